@@ -1,0 +1,43 @@
+# Front door for building, running and testing Lingvale.
+#   make run    build everything and open the window (needs a display)
+#   make test   build everything and run every test layer
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all ui configure build run test test-cpp test-ui test-e2e bench clean
+
+all: build
+
+ui:
+	@if [ -f ui/package.json ]; then npm --prefix ui run --silent build; fi
+
+configure:
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: ui configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@scripts/run-app $(BUILD_DIR)
+
+test: build
+	@status=0; \
+	$(MAKE) --no-print-directory test-cpp || status=1; \
+	$(MAKE) --no-print-directory test-ui || status=1; \
+	$(MAKE) --no-print-directory test-e2e || status=1; \
+	exit $$status
+
+test-cpp:
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-ui:
+	@if [ -f ui/package.json ]; then npm --prefix ui run --silent test; fi
+
+test-e2e:
+	@if [ -x tests/e2e/run ]; then tests/e2e/run $(BUILD_DIR); fi
+
+bench: build
+	@bench/run $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) ui/dist
