@@ -1,5 +1,5 @@
-import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
+import sharedCases from "../../../tests/fixtures/schedule-cases.json";
 import { acupunctureDayOffsets, formulaTextPresent, previewSchedule } from "./schedule";
 
 interface ScheduleCase {
@@ -15,9 +15,7 @@ interface ScheduleCase {
 }
 
 // The same table drives the host's generator tests, so the preview and the stored sessions agree.
-const table = JSON.parse(
-  readFileSync(new URL("../../../tests/fixtures/schedule-cases.json", import.meta.url), "utf8"),
-) as { cases: ScheduleCase[] };
+const table = sharedCases as { cases: ScheduleCase[] };
 
 describe("previewSchedule agrees with the host's generator", () => {
   it("has cases", () => expect(table.cases.length).toBeGreaterThan(10));
