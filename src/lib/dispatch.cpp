@@ -1,0 +1,202 @@
+#include "lib/dispatch.hpp"
+
+#include <array>
+#include <cstddef>
+#include <tuple>
+#include <utility>
+
+#include "lib/arg_messages.hpp"
+#include "lib/handlers.hpp"
+#include "lib/input_records.hpp"
+#include "lib/json_write.hpp"
+#include "lib/record_json.hpp"
+
+namespace lgv {
+namespace {
+
+// ---- argument kinds: a key and how its value is decoded ------------------------------------
+
+template <std::size_t N>
+struct Key {
+  char text[N];
+  constexpr Key(const char (&s)[N]) {  // NOLINT: implicit by design, for Text<"id">
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <Key K>
+struct Text {
+  using type = std::string;
+  static Decoded<type> decode(const CommandArgs& a, std::string_view cmd) {
+    return decode_text_arg(a, cmd, K.view());
+  }
+};
+
+template <Key K>
+struct OptText {
+  using type = std::optional<std::string>;
+  static Decoded<type> decode(const CommandArgs& a, std::string_view cmd) {
+    return decode_opt_text_arg(a, cmd, K.view());
+  }
+};
+
+template <Key K>
+struct OptI32 {
+  using type = std::optional<std::int32_t>;
+  static Decoded<type> decode(const CommandArgs& a, std::string_view cmd) {
+    return decode_opt_i32_arg(a, cmd, K.view());
+  }
+};
+
+template <Key K>
+struct Bytes {
+  using type = std::vector<std::uint8_t>;
+  static Decoded<type> decode(const CommandArgs& a, std::string_view cmd) {
+    return decode_bytes_arg(a, cmd, K.view());
+  }
+};
+
+template <class Record>
+struct Data {
+  using type = Record;
+  static Decoded<type> decode(const CommandArgs& a, std::string_view cmd) {
+    return decode_record_arg<Record>(a, cmd, "data");
+  }
+};
+
+// ---- values as JSON -------------------------------------------------------------------------
+
+void write_value(std::string& out, bool v) { out += v ? "true" : "false"; }
+void write_value(std::string& out, std::int64_t v) { append_json_int(out, v); }
+void write_value(std::string& out, const std::string& v) { append_json_string(out, std::string_view(v)); }
+void write_value(std::string& out, handlers::Nothing) { out += "null"; }
+
+template <class R>
+  requires requires(std::string& o, const R& r) { to_json(o, r); }
+void write_value(std::string& out, const R& record) {
+  to_json(out, record);
+}
+
+template <class T>
+void write_value(std::string& out, const std::optional<T>& v) {
+  if (v) {
+    write_value(out, *v);
+  } else {
+    out += "null";
+  }
+}
+
+template <class T>
+void write_value(std::string& out, const std::vector<T>& list) {
+  out += '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i != 0) out += ',';
+    write_value(out, list[i]);
+  }
+  out += ']';
+}
+
+// ---- one table entry: decode in order, call, answer ----------------------------------------
+
+using Runner = CommandAnswer (*)(db::Database&, const CommandArgs&, std::string_view);
+
+template <auto Handler, class... Args>
+CommandAnswer run(db::Database& db, const CommandArgs& args, std::string_view cmd) {
+  std::tuple<std::optional<typename Args::type>...> values;
+  std::string rejection;
+  // Left to right; the first argument that fails stops the others from being looked at.
+  const bool decoded = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return ([&] {
+      auto v = Args::decode(args, cmd);
+      if (!v) {
+        rejection = std::move(v.error());
+        return false;
+      }
+      std::get<I>(values).emplace(std::move(*v));
+      return true;
+    }() && ...);
+  }(std::index_sequence_for<Args...>{});
+  if (!decoded) return {false, std::move(rejection)};
+
+  auto answer = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return Handler(db, std::move(*std::get<I>(values))...);
+  }(std::index_sequence_for<Args...>{});
+  if (!answer) return {false, std::move(answer.error())};
+  CommandAnswer ok{true, {}};
+  write_value(ok.text, *answer);
+  return ok;
+}
+
+struct Entry {
+  std::string_view name;
+  Runner runner;
+};
+
+namespace h = handlers;
+
+constexpr std::array kCommands = {
+    Entry{"list_patients", &run<h::list_patients>},
+    Entry{"create_patient", &run<h::create_patient, Data<db::PatientCreate>>},
+    Entry{"get_patient", &run<h::get_patient, Text<"id">>},
+    Entry{"update_patient", &run<h::update_patient, Text<"id">, Data<db::PatientUpdate>>},
+    Entry{"delete_patient", &run<h::delete_patient, Text<"id">>},
+    Entry{"get_patient_count", &run<h::get_patient_count>},
+    Entry{"list_visits", &run<h::list_visits, Text<"patientId">>},
+    Entry{"get_visit", &run<h::get_visit, Text<"id">>},
+    Entry{"create_visit", &run<h::create_visit, Data<db::VisitCreate>>},
+    Entry{"delete_visit", &run<h::delete_visit, Text<"visitId">>},
+    Entry{"save_diagnosis_to_visit",
+          &run<h::save_diagnosis_to_visit, Text<"visitId">, Text<"diagnosisJson">>},
+    Entry{"save_treatment_plan_snapshot",
+          &run<h::save_treatment_plan_snapshot, Text<"visitId">, Text<"treatmentJson">>},
+    Entry{"update_visit_billing",
+          &run<h::update_visit_billing, Text<"visitId">, Data<db::VisitBillingUpdate>>},
+    Entry{"create_treatment_plan", &run<h::create_treatment_plan, Data<db::TreatmentPlanCreate>>},
+    Entry{"update_treatment_plan", &run<h::update_treatment_plan, Data<db::TreatmentPlanUpdate>>},
+    Entry{"get_active_plan", &run<h::get_active_plan, Text<"patientId">>},
+    Entry{"list_patient_plans", &run<h::list_patient_plans, Text<"patientId">>},
+    Entry{"supersede_plan", &run<h::supersede_plan, Text<"planId">>},
+    Entry{"list_plan_sessions", &run<h::list_plan_sessions, Text<"planId">>},
+    Entry{"list_sessions_in_range", &run<h::list_sessions_in_range, Text<"start">, Text<"end">>},
+    Entry{"add_plan_session",
+          &run<h::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
+               Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
+    Entry{"reschedule_session",
+          &run<h::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
+               OptText<"scheduledTime">, OptI32<"durationMin">>},
+    Entry{"complete_session", &run<h::complete_session, Text<"sessionId">>},
+    Entry{"uncomplete_session", &run<h::uncomplete_session, Text<"sessionId">>},
+    Entry{"delete_session", &run<h::delete_session, Text<"sessionId">>},
+    Entry{"get_clinic_profile", &run<h::get_clinic_profile>},
+    Entry{"upsert_clinic_profile", &run<h::upsert_clinic_profile, Data<db::ClinicProfileUpdate>>},
+    Entry{"save_insurance_card",
+          &run<h::save_insurance_card, Text<"patientId">, Text<"side">, Bytes<"fileBytes">,
+               Text<"extension">>},
+    Entry{"get_insurance_card_path",
+          &run<h::get_insurance_card_path, Text<"patientId">, Text<"side">>},
+    Entry{"save_claim_file",
+          &run<h::save_claim_file, Text<"patientId">, Text<"filename">, Text<"content">>},
+    Entry{"save_patient_file_bytes",
+          &run<h::save_patient_file_bytes, Text<"patientId">, Text<"filename">,
+               Bytes<"fileBytes">>},
+    Entry{"list_claim_files", &run<h::list_claim_files, Text<"patientId">>},
+    Entry{"delete_claim_file", &run<h::delete_claim_file, Text<"patientId">, Text<"filename">>},
+    Entry{"read_claim_file", &run<h::read_claim_file, Text<"patientId">, Text<"filename">>},
+    Entry{"open_claim_folder", &run<h::open_claim_folder, Text<"patientId">>},
+};
+static_assert(kCommands.size() == 35);
+
+}  // namespace
+
+std::optional<CommandAnswer> dispatch_command(db::Database* db, std::string_view name,
+                                              const CommandArgs& args) {
+  for (const Entry& e : kCommands) {
+    if (e.name != name) continue;
+    if (db == nullptr) return CommandAnswer{false, msg::missing_state(name)};
+    return e.runner(*db, args, name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace lgv

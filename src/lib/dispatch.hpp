@@ -1,0 +1,29 @@
+// The command table: the one door through which the page reaches records and files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/database.hpp"
+#include "lib/command_args.hpp"
+
+namespace lgv {
+
+// One answer to a handled call: on success `text` is the value's compact JSON text, on failure
+// it is the message itself (not yet a JSON string).
+struct CommandAnswer {
+  bool ok = false;
+  std::string text;
+
+  bool operator==(const CommandAnswer&) const = default;
+};
+
+// Matches `name` exactly against the 35 command names. No match: nullopt (not handled), and
+// nothing is read. A match: decodes the arguments in the table's order, runs the handler and
+// answers. `db` is the shared state; null when it was never registered (every command then
+// fails with the missing-state message).
+std::optional<CommandAnswer> dispatch_command(db::Database* db, std::string_view name,
+                                              const CommandArgs& args);
+
+}  // namespace lgv

@@ -1,0 +1,146 @@
+#include "lib/fs_ops.hpp"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "lib/os_error.hpp"
+#include "lib/utf8.hpp"
+
+namespace lgv::fs_ops {
+namespace {
+
+std::unexpected<std::string> os_failure(int code) { return std::unexpected(os_error_message(code)); }
+
+// Closes a descriptor on every path out.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the error close() gives (a delayed write failure).
+  int close_checked() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+int write_all(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Result<void> make_dirs(const std::filesystem::path& dir) {
+  std::filesystem::path partial;
+  for (const auto& part : dir) {
+    partial /= part;
+    if (part == partial.root_path() || part.empty()) continue;
+    if (::mkdir(partial.c_str(), 0700) == 0) continue;
+    const int err = errno;
+    if (err != EEXIST) return os_failure(err);
+    struct ::stat st{};
+    if (::stat(partial.c_str(), &st) != 0) return os_failure(errno);
+    if (!S_ISDIR(st.st_mode)) return os_failure(EEXIST);
+  }
+  return {};
+}
+
+Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
+  std::filesystem::path folder = target.parent_path();
+  std::string temp = (folder / ".lgv-save-XXXXXX").native();
+  const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+  if (raw < 0) return os_failure(errno);
+  Fd fd(raw);
+  const auto fail = [&](int err) {
+    ::unlink(temp.c_str());
+    return os_failure(err);
+  };
+  if (int err = write_all(fd.get(), bytes); err != 0) return fail(err);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (int err = fd.close_checked(); err != 0) return fail(err);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+  // Make the rename itself durable; the save has already succeeded if this cannot be done.
+  if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0) return os_failure(errno);
+  Fd fd(raw);
+  std::string out;
+  struct ::stat st{};
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    out.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char buf[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return os_failure(errno);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path,
+                                                     bool follow) {
+  struct ::stat st{};
+  const int rc = follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (rc == 0) return st;
+  const int err = errno;
+  if (err == ENOENT || err == ENOTDIR) return std::optional<struct ::stat>();
+  return os_failure(err);
+}
+
+Result<std::vector<std::string>> list_names(const std::filesystem::path& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return os_failure(errno);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (e == nullptr) break;  // the end, or an entry the system failed to deliver
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
+  }
+  ::closedir(d);
+  return names;
+}
+
+Result<void> remove_file(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0) return os_failure(errno);
+  return {};
+}
+
+std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
+
+}  // namespace lgv::fs_ops

@@ -1,0 +1,62 @@
+#include "lib/page_call.hpp"
+
+#include "lib/arg_messages.hpp"
+#include "lib/dispatch.hpp"
+#include "lib/json_write.hpp"
+
+namespace lgv {
+namespace {
+
+std::string answer_call(db::Database* db, std::string_view cmd, const CommandArgs& args) {
+  if (cmd.starts_with("plugin:")) return error_envelope(msg::not_allowed(cmd));
+  auto answer = dispatch_command(db, cmd, args);
+  if (!answer) return error_envelope(msg::not_found(cmd));
+  return answer->ok ? ok_envelope(answer->text) : error_envelope(answer->text);
+}
+
+}  // namespace
+
+std::string ok_envelope(std::string_view value_json) {
+  std::string out;
+  out.reserve(value_json.size() + 20);
+  out += "{\"ok\":true,\"value\":";
+  out += value_json;
+  out += '}';
+  return out;
+}
+
+std::string error_envelope(std::string_view message) {
+  std::string out = "{\"ok\":false,\"error\":";
+  append_json_string(out, message);
+  out += '}';
+  return out;
+}
+
+std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args) {
+  return answer_call(&db, cmd, CommandArgs::json(args));
+}
+
+std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args) {
+  return answer_call(db, cmd, CommandArgs::json(args));
+}
+
+std::string page_call_bytes(db::Database* db, std::string_view cmd) {
+  return answer_call(db, cmd, CommandArgs::raw_bytes());
+}
+
+std::string page_call_text(db::Database* db, std::string_view request_text) {
+  nlohmann::json request = nlohmann::json::parse(request_text, nullptr, /*allow_exceptions=*/false);
+  if (request.is_discarded()) return error_envelope("invalid request: not JSON");
+  if (!request.is_object()) return error_envelope("invalid request: not an object");
+  auto& obj = request.get_ref<nlohmann::json::object_t&>();
+  const auto cmd = obj.find("cmd");
+  if (cmd == obj.end() || !cmd->second.is_string()) {
+    return error_envelope("invalid request: \"cmd\" must be a string");
+  }
+  const auto args = obj.find("args");
+  static const nlohmann::json kNoArgs = nlohmann::json::object();
+  return answer_call(db, cmd->second.get_ref<const std::string&>(),
+                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second));
+}
+
+}  // namespace lgv

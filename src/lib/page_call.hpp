@@ -1,0 +1,35 @@
+// The page's way in: one call of the page, answered as the bridge's JSON envelope
+//   {"ok":true,"value":VALUE}   or   {"ok":false,"error":"MESSAGE"}
+// The window's script-message handler and `lgv-harness stdio` both go through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "db/database.hpp"
+
+namespace lgv {
+
+// Refuses a framework-reserved name ("plugin:..." -> "Command NAME not allowed by ACL"), then
+// runs `dispatch_command`; a name that matches no command answers "Command NAME not found".
+std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args);
+
+// As above with no shared state registered (every known command fails with the missing-state
+// message). `db` may be null.
+std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args);
+
+// As above with a raw byte payload in place of JSON arguments.
+std::string page_call_bytes(db::Database* db, std::string_view cmd);
+
+// Takes the request text exactly as the bridge sends it, {"cmd": NAME, "args": ARGS}, where
+// ARGS may be any JSON value and a left-out "args" means {}. A text that is not such a
+// request answers {"ok":false,"error":"invalid request: ..."}.
+std::string page_call_text(db::Database* db, std::string_view request_text);
+
+// The two envelopes, for callers that answer on their own.
+std::string ok_envelope(std::string_view value_json);
+std::string error_envelope(std::string_view message);
+
+}  // namespace lgv
