@@ -124,7 +124,7 @@ std::string float_text(double value) {
   return out;
 }
 
-std::string quoted(std::string_view raw) {
+std::string debug_quoted(std::string_view raw) {
   static constexpr char kHex[] = "0123456789abcdef";
   const std::string text = utf8_lossy(raw);
   std::string out = "\"";
@@ -177,7 +177,7 @@ std::string describe_value(const nlohmann::json& value) {
     case T::number_integer:
       return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
     case T::number_float: return "floating point `" + float_text(value.get<double>()) + "`";
-    case T::string: return "string " + quoted(value.get_ref<const std::string&>());
+    case T::string: return "string " + debug_quoted(value.get_ref<const std::string&>());
     case T::array: return "sequence";
     case T::object: return "map";
     case T::binary: return "byte array";

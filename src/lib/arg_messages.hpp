@@ -51,6 +51,6 @@ std::string float_text(double value);
 
 // `text` between double quotes with '"', '\\' and control characters escaped (\t \r \n \0,
 // others as \u{hex}).
-std::string quoted(std::string_view text);
+std::string debug_quoted(std::string_view text);
 
 }  // namespace lgv::msg

@@ -55,7 +55,7 @@ bool is_plain_component(std::string_view name) {
 
 Result<void> check_plain_component(std::string_view name) {
   if (is_plain_component(name)) return {};
-  return std::unexpected(msg::quoted(name) + " is not a valid file or folder name");
+  return std::unexpected(msg::debug_quoted(name) + " is not a valid file or folder name");
 }
 
 std::string patient_claims_dir(const std::filesystem::path& data_dir,
