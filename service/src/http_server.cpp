@@ -1,0 +1,305 @@
+#include "http_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sodium.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "accounts.h"
+#include "error.h"
+#include "insurers.h"
+#include "reference.h"
+#include "store.h"
+#include "text.h"
+
+namespace lgv::service {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kDbFile = "service.db";
+
+struct Reply {
+  int status = 200;
+  json body;
+};
+
+struct Call {
+  const httplib::Request& req;
+  const User* user;  // set on routes that need sign-in
+};
+
+using Handler = std::function<Result<Reply>(const Call&)>;
+
+std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+const char* reason(int status) {
+  switch (status) {
+    case 400: return "Bad request";
+    case 401: return "Not authenticated";
+    case 403: return "Forbidden";
+    case 404: return "Not found";
+    case 405: return "Method not allowed";
+    case 413: return "Request body too large";
+    case 414: return "Request URI too long";
+    case 429: return "Too many requests";
+    case 502: return "AI analysis failed";
+    default: return status >= 500 ? "Internal server error" : "Request failed";
+  }
+}
+
+void set_json(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(dump(body), "application/json; charset=utf-8");
+}
+
+void set_error(httplib::Response& res, const HttpError& e) {
+  set_json(res, e.status, json{{"detail", e.detail}});
+  if (e.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+}
+
+void put_header(httplib::Response& res, const char* key, const std::string& value) {
+  res.headers.erase(key);
+  res.headers.emplace(key, value);
+}
+
+// Request bodies: a JSON object, or a clear 400.
+Result<json> body_object(const httplib::Request& req) {
+  if (text::trim(req.body).empty()) return fail(400, "Request body is required");
+  json j = json::parse(req.body, nullptr, false);
+  if (j.is_discarded()) return fail(400, "Request body is not valid JSON");
+  if (!j.is_object()) return fail(400, "Request body must be a JSON object");
+  return j;
+}
+
+std::string param(const httplib::Request& req, const char* key) {
+  return req.has_param(key) ? req.get_param_value(key) : std::string();
+}
+
+bool loopback_peer(const std::string& addr) {
+  return addr == "127.0.0.1" || addr == "::1" || addr.starts_with("127.") || addr == "::ffff:127.0.0.1";
+}
+
+}  // namespace
+
+struct Service::Impl {
+  Config config;
+  std::unique_ptr<Store> store;
+  ReferenceData ref;
+  std::unique_ptr<Accounts> accounts;
+  std::unique_ptr<httplib::Server> server;
+  int bound_port = 0;
+  std::mutex forced_mutex;
+  std::map<std::string, HttpError> forced;  // test controls: path -> the next reply there
+
+  void cors(const httplib::Request& req, httplib::Response& res) const {
+    put_header(res, "Vary", "Origin");
+    auto origin = req.get_header_value("Origin");
+    if (origin.empty()) return;
+    for (const auto& allowed : config.allowed_origins) {
+      if (origin == allowed) {
+        put_header(res, "Access-Control-Allow-Origin", origin);
+        put_header(res, "Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        put_header(res, "Access-Control-Allow-Headers", "Authorization, Content-Type");
+        put_header(res, "Access-Control-Max-Age", "600");
+        return;
+      }
+    }
+  }
+
+  std::optional<HttpError> take_forced(const std::string& path) {
+    std::lock_guard lock(forced_mutex);
+    auto it = forced.find(path);
+    if (it == forced.end()) return std::nullopt;
+    HttpError e = it->second;
+    forced.erase(it);
+    return e;
+  }
+
+  httplib::Server::Handler wrap(bool needs_auth, Handler handler, int exception_status) {
+    return [this, needs_auth, handler = std::move(handler), exception_status](const httplib::Request& req,
+                                                                              httplib::Response& res) {
+      if (auto forced_error = take_forced(req.path)) {
+        set_error(res, *forced_error);
+        return;
+      }
+      std::optional<User> user;
+      if (needs_auth) {
+        auto u = accounts->authenticate(req.get_header_value("Authorization"));
+        if (!u) {
+          set_error(res, u.error());
+          return;
+        }
+        user = std::move(*u);
+      }
+      try {
+        auto r = handler(Call{req, user ? &*user : nullptr});
+        if (!r) set_error(res, r.error());
+        else set_json(res, r->status, r->body);
+      } catch (const std::exception&) {
+        set_error(res, HttpError{exception_status, reason(exception_status)});
+      }
+    };
+  }
+
+  void get(const std::string& pattern, bool auth, Handler h, int exc = 500) {
+    server->Get(pattern, wrap(auth, std::move(h), exc));
+  }
+  void post(const std::string& pattern, bool auth, Handler h, int exc = 500) {
+    server->Post(pattern, wrap(auth, std::move(h), exc));
+  }
+
+  void routes();
+};
+
+void Service::Impl::routes() {
+  auto ok = [](json body) -> Result<Reply> { return Reply{200, std::move(body)}; };
+  auto with = [](Result<json> r, int status = 200) -> Result<Reply> {
+    if (!r) return std::unexpected(r.error());
+    return Reply{status, std::move(*r)};
+  };
+
+  // Accounts.
+  post("/api/auth/register", false, [this, with](const Call& c) {
+    auto body = body_object(c.req);
+    if (!body) return Result<Reply>(std::unexpected(body.error()));
+    return with(accounts->register_user(*body), 201);
+  });
+  post("/api/auth/login", false, [this, with](const Call& c) {
+    auto body = body_object(c.req);
+    if (!body) return Result<Reply>(std::unexpected(body.error()));
+    return with(accounts->login(*body, c.req.remote_addr));
+  });
+  get("/api/auth/me", true, [ok](const Call& c) { return ok(Accounts::profile(*c.user)); });
+
+  // Insurers; the plan route goes first so that "plans" is never taken for an insurer id.
+  get("/api/insurers/?", true, [this, ok](const Call& c) { return ok(insurers::list(ref, param(c.req, "country"))); });
+  get(R"(/api/insurers/plans/([^/]+))", true,
+      [this, with](const Call& c) { return with(insurers::plan(ref, c.req.matches[1].str())); });
+  get(R"(/api/insurers/([^/]+)/plans/?)", true,
+      [this, with](const Call& c) { return with(insurers::plans(ref, c.req.matches[1].str())); });
+  get(R"(/api/insurers/([^/]+))", true,
+      [this, with](const Call& c) { return with(insurers::get(ref, c.req.matches[1].str())); });
+
+  // Reference library.
+  get("/api/acupoints/meridians/list", true, [this, ok](const Call&) {
+    json out = json::array();
+    for (const auto& m : ref.meridians) out.push_back(m.label);
+    return ok(std::move(out));
+  });
+
+  if (config.test_controls) {
+    // Loopback-only: the next request to `path` gets the given error reply.
+    post("/api/test/fail-next", false, [this, ok](const Call& c) -> Result<Reply> {
+      if (!loopback_peer(c.req.remote_addr)) return fail(403, "Test controls answer loopback clients only");
+      auto body = body_object(c.req);
+      if (!body) return std::unexpected(body.error());
+      auto path = body->value("path", std::string());
+      int status = body->value("status", 502);
+      if (path.empty() || status < 400 || status > 599) return fail(400, "Give a path and a status from 400 to 599");
+      std::lock_guard lock(forced_mutex);
+      forced[path] = HttpError{status, body->value("detail", std::string(reason(status)))};
+      return ok(json{{"path", path}, {"status", status}});
+    });
+  }
+}
+
+Service::Service(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Service::~Service() { stop(); }
+
+std::expected<std::unique_ptr<Service>, std::string> Service::create(const Config& config) {
+  if (sodium_init() < 0) return std::unexpected(std::string("cannot initialise libsodium"));
+  auto impl = std::make_unique<Impl>();
+  impl->config = config;
+  auto ref = load_reference(config.reference_dir);
+  if (!ref) return std::unexpected("bad reference data: " + ref.error());
+  impl->ref = std::move(*ref);
+  auto store = Store::open(config.data_dir / kDbFile);
+  if (!store) return std::unexpected("bad data folder: " + store.error());
+  impl->store = std::move(*store);
+  impl->accounts = std::make_unique<Accounts>(*impl->store, impl->config);
+
+  if (config.cert_file) {
+    auto ssl = std::make_unique<httplib::SSLServer>(config.cert_file->c_str(), config.key_file->c_str());
+    if (!ssl->is_valid())
+      return std::unexpected("cannot load the certificate " + config.cert_file->string() + " or the key " +
+                             config.key_file->string());
+    impl->server = std::move(ssl);
+  } else {
+    impl->server = std::make_unique<httplib::Server>();
+  }
+  auto& srv = *impl->server;
+  Impl* self = impl.get();
+  srv.set_payload_max_length(config.max_body_bytes);
+  srv.set_read_timeout(10, 0);
+  srv.set_write_timeout(10, 0);
+  srv.set_keep_alive_timeout(5);
+  srv.set_keep_alive_max_count(1000);
+  srv.set_pre_routing_handler([self](const httplib::Request& req, httplib::Response& res) {
+    self->cors(req, res);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  srv.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  srv.set_error_handler(httplib::Server::HandlerWithResponse([self](const httplib::Request& req,
+                                                                   httplib::Response& res) {
+    self->cors(req, res);
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    set_error(res, HttpError{res.status, reason(res.status)});
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  srv.set_exception_handler([self](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+    self->cors(req, res);
+    set_error(res, HttpError{500, reason(500)});
+  });
+  if (!config.quiet) {
+    // Method, path and status only: queries, bodies and headers may hold patient data or tokens.
+    srv.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+      std::fprintf(stderr, "[service] %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    });
+  }
+  impl->routes();
+  return std::unique_ptr<Service>(new Service(std::move(impl)));
+}
+
+std::expected<int, std::string> Service::bind() {
+  auto& c = impl_->config;
+  if (c.port == 0) {
+    int port = impl_->server->bind_to_any_port(c.host);
+    if (port <= 0) return std::unexpected("cannot listen on " + c.host + ": no free port or address not available");
+    impl_->bound_port = port;
+  } else {
+    if (!impl_->server->bind_to_port(c.host, c.port))
+      return std::unexpected("cannot listen on " + c.host + ":" + std::to_string(c.port) +
+                             " (port in use, or address not available)");
+    impl_->bound_port = c.port;
+  }
+  return impl_->bound_port;
+}
+
+bool Service::run() { return impl_->server->listen_after_bind(); }
+
+void Service::stop() {
+  if (impl_ && impl_->server) impl_->server->stop();
+}
+
+std::string Service::base_url() const {
+  const auto& c = impl_->config;
+  std::string host = c.host.find(':') != std::string::npos ? "[" + c.host + "]" : c.host;
+  return std::string(c.cert_file ? "https" : "http") + "://" + host + ":" + std::to_string(impl_->bound_port) + "/api";
+}
+
+std::expected<void, std::string> mark_verified(const Config& config, const std::string& email) {
+  auto store = Store::open(config.data_dir / kDbFile);
+  if (!store) return std::unexpected("bad data folder: " + store.error());
+  if (!(*store)->set_verified(text::trim(email))) return std::unexpected("no account with the email " + email);
+  return {};
+}
+
+}  // namespace lgv::service
