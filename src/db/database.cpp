@@ -55,7 +55,7 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& da
     return std::unexpected(std::move(error));
   }
   sqlite3_extended_result_codes(conn, 1);
-  sqlite3_busy_timeout(conn, 5000);
+  sqlite3_busy_timeout(conn, static_cast<int>(options.busy_timeout.count()));
 
   std::unique_ptr<Database> db(new Database(data_dir, conn));
   {

@@ -31,6 +31,8 @@ struct OpenOptions {
   std::optional<std::chrono::sys_days> utc_today;
   // Where the "[backup] ..." lines go; std::cerr when null.
   std::ostream* log = nullptr;
+  // How long a statement waits for another connection's lock before "database is locked".
+  std::chrono::milliseconds busy_timeout{5000};
 };
 
 class Database {

@@ -1,0 +1,159 @@
+#include <mutex>
+
+#include "db/database.hpp"
+#include "db/dates.hpp"
+#include "db/ids.hpp"
+#include "db/query.hpp"
+#include "db/row_mapping.hpp"
+#include "db/schedule.hpp"
+
+namespace lgv::db {
+namespace {
+
+using detail::Statement;
+
+constexpr std::string_view kPlanSelect =
+    "SELECT id, patient_id, created_visit_id, started_on, ends_on, status, formula_json, "
+    "acupoints_json, acupuncture_cadence, herb_cadence_days, notes, created_at ";
+
+std::string plan_query(std::string_view tail) {
+  std::string sql(kPlanSelect);
+  sql += tail;
+  return sql;
+}
+
+constexpr std::int32_t kDefaultSessionMinutes = 60;
+constexpr const char* kDefaultSessionTime = "09:00";
+
+}  // namespace
+
+Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate& in) {
+  TreatmentPlan plan{new_record_id(), in.patient_id, in.created_visit_id, in.started_on, {},
+                     "active", in.formula_json, in.acupoints_json, in.acupuncture_cadence,
+                     in.herb_cadence_days, in.notes, now_timestamp()};
+  auto start = parse_date(in.started_on);
+  if (!start) return std::unexpected(DbError::of(DbErrorKind::date_parse, start.error()));
+  auto schedule = build_schedule({.start = *start,
+                                  .weeks = in.weeks,
+                                  .acupuncture_cadence = in.acupuncture_cadence,
+                                  .herb_cadence_days = in.herb_cadence_days,
+                                  .herb_refills = json_present(in.formula_json)});
+  if (!schedule) return std::unexpected(std::move(schedule.error()));
+  plan.ends_on = format_date(schedule->end);
+  const std::string session_time = in.visit_time.value_or(kDefaultSessionTime);
+  const std::int32_t session_minutes = in.visit_duration_min.value_or(kDefaultSessionMinutes);
+
+  std::lock_guard lock(mutex_);
+  auto tx = detail::Transaction::begin(conn_);
+  if (!tx) return std::unexpected(std::move(tx.error()));
+
+  LGV_TRY(detail::run_changes(
+      conn_,
+      "UPDATE treatment_plans SET status = 'superseded' WHERE patient_id = ?1 AND status = "
+      "'active'",
+      plan.patient_id));
+  LGV_TRY(detail::run_changes(
+      conn_,
+      "INSERT INTO treatment_plans (id, patient_id, created_visit_id, started_on, ends_on, status, "
+      "formula_json, acupoints_json, acupuncture_cadence, herb_cadence_days, notes, created_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?9, ?10, ?11)",
+      plan.id, plan.patient_id, plan.created_visit_id, plan.started_on, plan.ends_on,
+      plan.formula_json, plan.acupoints_json, plan.acupuncture_cadence, plan.herb_cadence_days,
+      plan.notes, plan.created_at));
+
+  // One INSERT per session; each statement is prepared once for this call and rebound per row.
+  if (!schedule->acupuncture.empty()) {
+    auto insert = Statement::prepare(
+        conn_,
+        "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, "
+        "scheduled_time, duration_min) VALUES (?1, ?2, ?3, 'acupuncture', ?4, ?5, ?6)");
+    if (!insert) return std::unexpected(std::move(insert.error()));
+    LGV_TRY(insert->bind(2, plan.id));
+    LGV_TRY(insert->bind(3, plan.patient_id));
+    LGV_TRY(insert->bind(5, session_time));
+    LGV_TRY(insert->bind(6, session_minutes));
+    for (DayNumber date : schedule->acupuncture) {
+      insert->reset();
+      LGV_TRY(insert->bind(1, new_record_id()));
+      LGV_TRY(insert->bind(4, format_date(date)));
+      LGV_TRY(insert->run());
+    }
+  }
+  if (!schedule->herb_refills.empty()) {
+    auto insert = Statement::prepare(
+        conn_,
+        "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date) "
+        "VALUES (?1, ?2, ?3, 'herb_refill', ?4)");
+    if (!insert) return std::unexpected(std::move(insert.error()));
+    LGV_TRY(insert->bind(2, plan.id));
+    LGV_TRY(insert->bind(3, plan.patient_id));
+    for (DayNumber date : schedule->herb_refills) {
+      insert->reset();
+      LGV_TRY(insert->bind(1, new_record_id()));
+      LGV_TRY(insert->bind(4, format_date(date)));
+      LGV_TRY(insert->run());
+    }
+  }
+
+  LGV_TRY(tx->commit());
+  return plan;
+}
+
+Result<TreatmentPlan> Database::update_treatment_plan(const TreatmentPlanUpdate& in) {
+  const std::string id = in.id;
+  std::lock_guard lock(mutex_);
+  auto tx = detail::Transaction::begin(conn_);
+  if (!tx) return std::unexpected(std::move(tx.error()));
+
+  LGV_TRY(detail::run_changes(
+      conn_,
+      "UPDATE treatment_plans SET formula_json = ?1, acupoints_json = ?2, "
+      "acupuncture_cadence = COALESCE(?3, acupuncture_cadence), "
+      "herb_cadence_days = COALESCE(?4, herb_cadence_days), notes = ?5 WHERE id = ?6",
+      in.formula_json, in.acupoints_json, in.acupuncture_cadence, in.herb_cadence_days, in.notes,
+      id));
+  if (in.session_time || in.session_duration_min) {
+    LGV_TRY(detail::run_changes(
+        conn_,
+        "UPDATE plan_sessions SET scheduled_time = COALESCE(?1, scheduled_time), "
+        "duration_min = COALESCE(?2, duration_min) WHERE plan_id = ?3 AND kind = 'acupuncture' "
+        "AND completed_at IS NULL AND scheduled_date >= ?4",
+        in.session_time, in.session_duration_min, id, local_today()));
+  }
+  LGV_TRY(tx->commit());
+
+  auto stmt = Statement::prepare(conn_, plan_query("FROM treatment_plans WHERE id = ?1"));
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(detail::bind_all(*stmt, id));
+  auto plan = detail::first_row(*stmt, detail::row_to_plan);
+  if (!plan) return std::unexpected(std::move(plan.error()));
+  if (!*plan) return std::unexpected(DbError::no_rows());
+  return std::move(**plan);
+}
+
+Result<std::optional<TreatmentPlan>> Database::get_active_plan(const std::string& patient_id) {
+  std::lock_guard lock(mutex_);
+  auto stmt = Statement::prepare(
+      conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 AND status = 'active' "
+                        "ORDER BY created_at DESC LIMIT 1"));
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(detail::bind_all(*stmt, patient_id));
+  return detail::first_row(*stmt, detail::row_to_plan);
+}
+
+Result<std::vector<TreatmentPlan>> Database::list_patient_plans(const std::string& patient_id) {
+  std::lock_guard lock(mutex_);
+  auto stmt = Statement::prepare(
+      conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 ORDER BY created_at DESC"));
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(detail::bind_all(*stmt, patient_id));
+  return detail::collect(*stmt, detail::row_to_plan);
+}
+
+Result<bool> Database::supersede_plan(const std::string& plan_id) {
+  std::lock_guard lock(mutex_);
+  return detail::run_changes(conn_, "UPDATE treatment_plans SET status = 'superseded' WHERE id = ?1",
+                             plan_id);
+}
+
+}  // namespace lgv::db

@@ -1,0 +1,88 @@
+// Helpers shared by the operations: binding many values, collecting rows, transactions.
+// Private to the record store.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "db/statement.hpp"
+
+// Returns the error of a failed Result<void>-like expression from the enclosing function.
+#define LGV_TRY(expr)                                                          \
+  do {                                                                         \
+    if (auto lgv_try_result_ = (expr); !lgv_try_result_)                       \
+      return std::unexpected(std::move(lgv_try_result_.error()));              \
+  } while (false)
+
+namespace lgv::db::detail {
+
+// Binds values to ?1, ?2, ... in order.
+template <class... Values>
+Result<void> bind_all(Statement& stmt, const Values&... values) {
+  int index = 0;
+  Result<void> result;
+  ((result ? (result = stmt.bind(++index, values), void()) : void()), ...);
+  return result;
+}
+
+// Prepares, binds and runs a statement; answers whether it changed any row.
+template <class... Values>
+Result<bool> run_changes(sqlite3* db, std::string_view sql, const Values&... values) {
+  auto stmt = Statement::prepare(db, sql);
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(bind_all(*stmt, values...));
+  LGV_TRY(stmt->run());
+  return stmt->changes() != 0;
+}
+
+// Every row mapped, in order; the first row that fails to map fails the whole list.
+template <class Map>
+auto collect(Statement& stmt, Map map)
+    -> Result<std::vector<typename std::invoke_result_t<Map, const Statement&>::value_type>> {
+  using T = typename std::invoke_result_t<Map, const Statement&>::value_type;
+  std::vector<T> rows;
+  while (true) {
+    auto row = stmt.step();
+    if (!row) return std::unexpected(std::move(row.error()));
+    if (!*row) return rows;
+    auto mapped = map(stmt);
+    if (!mapped) return std::unexpected(std::move(mapped.error()));
+    rows.push_back(std::move(*mapped));
+  }
+}
+
+// The first row mapped, or nullopt when there is none.
+template <class Map>
+auto first_row(Statement& stmt, Map map)
+    -> Result<std::optional<typename std::invoke_result_t<Map, const Statement&>::value_type>> {
+  using T = typename std::invoke_result_t<Map, const Statement&>::value_type;
+  auto row = stmt.step();
+  if (!row) return std::unexpected(std::move(row.error()));
+  if (!*row) return std::optional<T>{};
+  auto mapped = map(stmt);
+  if (!mapped) return std::unexpected(std::move(mapped.error()));
+  return std::optional<T>(std::move(*mapped));
+}
+
+// An explicit "BEGIN DEFERRED" transaction, rolled back unless committed.
+class Transaction {
+ public:
+  static Result<Transaction> begin(sqlite3* db);
+  Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+  Transaction& operator=(Transaction&&) = delete;
+  Transaction(const Transaction&) = delete;
+  ~Transaction();
+
+  // A failed COMMIT always fails with COMMIT's own error; when SQLite left the transaction
+  // open, it is rolled back first (a failing ROLLBACK is ignored).
+  Result<void> commit();
+
+ private:
+  explicit Transaction(sqlite3* db) : db_(db) {}
+  void rollback_if_open();
+  sqlite3* db_;
+};
+
+}  // namespace lgv::db::detail

@@ -1,0 +1,89 @@
+#include <mutex>
+
+#include "db/database.hpp"
+#include "db/ids.hpp"
+#include "db/query.hpp"
+#include "db/row_mapping.hpp"
+
+namespace lgv::db {
+
+using detail::Statement;
+
+Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string& plan_id) {
+  std::lock_guard lock(mutex_);
+  auto stmt = Statement::prepare(
+      conn_,
+      "SELECT id, plan_id, patient_id, kind, scheduled_date, scheduled_time, duration_min, "
+      "completed_at, notes FROM plan_sessions WHERE plan_id = ?1 "
+      "ORDER BY scheduled_date, scheduled_time, kind");
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(detail::bind_all(*stmt, plan_id));
+  return detail::collect(*stmt, detail::row_to_session);
+}
+
+Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
+                                                                       const std::string& end) {
+  std::lock_guard lock(mutex_);
+  auto stmt = Statement::prepare(
+      conn_,
+      "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
+      "s.scheduled_time, s.duration_min, s.completed_at, s.notes "
+      "FROM plan_sessions s "
+      "JOIN patients p ON p.id = s.patient_id "
+      "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
+      "ORDER BY s.scheduled_date, s.scheduled_time, s.kind");
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(detail::bind_all(*stmt, start, end));
+  return detail::collect(*stmt, detail::row_to_scheduled_session);
+}
+
+Result<PlanSession> Database::add_plan_session(const std::string& plan_id,
+                                               const std::string& patient_id,
+                                               const std::string& kind,
+                                               const std::string& scheduled_date,
+                                               const OptText& scheduled_time,
+                                               const OptInt& duration_min) {
+  PlanSession s{new_record_id(), plan_id, patient_id, kind, scheduled_date, {}, {}, {}, {}};
+  if (kind == "acupuncture") {
+    s.scheduled_time = scheduled_time;
+    s.duration_min = duration_min.value_or(60);
+  }
+
+  std::lock_guard lock(mutex_);
+  LGV_TRY(detail::run_changes(
+      conn_,
+      "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, scheduled_time, "
+      "duration_min) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      s.id, s.plan_id, s.patient_id, s.kind, s.scheduled_date, s.scheduled_time, s.duration_min));
+  return s;
+}
+
+Result<bool> Database::reschedule_session(const std::string& session_id,
+                                          const std::string& scheduled_date,
+                                          const OptText& scheduled_time,
+                                          const OptInt& duration_min) {
+  std::lock_guard lock(mutex_);
+  return detail::run_changes(conn_,
+                             "UPDATE plan_sessions SET scheduled_date = ?1, scheduled_time = ?2, "
+                             "duration_min = ?3 WHERE id = ?4",
+                             scheduled_date, scheduled_time, duration_min, session_id);
+}
+
+Result<bool> Database::complete_session(const std::string& session_id) {
+  std::lock_guard lock(mutex_);
+  return detail::run_changes(conn_, "UPDATE plan_sessions SET completed_at = ?1 WHERE id = ?2",
+                             now_timestamp(), session_id);
+}
+
+Result<bool> Database::uncomplete_session(const std::string& session_id) {
+  std::lock_guard lock(mutex_);
+  return detail::run_changes(conn_, "UPDATE plan_sessions SET completed_at = NULL WHERE id = ?1",
+                             session_id);
+}
+
+Result<bool> Database::delete_session(const std::string& session_id) {
+  std::lock_guard lock(mutex_);
+  return detail::run_changes(conn_, "DELETE FROM plan_sessions WHERE id = ?1", session_id);
+}
+
+}  // namespace lgv::db
