@@ -1,0 +1,24 @@
+import { fill, type Values } from "./format";
+import { translations, type Locale } from "./translations";
+
+export const LOCALE_KEY = "lgv_locale";
+
+export function lookup(locale: Locale, key: string, values?: Values): string {
+  const text = translations[locale].get(key) ?? translations.en.get(key) ?? key;
+  return fill(text, values);
+}
+
+export function initialLocale(): Locale {
+  if (typeof window === "undefined") return "en";
+  let stored: string | null = null;
+  try {
+    stored = window.localStorage.getItem(LOCALE_KEY);
+  } catch {
+    stored = null;
+  }
+  return stored === "en" || stored === "zh" ? stored : "en";
+}
+
+export function htmlLang(locale: Locale): string {
+  return locale === "zh" ? "zh-CN" : "en";
+}

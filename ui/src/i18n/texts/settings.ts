@@ -1,0 +1,32 @@
+import type { Texts } from "./types";
+
+export const settings = {
+  "settings.clinic": ["Clinic Information", "诊所信息"],
+  "settings.provider": ["Provider Information", "医师信息"],
+  "settings.clinicName": ["Clinic Name", "诊所名称"],
+  "settings.addressStreet": ["Street Address", "街道地址"],
+  "settings.addressCity": ["City", "城市"],
+  "settings.addressState": ["State", "州"],
+  "settings.addressZip": ["ZIP Code", "邮政编码"],
+  "settings.phone": ["Phone", "电话"],
+  "settings.fax": ["Fax", "传真"],
+  "settings.providerFirstName": ["Provider First Name", "医师名"],
+  "settings.providerLastName": ["Provider Last Name", "医师姓"],
+  "settings.credentials": ["Credentials", "执业资质"],
+  "settings.npi": ["NPI Number", "NPI 编号"],
+  "settings.license": ["License Number", "执照号码"],
+  "settings.taxId": ["Tax ID", "税号"],
+  "settings.claims": ["Claims / Office Ally", "保险理赔 / Office Ally"],
+  "settings.oaSubmitterId": ["Office Ally Submitter ID", "Office Ally 提交方 ID"],
+  "settings.oaSubmitterIdHint": [
+    "Find your Company ID in Office Ally Service Center account settings.",
+    "登录 Office Ally Service Center 后在账户设置中找到您的 Company ID。",
+  ],
+  "settings.defaultCpt": ["Default CPT Codes", "默认 CPT 代码"],
+  "settings.saved": ["Settings saved", "设置已保存"],
+  "settings.cptCode": ["Code", "代码"],
+  "settings.cptDesc": ["Description", "描述"],
+  "settings.cptFee": ["Fee", "费用"],
+  "settings.addCpt": ["+ Add Code", "+ 添加代码"],
+  "settings.removeCpt": ["Remove", "移除"],
+} satisfies Texts;
