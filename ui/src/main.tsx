@@ -1,13 +1,19 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { RouterProvider, createBrowserRouter } from "react-router";
-import { routes } from "./routes";
-import "./index.css";
+import { BrowserRouter } from "react-router";
+import { AppRoutes } from "./App";
+import { I18nProvider } from "./i18n";
+import { startZoom } from "./theme/zoom";
+import "./theme/theme.css";
 
-const router = createBrowserRouter(routes);
+startZoom();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <RouterProvider router={router} />
+    <I18nProvider>
+      <BrowserRouter>
+        <AppRoutes />
+      </BrowserRouter>
+    </I18nProvider>
   </StrictMode>,
 );

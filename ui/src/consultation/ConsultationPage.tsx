@@ -1,0 +1,5 @@
+import { ScreenPlaceholder } from "../layout/ScreenPlaceholder";
+
+export function ConsultationPage() {
+  return <ScreenPlaceholder titleKey="detail.newVisit" testId="consultation-page" />;
+}

@@ -1,0 +1,5 @@
+import { ScreenPlaceholder } from "../layout/ScreenPlaceholder";
+
+export function FormulasPage() {
+  return <ScreenPlaceholder titleKey="formula.pageTitle" testId="formulas-page" />;
+}

@@ -1,0 +1,61 @@
+import { useEffect, useState } from "react";
+import { Outlet, useLocation } from "react-router";
+import { api, type UserProfile } from "../api";
+import { AppHeader } from "./AppHeader";
+import { BreadcrumbProvider } from "./BreadcrumbProvider";
+import { Breadcrumbs } from "./Breadcrumbs";
+import { useBreadcrumbTrail } from "./breadcrumb";
+import { PatientSidebar } from "./PatientSidebar";
+import { showsSidebar } from "./sidebarRules";
+
+function BreadcrumbBar() {
+  const trail = useBreadcrumbTrail();
+  if (trail.length === 0) return null;
+  return (
+    <div
+      style={{
+        padding: "0.5rem 1.5rem",
+        fontSize: "0.75rem",
+        background: "var(--bg-card)",
+        borderBottom: "1px solid var(--border-hairline)",
+      }}
+    >
+      <Breadcrumbs items={trail} />
+    </div>
+  );
+}
+
+export function AppLayout() {
+  const [user, setUser] = useState<UserProfile | null>(null);
+  const { pathname } = useLocation();
+
+  useEffect(() => {
+    api.getMe().then(setUser, () => {});
+  }, []);
+
+  return (
+    <BreadcrumbProvider>
+      <div className="relative flex flex-col h-screen">
+        <div
+          aria-hidden="true"
+          className="absolute inset-0 pointer-events-none"
+          style={{
+            backgroundImage: "url(/mountains.webp)",
+            backgroundPosition: "center",
+            backgroundSize: "cover",
+            backgroundRepeat: "no-repeat",
+            opacity: 0.12,
+          }}
+        />
+        <AppHeader user={user} />
+        <div className="relative flex flex-1 min-h-0 overflow-hidden">
+          {showsSidebar(pathname) ? <PatientSidebar /> : null}
+          <main className="flex-1 min-w-0 overflow-y-auto">
+            <BreadcrumbBar />
+            <Outlet />
+          </main>
+        </div>
+      </div>
+    </BreadcrumbProvider>
+  );
+}

@@ -1,0 +1,25 @@
+import { Fragment } from "react";
+import { Link } from "react-router";
+import type { BreadcrumbItem } from "./breadcrumb";
+
+export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
+  return (
+    <nav aria-label="breadcrumb" className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
+      {items.map((item, i) => {
+        const last = i === items.length - 1;
+        return (
+          <Fragment key={i}>
+            {item.to && !last ? (
+              <Link to={item.to} className="hover:underline" style={{ color: "var(--text-secondary)" }}>
+                {item.label}
+              </Link>
+            ) : (
+              <span style={{ color: last ? "var(--text-primary)" : "var(--text-secondary)" }}>{item.label}</span>
+            )}
+            {!last ? <span style={{ color: "var(--text-muted)" }}>/</span> : null}
+          </Fragment>
+        );
+      })}
+    </nav>
+  );
+}
