@@ -1,0 +1,42 @@
+import type { ClaimIssue } from "../x12";
+
+interface ClaimFieldProps {
+  label: string;
+  value: string;
+  onChange: (value: string) => void;
+  required?: boolean;
+  /** The issue name that marks this field while it is listed. */
+  issue?: string;
+  issues: readonly ClaimIssue[];
+  placeholder?: string;
+  hint?: string;
+  /** Short fields share a row and keep at least 120 px. */
+  short?: boolean;
+}
+
+/** A labelled text input of the claim form; its border turns red while its issue is listed. */
+export function ClaimField({ label, value, onChange, required, issue, issues, placeholder, hint, short }: ClaimFieldProps) {
+  const marked = issue !== undefined && issues.some((i) => i.field === issue);
+  return (
+    <label className={short ? "flex min-w-[120px] flex-1 flex-col gap-1" : "flex flex-col gap-1"}>
+      <span className="lgv-label">
+        {label}
+        {required && <span style={{ color: "var(--status-danger)" }}> *</span>}
+      </span>
+      <input
+        type="text"
+        className="lgv-input"
+        value={value}
+        placeholder={placeholder}
+        aria-invalid={marked || undefined}
+        style={marked ? { borderColor: "var(--status-danger)" } : undefined}
+        onChange={(e) => onChange(e.target.value)}
+      />
+      {hint && (
+        <span className="text-xs italic" style={{ color: "var(--text-secondary)" }}>
+          {hint}
+        </span>
+      )}
+    </label>
+  );
+}

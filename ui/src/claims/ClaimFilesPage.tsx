@@ -1,0 +1,133 @@
+import { useEffect, useState } from "react";
+import { Link, useSearchParams } from "react-router";
+import { deleteClaimFile, getPatient, listClaimFiles, openClaimFolder, type ClaimFile } from "../host";
+import { useI18n } from "../i18n";
+import { useBreadcrumb } from "../layout";
+import { fileCount, folderOfPath, formatFileSize, formatFileTime } from "./files";
+
+export const NOTICE_MS = 4000;
+
+/** The files in one patient's folder: claim files and saved documents, newest first. */
+export function ClaimFilesPage() {
+  const { t } = useI18n();
+  const [params] = useSearchParams();
+  const patientId = params.get("patientId") ?? "";
+  const created = params.get("created") ?? "";
+
+  const [files, setFiles] = useState<ClaimFile[]>([]);
+  const [name, setName] = useState("");
+  const [loading, setLoading] = useState(true);
+  const [notice, setNotice] = useState(() => (created ? t("claim.fileCreated") : ""));
+
+  const detailPath = `/patients/detail?id=${encodeURIComponent(patientId)}`;
+  useBreadcrumb(
+    name
+      ? [{ label: t("nav.patients"), to: "/patients" }, { label: name, to: detailPath }, { label: t("claim.filesTitle") }]
+      : [{ label: t("claim.filesTitle") }],
+  );
+
+  useEffect(() => {
+    let live = true;
+    if (!patientId) {
+      setLoading(false);
+      return;
+    }
+    setLoading(true);
+    Promise.all([listClaimFiles(patientId), getPatient(patientId)])
+      .then(([list, patient]) => {
+        if (!live) return;
+        setFiles(list);
+        setName(patient?.name ?? "");
+      })
+      .catch(() => {
+        if (!live) return;
+        setFiles([]);
+        setName("");
+      })
+      .finally(() => live && setLoading(false));
+    return () => {
+      live = false;
+    };
+  }, [patientId]);
+
+  useEffect(() => {
+    if (!notice) return;
+    const timer = window.setTimeout(() => setNotice(""), NOTICE_MS);
+    return () => window.clearTimeout(timer);
+  }, [notice]);
+
+  if (!patientId) return <p className="p-6">Missing patient ID</p>;
+  if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+
+  const remove = async (filename: string) => {
+    if (!window.confirm(t("claim.deleteConfirm"))) return;
+    try {
+      await deleteClaimFile(patientId, filename);
+      setFiles((list) => list.filter((f) => f.filename !== filename));
+    } catch {
+      // Nothing changes on screen; the file is still listed.
+    }
+  };
+
+  const folder = files[0] ? folderOfPath(files[0].path) : "";
+
+  return (
+    <div className="mx-auto flex max-w-3xl flex-col gap-4 p-6">
+      <div className="flex items-baseline justify-between">
+        <div className="flex items-baseline gap-3">
+          <h1 className="text-xl font-semibold">{t("claim.filesTitle")}</h1>
+          {name && (
+            <Link to={detailPath} className="text-sm" style={{ color: "var(--text-secondary)" }}>
+              {name}
+            </Link>
+          )}
+        </div>
+        <span className="text-sm" style={{ color: "var(--text-secondary)" }} data-testid="file-count">
+          {fileCount(files.length)}
+        </span>
+      </div>
+
+      <div className="flex items-center gap-3 rounded px-3 py-2" style={{ background: "var(--bg-sunk)" }}>
+        <span className="min-w-0 flex-1 truncate font-mono text-xs" title={folder} data-testid="folder">
+          {folder}
+        </span>
+        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => void openClaimFolder(patientId).catch(() => {})}>
+          {t("claim.openFolder")}
+        </button>
+      </div>
+
+      {notice && (
+        <div role="status" className="rounded p-3 text-sm" style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}>
+          {notice}
+        </div>
+      )}
+
+      {files.length === 0 ? (
+        <p className="py-8 text-center" style={{ color: "var(--text-secondary)" }}>
+          {t("claim.filesEmpty")}
+        </p>
+      ) : (
+        <ul className="flex flex-col gap-2">
+          {files.map((file) => (
+            <li key={file.filename} className="rounded border p-3" style={{ borderColor: "var(--border-hairline)" }} data-testid="claim-file">
+              <div className="flex items-center gap-3">
+                <span className="min-w-0 flex-1 truncate font-mono text-sm">{file.filename}</span>
+                <button
+                  type="button"
+                  className="text-sm"
+                  style={{ color: "var(--status-danger)" }}
+                  onClick={() => void remove(file.filename)}
+                >
+                  {t("claim.delete")}
+                </button>
+              </div>
+              <p className="mt-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+                {formatFileSize(file.size_bytes)} · {formatFileTime(file.created_at)}
+              </p>
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

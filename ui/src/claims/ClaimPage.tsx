@@ -1,0 +1,261 @@
+import { useEffect, useState, type ReactNode } from "react";
+import { Link, useNavigate, useSearchParams } from "react-router";
+import { api } from "../api";
+import { getClinicProfile, getPatient, getVisit, saveClaimFile, type Visit } from "../host";
+import { useI18n } from "../i18n";
+import { useBreadcrumb } from "../layout";
+import { build837P, claimFileName, cleanElement, formatCents, lineCents, totalCents, validateClaim, type ClaimIssue } from "../x12";
+import { ClaimField } from "./ClaimField";
+import {
+  claimInput,
+  emptyForm,
+  failureText,
+  initialForm,
+  lookUpPayer,
+  payerSource,
+  visitDiagnoses,
+  visitProcedures,
+  type ClaimForm,
+  type ShownDiagnosis,
+  type ShownProcedure,
+} from "./claimForm";
+
+export const WRONG_PATIENT = "This visit belongs to another patient; open the claim from that patient's visit.";
+
+type LoadState = { kind: "loading" } | { kind: "missing" } | { kind: "wrongPatient" } | { kind: "ready"; visit: Visit; patientId: string };
+
+function Section({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <section className="flex flex-col gap-3 rounded-lg border p-4" style={{ borderColor: "var(--border-hairline)" }}>
+      <h2 className="text-sm font-semibold" style={{ color: "var(--accent-seal)" }}>
+        {title}
+      </h2>
+      {children}
+    </section>
+  );
+}
+
+const Row = ({ children }: { children: ReactNode }) => <div className="flex flex-wrap gap-3">{children}</div>;
+
+/** Prepares the 837P claim file of one visit and stores it in the patient's folder. */
+export function ClaimPage() {
+  const { t } = useI18n();
+  const navigate = useNavigate();
+  const [params] = useSearchParams();
+  const visitId = params.get("visitId") ?? "";
+  const addressPatientId = params.get("patientId") ?? "";
+
+  const [state, setState] = useState<LoadState>({ kind: "loading" });
+  const [form, setForm] = useState<ClaimForm>(emptyForm);
+  const [diagnoses, setDiagnoses] = useState<ShownDiagnosis[]>([]);
+  const [procedures, setProcedures] = useState<ShownProcedure[]>([]);
+  const [issues, setIssues] = useState<ClaimIssue[]>([]);
+  const [generating, setGenerating] = useState(false);
+
+  useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
+
+  useEffect(() => {
+    let live = true;
+    setState({ kind: "loading" });
+    (async () => {
+      try {
+        const [visit, profile, addressed] = await Promise.all([
+          visitId ? getVisit(visitId) : Promise.resolve(null),
+          getClinicProfile(),
+          addressPatientId ? getPatient(addressPatientId) : Promise.resolve(null),
+        ]);
+        if (!visit) return live && setState({ kind: "missing" });
+        // The claim is always for the visit's own patient.
+        if (addressPatientId && visit.patient_id !== addressPatientId) return live && setState({ kind: "wrongPatient" });
+        const patient = addressPatientId ? addressed : await getPatient(visit.patient_id);
+        const first = initialForm(profile, patient, visit);
+        const payer = await lookUpPayer(payerSource(visit, patient), api);
+        if (!live) return;
+        setForm({ ...first, ...payer });
+        setDiagnoses(visitDiagnoses(visit));
+        setProcedures(visitProcedures(visit));
+        setIssues([]);
+        setState({ kind: "ready", visit, patientId: visit.patient_id });
+      } catch {
+        if (live) setState({ kind: "missing" });
+      }
+    })();
+    return () => {
+      live = false;
+    };
+  }, [visitId, addressPatientId]);
+
+  if (state.kind === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (state.kind === "missing") return <p className="p-6">Visit not found</p>;
+  if (state.kind === "wrongPatient") {
+    return (
+      <p className="m-6 rounded p-3" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        {WRONG_PATIENT}
+      </p>
+    );
+  }
+
+  const { patientId } = state;
+  const visitPath = `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(state.visit.id)}`;
+  const total = totalCents(procedures);
+
+  const set = (key: keyof ClaimForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
+  const field = (key: keyof ClaimForm, label: string, extra: Partial<Parameters<typeof ClaimField>[0]> = {}) => (
+    <ClaimField label={label} value={form[key]} onChange={set(key)} issues={issues} {...extra} />
+  );
+
+  const showIssues = (list: ClaimIssue[]) => {
+    setIssues(list);
+    window.scrollTo({ top: 0, behavior: "smooth" });
+  };
+
+  const generate = async () => {
+    const input = claimInput(form, diagnoses, procedures, total / 100);
+    const found = validateClaim(input);
+    if (found.length > 0) return showIssues(found);
+    setIssues([]);
+    setGenerating(true);
+    try {
+      const content = build837P(input);
+      const filename = claimFileName(`${form.first_name}_${form.last_name}`, cleanElement(form.serviceDate));
+      await saveClaimFile(patientId, filename, content);
+      navigate(`/claim/files?patientId=${encodeURIComponent(patientId)}&created=${encodeURIComponent(filename)}`);
+    } catch (failure) {
+      showIssues([{ field: "File", message: failureText(failure) }]);
+    } finally {
+      setGenerating(false);
+    }
+  };
+
+  return (
+    <div className="mx-auto flex max-w-3xl flex-col gap-4 p-6">
+      <div className="flex items-baseline justify-between">
+        <h1 className="text-xl font-semibold">{t("claim.title")}</h1>
+        <Link to={visitPath} className="text-sm" style={{ color: "var(--text-secondary)" }}>
+          {t("claim.backToVisit")}
+        </Link>
+      </div>
+
+      {issues.length > 0 && (
+        <div role="alert" className="rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+          <p className="mb-1 font-semibold">{t("report.claimValidationError")}</p>
+          {issues.map((issue, i) => (
+            <p key={i}>
+              {"• "}
+              <strong>{issue.field}</strong>
+              {": "}
+              {issue.message}
+            </p>
+          ))}
+        </div>
+      )}
+
+      <Section title={t("claim.sectionProvider")}>
+        <Row>
+          {field("provider_first_name", t("settings.providerFirstName"), { required: true, issue: "Provider Name", short: true })}
+          {field("provider_last_name", t("settings.providerLastName"), { required: true, issue: "Provider Name", short: true })}
+        </Row>
+        {field("clinic_name", t("settings.clinicName"), { required: true, issue: "Clinic Name" })}
+        {field("clinic_address_street", t("settings.addressStreet"), { required: true, issue: "Clinic Address" })}
+        <Row>
+          {field("clinic_address_city", t("settings.addressCity"), { required: true, issue: "Clinic Address", short: true })}
+          {field("clinic_address_state", t("settings.addressState"), { required: true, issue: "Clinic Address", short: true })}
+          {field("clinic_address_zip", t("settings.addressZip"), { required: true, issue: "Clinic Address", short: true })}
+        </Row>
+        {field("clinic_phone", t("settings.phone"), { required: true, issue: "Clinic Phone" })}
+        <Row>
+          {field("npi_number", t("settings.npi"), { required: true, issue: "NPI", short: true })}
+          {field("tax_id", t("settings.taxId"), { required: true, issue: "Tax ID", short: true })}
+        </Row>
+        {field("oa_submitter_id", t("settings.oaSubmitterId"), { required: true, issue: "OA Submitter ID", hint: t("settings.oaSubmitterIdHint") })}
+      </Section>
+
+      <Section title={t("claim.sectionPatient")}>
+        <Row>
+          {field("first_name", t("patient.field.firstName"), { required: true, issue: "Patient Name", short: true })}
+          {field("last_name", t("patient.field.lastName"), { required: true, issue: "Patient Name", short: true })}
+        </Row>
+        <Row>
+          {field("dob", t("claim.patientDob"), { required: true, issue: "Patient DOB", placeholder: "YYYY-MM-DD", short: true })}
+          {field("gender", t("claim.patientGender"), { short: true })}
+        </Row>
+        {field("insurance_policy", t("claim.memberIdLabel"), { required: true, issue: "Member ID" })}
+        {field("insurance_group", t("claim.groupLabel"))}
+        {field("street", t("settings.addressStreet"), { required: true, issue: "Patient Address" })}
+        <Row>
+          {field("city", t("settings.addressCity"), { required: true, issue: "Patient Address", short: true })}
+          {field("state", t("settings.addressState"), { required: true, issue: "Patient Address", short: true })}
+          {field("zip", t("settings.addressZip"), { required: true, issue: "Patient Address", short: true })}
+        </Row>
+      </Section>
+
+      <Section title={t("claim.sectionPayer")}>
+        {field("payerName", t("report.claimPayerName"), {
+          required: true,
+          issue: "Payer Name",
+          placeholder: "e.g. Aetna, UnitedHealthcare, BCBS",
+          hint: t("report.claimPayerNameHint"),
+        })}
+        {field("payerId", t("report.claimPayerId"), {
+          required: true,
+          issue: "Payer ID",
+          placeholder: "e.g. 60054, 06111",
+          hint: t("report.claimPayerIdHint"),
+        })}
+        {field("priorAuthNumber", t("report.claimPriorAuth"), { placeholder: "e.g. AUTH123456", hint: t("report.claimPriorAuthHint") })}
+      </Section>
+
+      <Section title={t("claim.sectionServices")}>
+        {field("serviceDate", t("claim.serviceDate"), { required: true, issue: "Service Date", placeholder: "YYYY-MM-DD" })}
+        <div className="flex flex-col gap-1">
+          <span className="lgv-label">ICD-10</span>
+          {diagnoses.length === 0 ? (
+            <p className="text-sm" style={{ color: "var(--status-danger)" }}>
+              At least one ICD-10 diagnosis code is required
+            </p>
+          ) : (
+            diagnoses.map((d, i) => (
+              <p key={i} className="text-sm">
+                <span className="font-mono" style={{ color: "var(--accent-seal)" }}>
+                  {d.code}
+                </span>{" "}
+                {d.description}
+              </p>
+            ))
+          )}
+        </div>
+        <div className="flex flex-col gap-1">
+          <span className="lgv-label">CPT</span>
+          {procedures.length === 0 ? (
+            <p className="text-sm" style={{ color: "var(--status-danger)" }}>
+              At least one CPT procedure code is required
+            </p>
+          ) : (
+            procedures.map((p, i) => (
+              <p key={i} className="flex justify-between text-sm">
+                <span>
+                  <span className="font-mono">{p.code}</span> {p.description}
+                </span>
+                <span>
+                  x{String(p.units)} · ${formatCents(lineCents(p.units, p.fee))}
+                </span>
+              </p>
+            ))
+          )}
+        </div>
+        <p className="text-right text-sm font-semibold">
+          {t("claim.totalCharge")}: ${formatCents(total)}
+        </p>
+      </Section>
+
+      <div className="flex justify-end gap-3">
+        <Link to={visitPath} className="lgv-btn lgv-btn-ghost">
+          {t("common.cancel")}
+        </Link>
+        <button type="button" className="lgv-btn lgv-btn-primary" disabled={generating} onClick={() => void generate()}>
+          {generating ? t("common.loading") : t("report.claimGenerate")}
+        </button>
+      </div>
+    </div>
+  );
+}

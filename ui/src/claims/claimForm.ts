@@ -1,0 +1,159 @@
+// What the claim page shows and sends: the form's first values from the clinic profile, the patient and
+// the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
+// ClaimInput built from the form as the user corrected it.
+import type { ClinicProfile, Patient, Visit } from "../host";
+import { readDocument, ADDRESS_KEYS } from "../patients/documents";
+import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
+
+export const CLINIC_KEYS = [
+  "provider_first_name",
+  "provider_last_name",
+  "clinic_name",
+  "clinic_address_street",
+  "clinic_address_city",
+  "clinic_address_state",
+  "clinic_address_zip",
+  "clinic_phone",
+  "npi_number",
+  "tax_id",
+  "oa_submitter_id",
+] as const;
+export const PATIENT_KEYS = ["first_name", "last_name", "dob", "gender", "insurance_policy", "insurance_group"] as const;
+
+type ClinicKey = (typeof CLINIC_KEYS)[number];
+type PatientKey = (typeof PATIENT_KEYS)[number];
+type AddressKey = (typeof ADDRESS_KEYS)[number];
+
+export type ClaimForm = Record<ClinicKey | PatientKey | AddressKey, string> & {
+  payerName: string;
+  payerId: string;
+  priorAuthNumber: string;
+  serviceDate: string;
+};
+
+export function emptyForm(): ClaimForm {
+  const form = { payerName: "", payerId: "", priorAuthNumber: "", serviceDate: "" } as ClaimForm;
+  for (const key of [...CLINIC_KEYS, ...PATIENT_KEYS, ...ADDRESS_KEYS]) form[key] = "";
+  return form;
+}
+
+const text = (value: unknown): string => (typeof value === "string" ? value : value == null ? "" : String(value));
+
+/** The form's first values; a missing record or value leaves its fields empty. */
+export function initialForm(profile: ClinicProfile | null, patient: Patient | null, visit: Visit | null): ClaimForm {
+  const form = emptyForm();
+  if (profile) for (const key of CLINIC_KEYS) form[key] = text(profile[key]);
+  if (patient) {
+    for (const key of PATIENT_KEYS) form[key] = text(patient[key]);
+    Object.assign(form, readDocument(ADDRESS_KEYS, patient.address));
+  }
+  if (visit) form.serviceDate = text(visit.date);
+  return form;
+}
+
+function readList(json: string | null | undefined): Record<string, unknown>[] {
+  if (!json) return [];
+  try {
+    const parsed: unknown = JSON.parse(json);
+    return Array.isArray(parsed) ? parsed.filter((e): e is Record<string, unknown> => e !== null && typeof e === "object") : [];
+  } catch {
+    return [];
+  }
+}
+
+export interface ShownDiagnosis extends ClaimDiagnosis {
+  code: string;
+  description: string;
+}
+export interface ShownProcedure extends ClaimProcedure {
+  code: string;
+  description: string;
+}
+
+/** The visit's diagnosis list; unreadable or missing text gives none. */
+export function visitDiagnoses(visit: Visit | null): ShownDiagnosis[] {
+  return readList(visit?.icd10_codes).map((e) => ({ ...e, code: text(e.code), description: text(e.description) }));
+}
+
+/** The visit's procedure list, units and fee read as numbers; unreadable or missing text gives none. */
+export function visitProcedures(visit: Visit | null): ShownProcedure[] {
+  return readList(visit?.cpt_codes).map((e) => ({
+    ...e,
+    code: text(e.code),
+    description: text(e.description),
+    units: Number(e.units),
+    fee: Number(e.fee),
+  }));
+}
+
+export function claimInput(form: ClaimForm, diagnoses: ClaimDiagnosis[], procedures: ClaimProcedure[], totalCharge: number): ClaimInput {
+  const pick = <K extends string>(keys: readonly K[]) => Object.fromEntries(keys.map((k) => [k, form[k as keyof ClaimForm]])) as Record<K, string>;
+  const input: ClaimInput = {
+    clinic: pick(CLINIC_KEYS),
+    patient: pick(PATIENT_KEYS),
+    patientAddress: pick(ADDRESS_KEYS),
+    payerName: form.payerName,
+    payerId: form.payerId,
+    serviceDate: form.serviceDate,
+    icd10Codes: diagnoses,
+    cptCodes: procedures,
+    totalCharge,
+  };
+  if (form.priorAuthNumber !== "") input.priorAuthNumber = form.priorAuthNumber;
+  return input;
+}
+
+/** Where the payer comes from: the visit's own insurer and plan when it names them, else the patient's. */
+export function payerSource(visit: Visit | null, patient: Patient | null): { planId: string; insurerId: string } {
+  if (visit && (visit.insurance_plan_id || visit.insurer_id)) {
+    return { planId: text(visit.insurance_plan_id), insurerId: text(visit.insurer_id) };
+  }
+  return { planId: text(patient?.insurance_plan_id), insurerId: text(patient?.insurance_id) };
+}
+
+export interface InsurerLookup {
+  getPlan(planId: string): Promise<unknown>;
+  getInsurer(insurerId: string): Promise<unknown>;
+}
+
+const field = (record: unknown, key: string): string =>
+  record !== null && typeof record === "object" ? text((record as Record<string, unknown>)[key]) : "";
+
+/**
+ * The payer's name and clearinghouse id as far as the lookup gets: a plan gives the name and its
+ * insurer the id; an insurer alone gives both. A failing request ends the lookup, keeping what it found.
+ */
+export async function lookUpPayer(
+  source: { planId: string; insurerId: string },
+  remote: InsurerLookup,
+): Promise<{ payerName?: string; payerId?: string }> {
+  const found: { payerName?: string; payerId?: string } = {};
+  try {
+    if (source.planId) {
+      const plan = await remote.getPlan(source.planId);
+      const name = field(plan, "insurer_name");
+      if (name) found.payerName = name;
+      const insurerId = field(plan, "insurer_id") || source.insurerId;
+      if (insurerId) {
+        const payerId = field(await remote.getInsurer(insurerId), "oa_payer_id");
+        if (payerId) found.payerId = payerId;
+      }
+    } else if (source.insurerId) {
+      const insurer = await remote.getInsurer(source.insurerId);
+      const name = field(insurer, "name");
+      const payerId = field(insurer, "oa_payer_id");
+      if (name) found.payerName = name;
+      if (payerId) found.payerId = payerId;
+    }
+  } catch {
+    // The payer fields stay as far as they were filled; the user can type the rest.
+  }
+  return found;
+}
+
+/** The text of a failure: the host rejects with plain strings, the builder throws errors. */
+export function failureText(failure: unknown): string {
+  if (typeof failure === "string") return failure;
+  if (failure instanceof Error) return failure.message;
+  return String(failure);
+}

@@ -1,0 +1,183 @@
+import { useEffect, useState } from "react";
+import { getClinicProfile, upsertClinicProfile } from "../host";
+import { useI18n } from "../i18n";
+import { Card, useBreadcrumb } from "../layout";
+import {
+  cptRowsFromText,
+  defaultCptRows,
+  emptyFields,
+  feeFromInput,
+  fieldsFromProfile,
+  newCptRow,
+  profileUpdate,
+  unitsFromInput,
+  type CptRow,
+  type FieldKey,
+  type SettingsFields,
+} from "./profile";
+
+export const SAVED_NOTICE_MS = 3000;
+
+function SettingsField({ label, value, placeholder, onChange }: { label: string; value: string; placeholder?: string; onChange: (v: string) => void }) {
+  return (
+    <label className="flex flex-col gap-1">
+      <span className="lgv-label">{label}</span>
+      <input type="text" className="lgv-input w-full text-sm" value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
+    </label>
+  );
+}
+
+/** The text of a failure: host commands reject with the host's message as a plain string. */
+function failureText(failure: unknown): string {
+  if (typeof failure === "string" && failure !== "") return failure;
+  if (failure instanceof Error && failure.message) return failure.message;
+  return "Error";
+}
+
+/** Edits the clinic profile: clinic, provider, clearinghouse submitter id and default procedure codes. */
+export function SettingsPage() {
+  const { t } = useI18n();
+  useBreadcrumb([{ label: t("nav.settings") }]);
+
+  const [loading, setLoading] = useState(true);
+  const [fields, setFields] = useState<SettingsFields>(emptyFields);
+  const [rows, setRows] = useState<CptRow[]>(defaultCptRows);
+  const [saving, setSaving] = useState(false);
+  const [saved, setSaved] = useState(false);
+
+  useEffect(() => {
+    let live = true;
+    getClinicProfile()
+      .then((profile) => {
+        if (!live || !profile) return;
+        setFields(fieldsFromProfile(profile));
+        setRows(cptRowsFromText(profile.default_cpt_codes));
+      })
+      .catch(() => {
+        // The form opens empty with the default rows.
+      })
+      .finally(() => live && setLoading(false));
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    if (!saved) return;
+    const timer = window.setTimeout(() => setSaved(false), SAVED_NOTICE_MS);
+    return () => window.clearTimeout(timer);
+  }, [saved]);
+
+  if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+
+  const field = (key: FieldKey, label: string, placeholder?: string) => (
+    <SettingsField label={t(label)} value={fields[key]} placeholder={placeholder} onChange={(v) => setFields((f) => ({ ...f, [key]: v }))} />
+  );
+  const setRow = (index: number, change: Partial<CptRow>) =>
+    setRows((list) => list.map((row, i) => (i === index ? { ...row, ...change } : row)));
+
+  const save = async () => {
+    setSaving(true);
+    try {
+      await upsertClinicProfile(profileUpdate(fields, rows));
+      setSaved(false);
+      setSaved(true);
+    } catch (failure) {
+      window.alert(failureText(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const grid = { gridTemplateColumns: "100px 1fr 60px 80px 60px" };
+
+  return (
+    <div className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
+      {saved && (
+        <div role="status" className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white" style={{ background: "var(--status-success)" }}>
+          {t("settings.saved")}
+        </div>
+      )}
+
+      <Card accent="ink" title={t("settings.clinic")}>
+        <div className="grid grid-cols-2 gap-3">
+          {field("clinic_name", "settings.clinicName")}
+          <div />
+          <div className="col-span-2">{field("clinic_address_street", "settings.addressStreet", "123 Main St")}</div>
+          {field("clinic_address_city", "settings.addressCity")}
+          <div className="grid grid-cols-2 gap-3">
+            {field("clinic_address_state", "settings.addressState", "CA")}
+            {field("clinic_address_zip", "settings.addressZip", "90001")}
+          </div>
+          {field("clinic_phone", "settings.phone")}
+          {field("clinic_fax", "settings.fax")}
+        </div>
+      </Card>
+
+      <Card accent="seal" title={t("settings.provider")}>
+        <div className="grid grid-cols-2 gap-3">
+          {field("provider_first_name", "settings.providerFirstName")}
+          {field("provider_last_name", "settings.providerLastName")}
+          {field("provider_credentials", "settings.credentials", "L.Ac., DOM")}
+          {field("npi_number", "settings.npi", "10-digit NPI")}
+          {field("state_license", "settings.license")}
+          {field("tax_id", "settings.taxId", "EIN or SSN")}
+        </div>
+      </Card>
+
+      <Card accent="gold" title={t("settings.claims")}>
+        {field("oa_submitter_id", "settings.oaSubmitterId", "Office Ally Company ID")}
+        <p className="mt-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+          {t("settings.oaSubmitterIdHint")}
+        </p>
+      </Card>
+
+      <Card accent="gold" title={t("settings.defaultCpt")}>
+        <div className="flex flex-col gap-2">
+          <div className="grid gap-2 lgv-label" style={grid}>
+            <span>{t("settings.cptCode")}</span>
+            <span>{t("settings.cptDesc")}</span>
+            <span>{t("billing.units")}</span>
+            <span>{t("settings.cptFee")}</span>
+            <span />
+          </div>
+          {rows.map((row, i) => (
+            <div key={i} className="grid items-center gap-2" style={grid} data-testid="cpt-row">
+              <input className="lgv-input" aria-label={t("settings.cptCode")} placeholder="97810" value={String(row.code ?? "")} onChange={(e) => setRow(i, { code: e.target.value })} />
+              <input className="lgv-input" aria-label={t("settings.cptDesc")} value={String(row.description ?? "")} onChange={(e) => setRow(i, { description: e.target.value })} />
+              <input
+                className="lgv-input text-center"
+                type="number"
+                min={1}
+                aria-label={t("billing.units")}
+                value={String(row.units)}
+                onChange={(e) => setRow(i, { units: unitsFromInput(e.target.value) })}
+              />
+              <input
+                className="lgv-input"
+                type="number"
+                min={0}
+                step={0.01}
+                aria-label={t("settings.cptFee")}
+                value={String(row.fee)}
+                onChange={(e) => setRow(i, { fee: feeFromInput(e.target.value) })}
+              />
+              <button type="button" className="text-sm" style={{ color: "var(--status-danger, #c0392b)" }} onClick={() => setRows((list) => list.filter((_, j) => j !== i))}>
+                {t("settings.removeCpt")}
+              </button>
+            </div>
+          ))}
+          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => setRows((list) => [...list, newCptRow()])}>
+            {t("settings.addCpt")}
+          </button>
+        </div>
+      </Card>
+
+      <div className="flex justify-end">
+        <button type="button" className="lgv-btn lgv-btn-primary" disabled={saving} onClick={() => void save()}>
+          {saving ? "..." : t("common.save")}
+        </button>
+      </div>
+    </div>
+  );
+}

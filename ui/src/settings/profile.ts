@@ -1,0 +1,115 @@
+// The settings form and the clinic profile record it reads and writes.
+import type { ClinicProfile, ClinicProfileUpdate } from "../host";
+
+/** The form's text fields, each sent under its own profile key. */
+export const FIELD_KEYS = [
+  "clinic_name",
+  "clinic_address_street",
+  "clinic_address_city",
+  "clinic_address_state",
+  "clinic_address_zip",
+  "clinic_phone",
+  "clinic_fax",
+  "provider_first_name",
+  "provider_last_name",
+  "provider_credentials",
+  "npi_number",
+  "state_license",
+  "tax_id",
+  "oa_submitter_id",
+] as const;
+
+export type FieldKey = (typeof FIELD_KEYS)[number];
+export type SettingsFields = Record<FieldKey, string>;
+
+/** One default procedure row; members read from the stored text beyond these four are kept. */
+export interface CptRow {
+  code: string;
+  description: string;
+  units: number;
+  fee: number;
+  [extra: string]: unknown;
+}
+
+export function defaultCptRows(): CptRow[] {
+  return [
+    { code: "97810", description: "Acupuncture, initial 15 min", units: 1, fee: 80 },
+    { code: "97811", description: "Acupuncture, each addl 15 min", units: 3, fee: 50 },
+  ];
+}
+
+export const newCptRow = (): CptRow => ({ code: "", description: "", units: 1, fee: 0 });
+
+export function emptyFields(): SettingsFields {
+  return Object.fromEntries(FIELD_KEYS.map((k) => [k, ""])) as SettingsFields;
+}
+
+/** The form's values from a stored profile; null values become empty texts. */
+export function fieldsFromProfile(profile: ClinicProfile): SettingsFields {
+  return Object.fromEntries(FIELD_KEYS.map((k) => [k, profile[k] ?? ""])) as SettingsFields;
+}
+
+/** The stored rows, or the two default rows when the text is empty, unreadable, not an array or empty. */
+export function cptRowsFromText(text: string | null | undefined): CptRow[] {
+  if (!text) return defaultCptRows();
+  try {
+    const parsed: unknown = JSON.parse(text);
+    if (!Array.isArray(parsed) || parsed.length === 0) return defaultCptRows();
+    return parsed.map((entry) => (entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow)));
+  } catch {
+    return defaultCptRows();
+  }
+}
+
+/** Units as typed: the integer part, or 1 when the text is empty, not a number or zero. */
+export function unitsFromInput(text: string): number {
+  const n = Math.trunc(Number(text));
+  return text.trim() === "" || !Number.isFinite(n) || n === 0 ? 1 : n;
+}
+
+/** Fee as typed: the decimal number, or 0 when the text is empty or not a number. */
+export function feeFromInput(text: string): number {
+  const n = Number(text);
+  return text.trim() === "" || !Number.isFinite(n) ? 0 : n;
+}
+
+const joinFilled = (parts: string[], separator: string) => parts.filter((p) => p !== "").join(separator);
+
+/** "street, city, state, zip" with the empty pieces left out; empty when nothing is filled. */
+export function composeAddress(f: SettingsFields): string {
+  const place = joinFilled([f.clinic_address_city, f.clinic_address_state, f.clinic_address_zip], ", ");
+  return joinFilled([f.clinic_address_street, place], ", ");
+}
+
+export function composeProviderName(f: SettingsFields): string {
+  return joinFilled([f.provider_first_name, f.provider_last_name], " ");
+}
+
+/**
+ * The record to store: every filled field as typed (empty ones left out, so the host clears them), the
+ * composed address and provider name, and always the procedure rows as compact JSON.
+ */
+export function profileUpdate(f: SettingsFields, rows: readonly CptRow[]): ClinicProfileUpdate {
+  const ordered: [keyof ClinicProfileUpdate, string][] = [
+    ["clinic_name", f.clinic_name],
+    ["clinic_address", composeAddress(f)],
+    ["clinic_address_street", f.clinic_address_street],
+    ["clinic_address_city", f.clinic_address_city],
+    ["clinic_address_state", f.clinic_address_state],
+    ["clinic_address_zip", f.clinic_address_zip],
+    ["clinic_phone", f.clinic_phone],
+    ["clinic_fax", f.clinic_fax],
+    ["provider_name", composeProviderName(f)],
+    ["provider_first_name", f.provider_first_name],
+    ["provider_last_name", f.provider_last_name],
+    ["provider_credentials", f.provider_credentials],
+    ["npi_number", f.npi_number],
+    ["state_license", f.state_license],
+    ["tax_id", f.tax_id],
+    ["oa_submitter_id", f.oa_submitter_id],
+  ];
+  const data: ClinicProfileUpdate = {};
+  for (const [key, value] of ordered) if (value !== "") data[key] = value;
+  data.default_cpt_codes = JSON.stringify(rows);
+  return data;
+}
