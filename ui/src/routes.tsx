@@ -2,6 +2,8 @@ import type { RouteObject } from "react-router";
 import { Navigate } from "react-router";
 import { LoginPage } from "./auth/LoginPage";
 import { RequireAuth } from "./auth/RequireAuth";
+import { ClaimFilesPage } from "./claims/ClaimFilesPage";
+import { ClaimPage } from "./claims/ClaimPage";
 import { ConsultationPage } from "./consultation/ConsultationPage";
 import { LettersPage } from "./documents/LettersPage";
 import { ReportsPage } from "./documents/ReportsPage";
@@ -18,6 +20,8 @@ import { PatientsPage } from "./patients/PatientsPage";
 import { VisitDetailPage } from "./patients/VisitDetailPage";
 import { VisitsPage } from "./patients/VisitsPage";
 import { SchedulePage } from "./plans/SchedulePage";
+import { AccountPage } from "./settings/AccountPage";
+import { SettingsPage } from "./settings/SettingsPage";
 
 /** Screens inside the sign-in guard and the layout; add a screen by adding its line here. */
 export const guardedRoutes: RouteObject[] = [
@@ -38,6 +42,10 @@ export const guardedRoutes: RouteObject[] = [
   { path: "classics", element: <ClassicsPage /> },
   { path: "reports", element: <ReportsPage /> },
   { path: "letters", element: <LettersPage /> },
+  { path: "claim", element: <ClaimPage /> },
+  { path: "claim/files", element: <ClaimFilesPage /> },
+  { path: "settings", element: <SettingsPage /> },
+  { path: "account", element: <AccountPage /> },
 ];
 
 // No catch-all: an address that matches nothing renders an empty page.

@@ -91,7 +91,9 @@ describe("SettingsPage", () => {
     const host = renderPage();
     const user = userEvent.setup();
     await screen.findByText("Clinic Information");
-    for (const remove of screen.getAllByRole("button", { name: "Remove" })) await user.click(remove);
+    await user.click(screen.getAllByRole("button", { name: "Remove" })[0]!);
+    await user.click(screen.getAllByRole("button", { name: "Remove" })[0]!);
+    expect(screen.queryAllByTestId("cpt-row")).toHaveLength(0);
     await user.click(save());
     expect(host.called("upsert_clinic_profile")[0]!.args.data).toEqual({ default_cpt_codes: "[]" });
   });
