@@ -1,6 +1,6 @@
 // Pure rules of the patient list and form: ages, day labels, next sessions, filtering and the record sent.
 import { daysBetween } from "../plans/dates";
-import { ADDRESS_KEYS, CONTACT_KEYS, HISTORY_KEYS, writeDocument } from "./documents";
+import { ADDRESS_KEYS, CONTACT_KEYS, HISTORY_KEYS, readDocument, writeDocument } from "./documents";
 
 export interface PatientSummary {
   id: string;
@@ -198,4 +198,50 @@ export function cardExtension(fileName: string): string {
   const dot = fileName.lastIndexOf(".");
   if (dot < 0 || dot === fileName.length - 1) return "jpg";
   return fileName.slice(dot + 1);
+}
+
+export interface StoredPatientFields {
+  first_name?: string | null;
+  last_name?: string | null;
+  dob?: string | null;
+  gender?: string | null;
+  constitution?: string | null;
+  allergies?: string | null;
+  notes?: string | null;
+  phone?: string | null;
+  email?: string | null;
+  address?: string | null;
+  insurance_id?: string | null;
+  insurance_plan_id?: string | null;
+  insurance_policy?: string | null;
+  insurance_group?: string | null;
+  medical_history?: string | null;
+  emergency_contact?: string | null;
+}
+
+/** Start values of the form in edit mode; the name fields come from first and last name only. */
+export function formValuesFromPatient(p: StoredPatientFields): PatientFormValues {
+  const address = readDocument(ADDRESS_KEYS, p.address);
+  const history = readDocument(HISTORY_KEYS, p.medical_history);
+  const contact = readDocument(CONTACT_KEYS, p.emergency_contact);
+  return {
+    first_name: p.first_name ?? "",
+    last_name: p.last_name ?? "",
+    dob: p.dob ?? "",
+    gender: p.gender ?? "",
+    constitution: p.constitution ?? "",
+    allergies: p.allergies ?? "",
+    notes: p.notes ?? "",
+    phone: p.phone ?? "",
+    email: p.email ?? "",
+    ...address,
+    insurance_id: p.insurance_id ?? "",
+    insurance_plan_id: p.insurance_plan_id ?? "",
+    insurance_policy: p.insurance_policy ?? "",
+    insurance_group: p.insurance_group ?? "",
+    ...history,
+    ec_name: contact.name,
+    ec_phone: contact.phone,
+    ec_relationship: contact.relationship,
+  };
 }

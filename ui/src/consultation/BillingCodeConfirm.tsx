@@ -1,0 +1,121 @@
+import { useState } from "react";
+import { useI18n } from "../i18n";
+import {
+  confirmedEntries,
+  diagnosisRows,
+  formatMoney,
+  parseFee,
+  parseUnits,
+  procedureRows,
+  total,
+  type CptCode,
+  type Icd10Code,
+  type Row,
+} from "./billing";
+import type { DiagnosisResult } from "./types";
+
+interface Props {
+  codes: NonNullable<DiagnosisResult["insurance_codes"]>;
+  defaults: CptCode[];
+  /** Stores the confirmed lists; a rejection keeps the checklist for another try. */
+  onConfirm: (icd10: Icd10Code[], cpt: CptCode[]) => Promise<void>;
+  /** False while the visit the codes belong to is not stored yet. */
+  canConfirm: boolean;
+}
+
+/** The suggested ICD-10 and CPT codes as a checklist, with units and fees, confirmed into the visit. */
+export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: Props) {
+  const { t } = useI18n();
+  const [dxRows, setDxRows] = useState<Row<Icd10Code>[]>(() => diagnosisRows(codes.icd10_suggestions));
+  const [cptRows, setCptRows] = useState<Row<CptCode>[]>(() => procedureRows(codes.cpt_suggestions, defaults));
+  const [busy, setBusy] = useState(false);
+
+  const toggle = <T,>(rows: Row<T>[], i: number) => rows.map((r, j) => (j === i ? { ...r, checked: !r.checked } : r));
+  const editCpt = (i: number, patch: Partial<CptCode>) =>
+    setCptRows((rows) => rows.map((r, j) => (j === i ? { ...r, entry: { ...r.entry, ...patch } } : r)));
+
+  const confirm = async () => {
+    setBusy(true);
+    try {
+      await onConfirm(confirmedEntries(dxRows), confirmedEntries(cptRows));
+    } catch {
+      // The caller shows the failure; the checklist stays as it was.
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div className="flex flex-col gap-3 text-sm" data-testid="billing-confirm">
+      <div className="flex flex-col gap-1">
+        <div className="flex items-center gap-2">
+          <span className="font-semibold">{t("billing.icd10")}</span>
+          <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "#fff", borderColor: "transparent" }}>
+            {t("billing.suggested")}
+          </span>
+        </div>
+        {dxRows.length === 0 ? (
+          <p style={{ color: "var(--text-muted)" }}>No ICD-10 codes suggested</p>
+        ) : (
+          dxRows.map((r, i) => (
+            <label key={`${r.entry.code}-${i}`} className="flex items-center gap-2" data-testid="icd10-row">
+              <input type="checkbox" checked={r.checked} onChange={() => setDxRows((rows) => toggle(rows, i))} />
+              <span className="font-mono font-semibold">{r.entry.code}</span>
+              <span style={{ color: "var(--text-secondary)" }}>{r.entry.description}</span>
+            </label>
+          ))
+        )}
+      </div>
+      <div className="flex flex-col gap-1">
+        <span className="font-semibold">{t("billing.cpt")}</span>
+        {cptRows.length === 0 ? (
+          <p style={{ color: "var(--text-muted)" }}>No CPT codes</p>
+        ) : (
+          <>
+            {cptRows.map((r, i) => (
+              <div key={`${r.entry.code}-${i}`} className="flex items-center gap-2" data-testid="cpt-row">
+                <input
+                  type="checkbox"
+                  aria-label={r.entry.code}
+                  checked={r.checked}
+                  onChange={() => setCptRows((rows) => toggle(rows, i))}
+                />
+                <span className="font-mono font-semibold shrink-0" style={{ width: 60 }}>
+                  {r.entry.code}
+                </span>
+                <span className="truncate flex-1 min-w-0">{r.entry.description}</span>
+                <span className="text-xs">Units:</span>
+                <input
+                  type="number"
+                  min={1}
+                  className="lgv-input"
+                  style={{ width: 52, padding: "0.25rem" }}
+                  aria-label={`${r.entry.code} units`}
+                  value={r.entry.units}
+                  onChange={(e) => editCpt(i, { units: parseUnits(e.target.value) })}
+                />
+                <span>$</span>
+                <input
+                  type="number"
+                  min={0}
+                  step={0.01}
+                  className="lgv-input"
+                  style={{ width: 70, padding: "0.25rem" }}
+                  aria-label={`${r.entry.code} fee`}
+                  value={r.entry.fee}
+                  onChange={(e) => editCpt(i, { fee: parseFee(e.target.value) })}
+                />
+              </div>
+            ))}
+            <div className="text-right font-bold" data-testid="billing-total">
+              {t("billing.total")}: ${formatMoney(total(cptRows))}
+            </div>
+          </>
+        )}
+      </div>
+      <button type="button" className="lgv-btn lgv-btn-primary" onClick={() => void confirm()} disabled={busy || !canConfirm}>
+        {t("billing.confirmed")} ✓
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,96 @@
+import { useI18n } from "../i18n";
+import { pulsePositionLabel, pulseQualityLabel, SERIF } from "./labels";
+import { hasQuality } from "./rules";
+import { StepNav } from "./StepNav";
+import { HANDS, PULSE_POSITIONS, PULSE_QUALITIES, type Hand, type PulseSelection } from "./types";
+
+interface Props {
+  pulse: PulseSelection;
+  onRate: (rate: string) => void;
+  onToggleQuality: (value: string) => void;
+  hand: Hand;
+  onHand: (hand: Hand) => void;
+  positions: Record<string, string>;
+  onPosition: (key: string, value: string) => void;
+  onBack: () => void;
+  onNext: () => void;
+}
+
+export function PulseStep(p: Props) {
+  const { t } = useI18n();
+  const ink = (selected: boolean) =>
+    selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
+  return (
+    <div className="flex flex-col gap-3">
+      <div className="flex gap-2">
+        {HANDS.map((h) => (
+          <button
+            key={h}
+            type="button"
+            className="lgv-btn"
+            aria-pressed={p.hand === h}
+            style={ink(p.hand === h)}
+            onClick={() => p.onHand(h)}
+          >
+            {h === "left" ? t("consult.pulse.leftHand") : t("consult.pulse.rightHand")}
+          </button>
+        ))}
+      </div>
+      <div className="grid grid-cols-3 gap-2">
+        {PULSE_POSITIONS.map((pos) => {
+          const key = `${p.hand}-${pos}`;
+          return (
+            <div key={key} className="lgv-card p-2 flex flex-col gap-1">
+              <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>{pulsePositionLabel(t, pos)}</span>
+              <select
+                className="lgv-input"
+                name={`pulse-${key}`}
+                value={p.positions[key] ?? ""}
+                onChange={(e) => p.onPosition(key, e.target.value)}
+              >
+                <option value="">{t("consult.pulse.selectQuality")}</option>
+                {PULSE_QUALITIES.map((q) => (
+                  <option key={q} value={q}>
+                    {pulseQualityLabel(t, q)}
+                  </option>
+                ))}
+              </select>
+            </div>
+          );
+        })}
+      </div>
+      <label className="flex flex-col gap-1">
+        <span className="lgv-label">{t("consult.pulse.rate")}</span>
+        <input
+          className="lgv-input"
+          name="pulse-rate"
+          placeholder={t("consult.pulse.ratePlaceholder")}
+          value={p.pulse.rate}
+          onChange={(e) => p.onRate(e.target.value)}
+        />
+      </label>
+      <div className="flex flex-col gap-1">
+        <span className="lgv-label">{t("consult.pulse.quality")}</span>
+        <div className="flex flex-wrap gap-1">
+          {PULSE_QUALITIES.map((q) => {
+            const selected = hasQuality(p.pulse.quality, q);
+            return (
+              <button
+                key={q}
+                type="button"
+                aria-pressed={selected}
+                className="rounded-full px-3 py-1 text-xs"
+                style={ink(selected)}
+                onClick={() => p.onToggleQuality(q)}
+                data-testid={`pulse-quality-${q}`}
+              >
+                {pulseQualityLabel(t, q)}
+              </button>
+            );
+          })}
+        </div>
+      </div>
+      <StepNav onBack={p.onBack} onNext={p.onNext} />
+    </div>
+  );
+}

@@ -1,0 +1,71 @@
+import { useState } from "react";
+import type { ZoneKey, ZoneMarks } from "./types";
+
+interface Zone {
+  key: ZoneKey;
+  cx: number;
+  cy: number;
+  rx: number;
+  ry: number;
+  name: string;
+  organZh: string;
+  organEn: string;
+}
+
+const ZONES: Zone[] = [
+  { key: "tip", cx: 100, cy: 55, rx: 30, ry: 22, name: "舌尖", organZh: "心/肺", organEn: "Heart/Lung" },
+  { key: "center", cx: 100, cy: 130, rx: 35, ry: 30, name: "舌中", organZh: "脾/胃", organEn: "Spleen/Stomach" },
+  { key: "root", cx: 100, cy: 220, rx: 35, ry: 28, name: "舌根", organZh: "肾", organEn: "Kidney" },
+  { key: "sides", cx: 45, cy: 140, rx: 18, ry: 50, name: "舌边", organZh: "肝", organEn: "Liver" },
+  { key: "sides", cx: 155, cy: 140, rx: 18, ry: 50, name: "舌边", organZh: "肝", organEn: "Liver" },
+];
+
+interface Props {
+  swatch: string;
+  zones: ZoneMarks;
+  locale: string;
+  onToggle: (zone: ZoneKey) => void;
+}
+
+/** The tongue drawing with its clickable zones. */
+export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
+  const [hover, setHover] = useState<number | null>(null);
+  return (
+    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="img" aria-label="tongue">
+      <ellipse cx={100} cy={150} rx={70} ry={120} fill={swatch} stroke="#c88" strokeWidth={1.5} />
+      {ZONES.map((z, i) => {
+        const marked = zones[z.key] === "abnormal";
+        const fill = marked ? "rgba(168,55,40,0.35)" : hover === i ? "rgba(168,55,40,0.18)" : "transparent";
+        const small = z.key === "sides";
+        return (
+          <g
+            key={`${z.key}-${i}`}
+            onClick={() => onToggle(z.key)}
+            onMouseEnter={() => setHover(i)}
+            onMouseLeave={() => setHover(null)}
+            style={{ cursor: "pointer" }}
+            data-testid={`tongue-zone-${z.key}`}
+            data-marked={marked ? "true" : "false"}
+          >
+            <ellipse
+              cx={z.cx}
+              cy={z.cy}
+              rx={z.rx}
+              ry={z.ry}
+              fill={fill}
+              stroke={marked ? "var(--accent-seal)" : "rgba(0,0,0,0.15)"}
+              strokeWidth={1.2}
+              strokeDasharray="4,3"
+            />
+            <text x={z.cx} y={z.cy + 3} textAnchor="middle" fontSize={small ? 9 : 11} fill="#555" pointerEvents="none">
+              {z.name}
+            </text>
+            <text x={z.cx} y={z.cy + 15} textAnchor="middle" fontSize={8} fill="#888" pointerEvents="none">
+              {locale === "en" ? z.organEn : z.organZh}
+            </text>
+          </g>
+        );
+      })}
+    </svg>
+  );
+}

@@ -1,0 +1,160 @@
+import { useRef } from "react";
+import { useI18n } from "../i18n";
+import { moistureFromSlider } from "./rules";
+import { StepNav } from "./StepNav";
+import { TongueDiagram } from "./TongueDiagram";
+import { tongueLabel } from "./labels";
+import { TONGUE_COATINGS, TONGUE_COLORS, TONGUE_SHAPES, type TongueSelection, type ZoneKey, type ZoneMarks } from "./types";
+
+interface Props {
+  tongue: TongueSelection;
+  onTongue: (key: "color" | "coating" | "shape", value: string) => void;
+  zones: ZoneMarks;
+  onToggleZone: (zone: ZoneKey) => void;
+  slider: number;
+  onSlider: (value: number) => void;
+  photo: { name: string; preview: string } | null;
+  onPhoto: (file: File | null) => void;
+  onBack: () => void;
+  onNext: () => void;
+}
+
+const MOISTURE_LABEL: Record<string, string> = { 燥: "consult.tongue.dry", 润: "consult.tongue.moist", 适中: "consult.tongue.mid" };
+
+export function TongueStep(p: Props) {
+  const { t, locale } = useI18n();
+  const fileInput = useRef<HTMLInputElement>(null);
+  const swatch = TONGUE_COLORS.find((c) => c.value === p.tongue.color)?.swatch ?? "#e8a0a0";
+  const ink = (selected: boolean) =>
+    selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
+
+  return (
+    <div className="flex flex-col gap-3">
+      <div className="flex justify-end">
+        <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => fileInput.current?.click()}>
+          📷 {t("consult.tongue.upload")}
+        </button>
+        <input
+          ref={fileInput}
+          type="file"
+          accept="image/*"
+          className="hidden"
+          aria-label={t("consult.tongue.upload")}
+          onChange={(e) => {
+            const file = e.target.files?.[0];
+            if (file) p.onPhoto(file);
+            e.target.value = "";
+          }}
+        />
+      </div>
+      {p.photo && (
+        <div className="flex items-center gap-3 text-sm">
+          <img src={p.photo.preview} alt="" className="rounded object-cover" style={{ width: 56, height: 56 }} />
+          <span>{t("consult.tongue.photoStored", { name: p.photo.name })}</span>
+          <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => p.onPhoto(null)}>
+            {t("consult.tongue.removePhoto")}
+          </button>
+        </div>
+      )}
+      <div className="grid grid-cols-2 gap-4">
+        <div className="flex flex-col items-center gap-2">
+          <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
+            {t("consult.tongue.clickToMark")}
+          </span>
+          <TongueDiagram swatch={swatch} zones={p.zones} locale={locale} onToggle={p.onToggleZone} />
+          <span className="text-xs text-center" style={{ color: "var(--text-muted)" }}>
+            {t("consult.tongue.zoneHint")}
+          </span>
+        </div>
+        <div className="flex flex-col gap-3">
+          <div className="flex flex-col gap-1">
+            <span className="lgv-label">{t("consult.tongue.color")}</span>
+            <div className="flex flex-wrap gap-1">
+              {TONGUE_COLORS.map((c) => {
+                const selected = p.tongue.color === c.value;
+                return (
+                  <button
+                    key={c.value}
+                    type="button"
+                    aria-pressed={selected}
+                    className="rounded-full px-3 py-1 text-xs"
+                    style={
+                      selected
+                        ? { background: c.swatch, color: "#fff", border: `2px solid ${c.swatch}` }
+                        : { background: "var(--bg-sunk)", border: "2px solid transparent" }
+                    }
+                    onClick={() => p.onTongue("color", c.value)}
+                  >
+                    {tongueLabel(t, locale, "color", c.value)}
+                  </button>
+                );
+              })}
+            </div>
+          </div>
+          <div className="flex flex-col gap-1">
+            <span className="lgv-label">{t("consult.tongue.coating")}</span>
+            <div className="grid grid-cols-3 gap-1">
+              {TONGUE_COATINGS.map((c) => {
+                const selected = p.tongue.coating === c.value;
+                return (
+                  <button
+                    key={c.value}
+                    type="button"
+                    aria-pressed={selected}
+                    className="rounded px-2 py-1 text-xs flex flex-col items-center"
+                    style={ink(selected)}
+                    onClick={() => p.onTongue("coating", c.value)}
+                  >
+                    <span>{c.glyph}</span>
+                    <span>{tongueLabel(t, locale, "coating", c.value)}</span>
+                  </button>
+                );
+              })}
+            </div>
+          </div>
+          <div className="flex flex-col gap-1">
+            <span className="lgv-label">{t("consult.tongue.shape")}</span>
+            <div className="flex flex-wrap gap-1">
+              {TONGUE_SHAPES.map((s) => {
+                const selected = p.tongue.shape === s;
+                return (
+                  <button
+                    key={s}
+                    type="button"
+                    aria-pressed={selected}
+                    className="rounded-full px-3 py-1 text-xs"
+                    style={ink(selected)}
+                    onClick={() => p.onTongue("shape", s)}
+                  >
+                    {tongueLabel(t, locale, "shape", s)}
+                  </button>
+                );
+              })}
+            </div>
+          </div>
+          <div className="flex flex-col gap-1">
+            <span className="lgv-label">{t("consult.tongue.moisture")}</span>
+            <div className="flex items-center gap-2 text-xs">
+              <span style={{ color: "var(--accent-seal)" }}>Dry</span>
+              <input
+                type="range"
+                min={0}
+                max={100}
+                name="moisture"
+                className="flex-1"
+                style={{ background: "linear-gradient(to right, var(--accent-seal), var(--status-success))" }}
+                value={p.slider}
+                onChange={(e) => p.onSlider(Number(e.target.value))}
+              />
+              <span style={{ color: "var(--status-success)" }}>Moist</span>
+            </div>
+            <span className="text-xs text-center" data-testid="moisture-readout">
+              {t(MOISTURE_LABEL[p.tongue.moisture || moistureFromSlider(p.slider)] ?? "consult.tongue.mid")}
+            </span>
+          </div>
+        </div>
+      </div>
+      <StepNav onBack={p.onBack} onNext={p.onNext} />
+    </div>
+  );
+}

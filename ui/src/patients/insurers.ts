@@ -1,0 +1,68 @@
+import { useEffect, useState } from "react";
+import { api } from "../api";
+
+export interface Insurer {
+  id: string;
+  name: string;
+  region?: string | null;
+}
+
+export interface InsurancePlan {
+  id: string;
+  name: string;
+  plan_type?: string | null;
+}
+
+export function insurerLabel(insurer: Insurer): string {
+  return insurer.region ? `${insurer.name} (${insurer.region})` : insurer.name;
+}
+
+export function planLabel(plan: InsurancePlan): string {
+  return plan.plan_type ? `${plan.name} (${plan.plan_type})` : plan.name;
+}
+
+function normalise<T extends { id: unknown }>(reply: unknown): T[] {
+  if (!Array.isArray(reply)) return [];
+  return reply
+    .filter((e): e is T => e !== null && typeof e === "object" && "id" in e)
+    .map((e) => ({ ...e, id: String(e.id) }));
+}
+
+/** The service's insurers, asked once; empty on failure. */
+export function useInsurers(): Insurer[] {
+  const [insurers, setInsurers] = useState<Insurer[]>([]);
+  useEffect(() => {
+    let current = true;
+    api.getInsurers().then(
+      (reply) => current && setInsurers(normalise<Insurer>(reply)),
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
+  }, []);
+  return insurers;
+}
+
+/**
+ * The plans of the chosen insurer; empty for none or on failure. An answer for an insurer that is no
+ * longer chosen is dropped, so the list never shows another insurer's plans.
+ */
+export function usePlans(insurerId: string): InsurancePlan[] {
+  const [plans, setPlans] = useState<InsurancePlan[]>([]);
+  useEffect(() => {
+    let current = true;
+    if (!insurerId) {
+      setPlans([]);
+      return;
+    }
+    api.getPlans(insurerId).then(
+      (reply) => current && setPlans(normalise<InsurancePlan>(reply)),
+      () => current && setPlans([]),
+    );
+    return () => {
+      current = false;
+    };
+  }, [insurerId]);
+  return plans;
+}

@@ -1,0 +1,160 @@
+import { useMemo, useState } from "react";
+import { useI18n } from "../i18n";
+import { previewSchedule } from "./schedule";
+import type { PlanScheduleValue } from "./types";
+
+const WEEK_OPTIONS = [2, 4, 6, 8];
+const CADENCE_OPTIONS = [1, 2, 3];
+const REFILL_OPTIONS = [
+  { days: 7, key: "plan.weekly" },
+  { days: 14, key: "plan.biweekly" },
+  { days: 28, key: "plan.monthly" },
+];
+
+interface Props {
+  value: PlanScheduleValue;
+  onChange: (value: PlanScheduleValue) => void;
+  hasFormula?: boolean;
+}
+
+function choiceStyle(selected: boolean) {
+  return selected
+    ? { background: "var(--accent-ink)", color: "#faf6ee" }
+    : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
+}
+
+/** Start, length and cadences of a new plan, with the session dates the host will generate for it. */
+export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props) {
+  const { t } = useI18n();
+  const [showDates, setShowDates] = useState(false);
+  const preview = useMemo(() => previewSchedule(value, hasFormula), [value, hasFormula]);
+  const set = (patch: Partial<PlanScheduleValue>) => onChange({ ...value, ...patch });
+  const acuHeading = t("diagnosis.acupoints").replace("推荐", "").replace("Recommended ", "");
+
+  return (
+    <div className="flex flex-col gap-3 text-sm" data-testid="plan-schedule-editor">
+      <div className="grid grid-cols-2 gap-3">
+        <label className="flex flex-col gap-1">
+          <span className="lgv-label">{t("plan.startDate")}</span>
+          <input
+            type="date"
+            className="lgv-input"
+            name="plan-start"
+            value={value.startedOn}
+            onChange={(e) => set({ startedOn: e.target.value })}
+          />
+        </label>
+        <label className="flex flex-col gap-1">
+          <span className="lgv-label">{t("plan.length")}</span>
+          <select
+            className="lgv-input"
+            name="plan-weeks"
+            value={value.weeks}
+            onChange={(e) => set({ weeks: Number(e.target.value) })}
+          >
+            {WEEK_OPTIONS.map((w) => (
+              <option key={w} value={w}>
+                {w} {t("plan.weeks")}
+              </option>
+            ))}
+          </select>
+        </label>
+      </div>
+
+      <div className="flex flex-col gap-1">
+        <span className="lgv-label">{t("plan.acuFreq")}</span>
+        <div className="flex gap-2">
+          {CADENCE_OPTIONS.map((n) => (
+            <button
+              key={n}
+              type="button"
+              className="lgv-btn flex-1"
+              style={choiceStyle(value.acupunctureCadence === n)}
+              aria-pressed={value.acupunctureCadence === n}
+              onClick={() => set({ acupunctureCadence: n })}
+            >
+              {t("detail.perWeek", { n })}
+            </button>
+          ))}
+        </div>
+      </div>
+
+      {hasFormula && (
+        <div className="flex flex-col gap-1">
+          <span className="lgv-label">{t("plan.herbFreq")}</span>
+          <div className="flex gap-2">
+            {REFILL_OPTIONS.map((o) => (
+              <button
+                key={o.days}
+                type="button"
+                className="lgv-btn flex-1"
+                style={choiceStyle(value.herbCadenceDays === o.days)}
+                aria-pressed={value.herbCadenceDays === o.days}
+                onClick={() => set({ herbCadenceDays: o.days })}
+              >
+                {t(o.key)}
+              </button>
+            ))}
+          </div>
+        </div>
+      )}
+
+      <div className="rounded-lg p-3 flex flex-col gap-1" style={{ background: "var(--bg-sunk)" }} data-testid="plan-summary">
+        <div className="flex justify-between">
+          <span style={{ color: "var(--text-secondary)" }}>{t("plan.countAcu")}</span>
+          <span style={{ color: "var(--text-primary)" }} data-testid="plan-count-acu">
+            {preview.acupuncture.length}
+          </span>
+        </div>
+        {hasFormula && (
+          <div className="flex justify-between">
+            <span style={{ color: "var(--text-secondary)" }}>{t("plan.countHerb")}</span>
+            <span style={{ color: "var(--text-primary)" }} data-testid="plan-count-herb">
+              {preview.refills.length}
+            </span>
+          </div>
+        )}
+        <div className="flex justify-between">
+          <span style={{ color: "var(--text-secondary)" }}>{t("plan.endDate")}</span>
+          <span style={{ color: "var(--text-primary)" }} data-testid="plan-end-date">
+            {preview.endsOn || "—"}
+          </span>
+        </div>
+        <button
+          type="button"
+          className="self-start underline text-xs"
+          style={{ color: "var(--text-secondary)" }}
+          onClick={() => setShowDates((s) => !s)}
+        >
+          {showDates ? t("plan.hideDates") : t("plan.previewDates")}
+        </button>
+        {showDates && (
+          <div className={`grid gap-3 text-xs ${hasFormula ? "grid-cols-2" : "grid-cols-1"}`} data-testid="plan-dates">
+            <div>
+              <div className="font-semibold mb-1" style={{ color: "var(--accent-seal)" }}>
+                {acuHeading}
+              </div>
+              {preview.acupuncture.map((d, i) => (
+                <div key={`${d}-${i}`} style={{ color: "var(--text-primary)" }}>
+                  {d}
+                </div>
+              ))}
+            </div>
+            {hasFormula && (
+              <div>
+                <div className="font-semibold mb-1" style={{ color: "var(--status-success)" }}>
+                  {t("detail.herbCadence")}
+                </div>
+                {preview.refills.map((d) => (
+                  <div key={d} style={{ color: "var(--text-primary)" }}>
+                    {d}
+                  </div>
+                ))}
+              </div>
+            )}
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}
