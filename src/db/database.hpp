@@ -28,7 +28,7 @@ inline constexpr int kSchemaVersion = 6;
 
 struct OpenOptions {
   // The UTC date of the start-up backup pass; the system clock's UTC date when unset.
-  std::optional<std::chrono::sys_days> utc_today;
+  std::optional<std::chrono::sys_days> utc_today{};
   // Where the "[backup] ..." lines go; std::cerr when null.
   std::ostream* log = nullptr;
   // How long a statement waits for another connection's lock before "database is locked".

@@ -13,13 +13,12 @@ int create_private_dirs(const std::filesystem::path& dir) {
   for (const auto& part : dir) {
     prefix /= part;
     if (::mkdir(prefix.c_str(), 0700) == 0) continue;
-    const int err = errno;
-    if (err != EEXIST) return err;
-    struct stat st {};
-    if (::stat(prefix.c_str(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return EEXIST;
+    if (errno != EEXIST) return errno;
   }
-  return 0;
+  // The last component exists: it must be a folder.
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : EEXIST;
 }
 
 bool path_exists(const std::filesystem::path& p) {
