@@ -1,0 +1,172 @@
+// The command path against its baselines, measured in one run:
+//   get_patient through the page call (decode, query, encode) vs Database::get_patient alone;
+//   decoding a 5 MB `fileBytes` request vs parsing the same text with the JSON library alone.
+// Prints each ratio after the table.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "db/database.hpp"
+#include "lib/command_args.hpp"
+#include "lib/page_call.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Store {
+  fs::path dir;
+  std::unique_ptr<lgv::db::Database> db;
+  std::string patient_id;
+
+  Store() {
+    std::string tmpl = (fs::temp_directory_path() / "lgv-bench-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    dir = tmpl;
+    std::ostringstream quiet;
+    lgv::db::OpenOptions options;
+    options.log = &quiet;
+    auto opened = lgv::db::Database::open(dir, options);
+    if (!opened) {
+      std::cerr << opened.error().message << "\n";
+      std::abort();
+    }
+    db = std::move(*opened);
+    lgv::db::PatientCreate p;
+    p.name = "Wang Fang";
+    p.first_name = "Fang";
+    p.last_name = "Wang";
+    p.phone = "555-0100";
+    p.address = R"({"street":"1 Main St","city":"Springfield","state":"IL","zip":"62701"})";
+    p.medical_history = R"({"conditions":["migraine"],"medications":[]})";
+    auto created = db->create_patient(p);
+    if (!created) {
+      std::cerr << created.error().message << "\n";
+      std::abort();
+    }
+    patient_id = created->id;
+  }
+  ~Store() {
+    db.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::string bytes_request() {
+  std::string text = R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"doc.pdf","fileBytes":[)";
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 5 * 1000 * 1000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    if (i) text += ',';
+    text += std::to_string(x >> 24);
+  }
+  text += "]}}";
+  return text;
+}
+
+const std::string& big_request() {
+  static const std::string text = bytes_request();
+  return text;
+}
+
+void BM_GetPatient_Direct(benchmark::State& state) {
+  auto& s = store();
+  for (auto _ : state) {
+    auto p = s.db->get_patient(s.patient_id);
+    benchmark::DoNotOptimize(p);
+  }
+}
+
+void BM_GetPatient_PageCall(benchmark::State& state) {
+  auto& s = store();
+  const nlohmann::json args = {{"id", s.patient_id}};
+  for (auto _ : state) {
+    auto answer = lgv::page_call(*s.db, "get_patient", args);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+void BM_GetPatient_PageCallText(benchmark::State& state) {
+  auto& s = store();
+  const std::string request = R"({"cmd":"get_patient","args":{"id":")" + s.patient_id + R"("}})";
+  for (auto _ : state) {
+    auto answer = lgv::page_call_text(s.db.get(), request);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+void BM_FileBytes_ParseOnly(benchmark::State& state) {
+  const std::string& text = big_request();
+  for (auto _ : state) {
+    auto j = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(j);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_FileBytes_ParseAndDecode(benchmark::State& state) {
+  const std::string& text = big_request();
+  for (auto _ : state) {
+    auto j = nlohmann::json::parse(text);
+    const auto args = lgv::CommandArgs::json(j["args"]);
+    auto bytes = lgv::decode_bytes_arg(args, "save_patient_file_bytes", "fileBytes");
+    if (!bytes || bytes->size() != 5 * 1000 * 1000) std::abort();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(BM_GetPatient_Direct);
+BENCHMARK(BM_GetPatient_PageCall);
+BENCHMARK(BM_GetPatient_PageCallText);
+BENCHMARK(BM_FileBytes_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FileBytes_ParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps each run's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) {
+      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  void print_ratio(const char* what, const std::string& a, const std::string& b, double limit) const {
+    const auto ia = times_.find(a), ib = times_.find(b);
+    if (ia == times_.end() || ib == times_.end() || ib->second == 0) return;
+    const double ratio = ia->second / ib->second;
+    std::cout << what << ": " << ratio << "x (target within " << limit << "x)\n";
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratio("get_patient page call / direct", "BM_GetPatient_PageCall",
+                       "BM_GetPatient_Direct", 2);
+  reporter.print_ratio("get_patient request text / direct", "BM_GetPatient_PageCallText",
+                       "BM_GetPatient_Direct", 2);
+  reporter.print_ratio("5 MB fileBytes parse+decode / parse alone", "BM_FileBytes_ParseAndDecode",
+                       "BM_FileBytes_ParseOnly", 3);
+  benchmark::Shutdown();
+}
