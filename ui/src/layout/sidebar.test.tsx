@@ -100,12 +100,13 @@ describe("patient sidebar", () => {
         session("b", end),
         session("c", "2024-12-31"),
       ];
-      const host = await signedInAt("/patients", [patient("a", "Ann"), patient("b", "Bo"), patient("c", "Cy")], sessions);
-      await waitFor(() => expect(screen.getByText(start)).toBeTruthy());
+      const host = await signedInAt("/schedule", [patient("a", "Ann"), patient("b", "Bo"), patient("c", "Cy")], sessions);
+      const bar = within(screen.getByTestId("patient-sidebar"));
+      await waitFor(() => expect(bar.getByText(start)).toBeTruthy());
       const range = host.calls.find((c) => c.cmd === "list_sessions_in_range")!;
       expect(range.args).toEqual({ start, end });
-      expect(screen.getByText(end)).toBeTruthy();
-      expect(screen.queryByText("2024-12-31")).toBeNull();
+      expect(bar.getByText(end)).toBeTruthy();
+      expect(bar.queryByText("2024-12-31")).toBeNull();
     } finally {
       vi.useRealTimers();
     }
@@ -145,17 +146,20 @@ describe("patient sidebar", () => {
       },
       list_sessions_in_range: [],
     });
-    renderAt("/patients");
-    const link = await screen.findByText("Li Wei");
+    renderAt("/schedule");
+    await screen.findByTestId("patient-sidebar");
+    const bar = () => within(screen.getByTestId("patient-sidebar"));
+    const link = await bar().findByText("Li Wei");
+    const before = calls;
     act(() => link.closest("a")!.click());
-    await waitFor(() => expect(calls).toBe(2));
-    expect(screen.getByText("Li Wei")).toBeTruthy();
-    expect(screen.queryByText("database is locked")).toBeNull();
+    await waitFor(() => expect(calls).toBeGreaterThan(before));
+    expect(bar().getByText("Li Wei")).toBeTruthy();
+    expect(bar().queryByText("database is locked")).toBeNull();
   });
 
   it("collapses to at most 20 avatars, remembers it, and keeps the filter", async () => {
     const many = Array.from({ length: 25 }, (_, i) => patient(String(i), `Patient ${i}`));
-    await signedInAt("/patients", many);
+    await signedInAt("/schedule", many);
     const bar = () => screen.getByTestId("patient-sidebar");
     await within(bar()).findByText("Patient 24");
     expect(localStorage.getItem("lgv_sidebar_collapsed")).toBe("0");
@@ -174,9 +178,10 @@ describe("patient sidebar", () => {
 
   it("opens collapsed after a restart", async () => {
     localStorage.setItem("lgv_sidebar_collapsed", "1");
-    await signedInAt("/patients", [patient("1", "Li Wei")]);
-    expect(screen.getByTitle("Expand")).toBeTruthy();
-    expect(screen.queryByPlaceholderText("Search by name...")).toBeNull();
+    await signedInAt("/schedule", [patient("1", "Li Wei")]);
+    const bar = within(screen.getByTestId("patient-sidebar"));
+    expect(bar.getByTitle("Expand")).toBeTruthy();
+    expect(bar.queryByPlaceholderText("Search by name...")).toBeNull();
   });
 
   it("is not shown on the consultation screen", async () => {
