@@ -1,6 +1,7 @@
 import type { ClaimIssue } from "../x12";
 
 interface ClaimFieldProps {
+  name: string;
   label: string;
   value: string;
   onChange: (value: string) => void;
@@ -15,7 +16,7 @@ interface ClaimFieldProps {
 }
 
 /** A labelled text input of the claim form; its border turns red while its issue is listed. */
-export function ClaimField({ label, value, onChange, required, issue, issues, placeholder, hint, short }: ClaimFieldProps) {
+export function ClaimField({ name, label, value, onChange, required, issue, issues, placeholder, hint, short }: ClaimFieldProps) {
   const marked = issue !== undefined && issues.some((i) => i.field === issue);
   return (
     <label className={short ? "flex min-w-[120px] flex-1 flex-col gap-1" : "flex flex-col gap-1"}>
@@ -25,6 +26,7 @@ export function ClaimField({ label, value, onChange, required, issue, issues, pl
       </span>
       <input
         type="text"
+        name={name}
         className="lgv-input"
         value={value}
         placeholder={placeholder}

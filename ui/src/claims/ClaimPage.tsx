@@ -100,8 +100,8 @@ export function ClaimPage() {
   const total = totalCents(procedures);
 
   const set = (key: keyof ClaimForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
-  const field = (key: keyof ClaimForm, label: string, extra: Partial<Parameters<typeof ClaimField>[0]> = {}) => (
-    <ClaimField label={label} value={form[key]} onChange={set(key)} issues={issues} {...extra} />
+  const field = (key: keyof ClaimForm, label: string, extra: Omit<Partial<Parameters<typeof ClaimField>[0]>, "name"> = {}) => (
+    <ClaimField name={key} label={label} value={form[key]} onChange={set(key)} issues={issues} {...extra} />
   );
 
   const showIssues = (list: ClaimIssue[]) => {

@@ -18,11 +18,11 @@ import {
 
 export const SAVED_NOTICE_MS = 3000;
 
-function SettingsField({ label, value, placeholder, onChange }: { label: string; value: string; placeholder?: string; onChange: (v: string) => void }) {
+function SettingsField({ name, label, value, placeholder, onChange }: { name: string; label: string; value: string; placeholder?: string; onChange: (v: string) => void }) {
   return (
     <label className="flex flex-col gap-1">
       <span className="lgv-label">{label}</span>
-      <input type="text" className="lgv-input w-full text-sm" value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
+      <input type="text" name={name} className="lgv-input w-full text-sm" value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
     </label>
   );
 }
@@ -71,7 +71,7 @@ export function SettingsPage() {
   if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
 
   const field = (key: FieldKey, label: string, placeholder?: string) => (
-    <SettingsField label={t(label)} value={fields[key]} placeholder={placeholder} onChange={(v) => setFields((f) => ({ ...f, [key]: v }))} />
+    <SettingsField name={key} label={t(label)} value={fields[key]} placeholder={placeholder} onChange={(v) => setFields((f) => ({ ...f, [key]: v }))} />
   );
   const setRow = (index: number, change: Partial<CptRow>) =>
     setRows((list) => list.map((row, i) => (i === index ? { ...row, ...change } : row)));

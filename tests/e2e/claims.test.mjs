@@ -1,0 +1,156 @@
+// The claim road in the real window: the clinic's settings typed into the settings page, a patient with
+// an insurer and a visit with codes, the claim generated on the claim page, found on the claim files page
+// and on disk in the patient's folder (and read by an independent X12 parser), then deleted.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { By, until } from 'selenium-webdriver';
+import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+
+// node-x12 is a development dependency of the UI; the same strict parser reads the file from disk.
+const requireFromUi = createRequire(new URL('../../ui/package.json', import.meta.url));
+
+const built = existsSync(serviceBinary);
+let sandbox;
+let service;
+let app;
+
+const SETTINGS = {
+  clinic_name: 'Green Valley Acupuncture',
+  clinic_address_street: '123 Main St',
+  clinic_address_city: 'Los Angeles',
+  clinic_address_state: 'CA',
+  clinic_address_zip: '90001',
+  clinic_phone: '(555) 123-4567',
+  provider_first_name: 'Lin',
+  provider_last_name: 'Zhao',
+  npi_number: '1234567893',
+  tax_id: '12-3456789',
+  oa_submitter_id: 'OA123456',
+};
+
+before(async () => {
+  if (!built) return;
+  sandbox = await newSandbox('claims');
+  service = await startService(sandbox);
+  app = await launchApp(sandbox);
+  // An account of the stand-in service; the page keeps its token like after signing in.
+  const signedIn = await app.evalAsync(`
+    const post = (path, body) => fetch(args[0] + path, {
+      method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+    const account = { email: 'lin@example.com', password: 'correct horse battery', name: 'Lin Zhao' };
+    const made = await post('/auth/register', account);
+    if (!made.ok) throw new Error('register: ' + made.status);
+    const reply = await post('/auth/login', { email: account.email, password: account.password });
+    if (!reply.ok) throw new Error('login: ' + reply.status);
+    localStorage.setItem('lgv_token', (await reply.json()).access_token);
+    return true;`, service.url);
+  assert.ok(signedIn.ok, signedIn.error);
+});
+
+after(async () => {
+  await app?.quit();
+  await service?.stop();
+  await sandbox?.dispose();
+});
+
+const driver = () => app.driver;
+const fieldNamed = (name) => app.find(`input[name="${name}"]`);
+const buttonText = (text) =>
+  driver().wait(until.elementLocated(By.xpath(`//button[normalize-space(.)="${text}"]`)), STEP_TIMEOUT_MS, `no button ${text}`);
+const textShown = (text) =>
+  driver().wait(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), STEP_TIMEOUT_MS, `no text ${text}`);
+
+async function typeInto(name, value) {
+  const input = await fieldNamed(name);
+  await input.clear();
+  await input.sendKeys(value);
+}
+
+test('a claim is generated from the settings, the patient and the visit, stored, listed and deleted',
+  { skip: !built && 'lingvale-service is not built' }, async () => {
+    // 1. Settings, typed as a new user would.
+    await app.open('/settings');
+    for (const [name, value] of Object.entries(SETTINGS)) await typeInto(name, value);
+    await app.screenshot('claims-settings');
+    await (await buttonText('Save')).click();
+    await textShown('Settings saved');
+    const stored = await app.invoke('get_clinic_profile', {});
+    assert.ok(stored.ok, stored.error);
+    assert.equal(stored.value.clinic_address, '123 Main St, Los Angeles, CA, 90001');
+    assert.equal(stored.value.oa_submitter_id, 'OA123456');
+    assert.equal(JSON.parse(stored.value.default_cpt_codes).length, 2);
+
+    // 2. A patient insured by the stand-in service's Pacific Crest PPO, and a visit with codes.
+    const patient = await app.invoke('create_patient', {
+      data: {
+        name: "Mary Ann O'Neil",
+        first_name: 'Mary Ann',
+        last_name: "O'Neil",
+        dob: '1980-07-15',
+        gender: 'female',
+        insurance_id: 'pacific-crest',
+        insurance_plan_id: 'pacific-crest-ppo-gold',
+        insurance_policy: 'W123456789',
+        insurance_group: 'GRP001',
+        address: JSON.stringify({ street: '9 Elm Ave', city: 'Pasadena', state: 'CA', zip: '91101' }),
+      },
+    });
+    assert.ok(patient.ok, patient.error);
+    const patientId = patient.value.id;
+    const visit = await app.invoke('create_visit', { data: { patient_id: patientId, date: '2024-03-05', chief_complaint: 'Low back pain' } });
+    assert.ok(visit.ok, visit.error);
+    const billed = await app.invoke('update_visit_billing', {
+      visitId: visit.value.id,
+      data: {
+        icd10_codes: JSON.stringify([{ code: 'M54.5', description: 'Low back pain' }]),
+        cpt_codes: JSON.stringify([
+          { code: '97810', description: 'Acupuncture, initial 15 min', units: 1, fee: 80 },
+          { code: '97811', description: 'Acupuncture, each addl 15 min', units: 3, fee: 50 },
+        ]),
+      },
+    });
+    assert.ok(billed.ok && billed.value === true, billed.error);
+
+    // 3. The claim page: prefilled, the payer looked up from the service, then generated.
+    await app.open(`/claim?visitId=${visit.value.id}&patientId=${patientId}`);
+    const payerId = await fieldNamed('payerId');
+    await eventually('the payer id from the service', async () => (await payerId.getAttribute('value')) === '77031');
+    assert.equal(await (await fieldNamed('payerName')).getAttribute('value'), 'Pacific Crest Health');
+    assert.equal(await (await fieldNamed('clinic_name')).getAttribute('value'), SETTINGS.clinic_name);
+    await textShown('Total Charge: $230.00');
+    await app.screenshot('claims-claim-page');
+    await (await buttonText('Generate Claim File')).click();
+
+    // 4. The claim files page lists the new file with the notice.
+    const fileName = '837P_Mary_Ann_O_Neil_20240305.x12';
+    await textShown('File created');
+    const card = await app.find('[data-testid="claim-file"]');
+    assert.match(await card.getText(), new RegExp(fileName.replace(/\./g, '\\.')));
+    assert.equal(await (await app.find('[data-testid="file-count"]')).getText(), '1 file');
+    await app.screenshot('claims-files-page');
+
+    // 5. On disk, in the patient's folder, a file the strict parser accepts.
+    const onDisk = path.join(sandbox.dataDir, 'claims', patientId, fileName);
+    assert.ok(existsSync(onDisk), `${onDisk} is missing`);
+    const text = readFileSync(onDisk, 'utf8');
+    assert.equal(text.split('\n')[0].length, 106);
+    assert.match(text, /^NM1\*PR\*2\*Pacific Crest Health\*{5}PI\*77031~$/m);
+    assert.match(text, /^NM1\*IL\*1\*O'Neil\*Mary Ann\*{4}MI\*W123456789~$/m);
+    assert.match(text, /^CLM\*LGV\d+\*230\.00\*\*\*11:B:1\*Y\*A\*Y\*Y~$/m);
+    const { X12Parser } = requireFromUi('node-x12');
+    const interchange = new X12Parser(true).parse(text);
+    assert.equal(interchange.functionalGroups[0].transactions[0].trailer.valueOf(1), '27');
+    assert.equal((await (await app.find('[data-testid="folder"]')).getText()), path.dirname(onDisk));
+
+    // 6. Deleted after the confirmation.
+    await (await buttonText('Delete')).click();
+    await driver().wait(until.alertIsPresent(), STEP_TIMEOUT_MS);
+    const confirm = await driver().switchTo().alert();
+    assert.equal(await confirm.getText(), 'Delete this file?');
+    await confirm.accept();
+    await textShown('No claim files generated yet');
+    await eventually('the file to leave the disk', async () => !existsSync(onDisk));
+  });
