@@ -27,6 +27,30 @@ function SettingsField({ name, label, value, placeholder, onChange }: { name: st
   );
 }
 
+/**
+ * The fee of one row. While the field has focus it shows the text as typed, so a half-typed decimal
+ * ("12.") is not replaced by the number read so far; otherwise it shows the row's fee.
+ */
+function FeeInput({ label, fee, onChange }: { label: string; fee: number; onChange: (fee: number) => void }) {
+  const [draft, setDraft] = useState<string | null>(null);
+  return (
+    <input
+      className="lgv-input"
+      type="number"
+      min={0}
+      step={0.01}
+      aria-label={label}
+      value={draft ?? String(fee)}
+      onFocus={() => setDraft(String(fee))}
+      onBlur={() => setDraft(null)}
+      onChange={(e) => {
+        setDraft(e.target.value);
+        onChange(feeFromInput(e.target.value));
+      }}
+    />
+  );
+}
+
 /** The text of a failure: host commands reject with the host's message as a plain string. */
 function failureText(failure: unknown): string {
   if (typeof failure === "string" && failure !== "") return failure;
@@ -153,15 +177,7 @@ export function SettingsPage() {
                 value={String(row.units)}
                 onChange={(e) => setRow(i, { units: unitsFromInput(e.target.value) })}
               />
-              <input
-                className="lgv-input"
-                type="number"
-                min={0}
-                step={0.01}
-                aria-label={t("settings.cptFee")}
-                value={String(row.fee)}
-                onChange={(e) => setRow(i, { fee: feeFromInput(e.target.value) })}
-              />
+              <FeeInput label={t("settings.cptFee")} fee={Number(row.fee)} onChange={(fee) => setRow(i, { fee })} />
               <button type="button" className="text-sm" style={{ color: "var(--status-danger, #c0392b)" }} onClick={() => setRows((list) => list.filter((_, j) => j !== i))}>
                 {t("settings.removeCpt")}
               </button>
