@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { By, until } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
 
 // node-x12 is a development dependency of the UI; the same strict parser reads the file from disk.
@@ -63,6 +63,14 @@ const buttonText = (text) =>
 const textShown = (text) =>
   driver().wait(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), STEP_TIMEOUT_MS, `no text ${text}`);
 
+// The whole text of an element, also where the page cuts it off with an ellipsis.
+const fullText = (element) => app.driver.executeScript('return arguments[0].textContent', element);
+
+async function screenshotAt(element, name) {
+  await app.driver.executeScript('arguments[0].scrollIntoView({ block: "end" })', element);
+  await app.screenshot(name);
+}
+
 async function typeInto(name, value) {
   const input = await fieldNamed(name);
   await input.clear();
@@ -74,14 +82,26 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     // 1. Settings, typed as a new user would.
     await app.open('/settings');
     for (const [name, value] of Object.entries(SETTINGS)) await typeInto(name, value);
+    // A third default code, its fee typed with decimals into the number field.
+    await (await buttonText('+ Add Code')).click();
+    const rows = await app.driver.findElements(By.css('[data-testid="cpt-row"]'));
+    assert.equal(rows.length, 3);
+    const [code, , units, fee] = await rows[2].findElements(By.css('input'));
+    await code.sendKeys('97813');
+    for (const [input, typed] of [[units, '2'], [fee, '12.50']]) {
+      await input.sendKeys(Key.chord(Key.CONTROL, 'a'));
+      await input.sendKeys(typed);
+    }
     await app.screenshot('claims-settings');
-    await (await buttonText('Save')).click();
+    const saveButton = await buttonText('Save');
+    await screenshotAt(saveButton, 'claims-settings-codes');
+    await saveButton.click();
     await textShown('Settings saved');
     const stored = await app.invoke('get_clinic_profile', {});
     assert.ok(stored.ok, stored.error);
     assert.equal(stored.value.clinic_address, '123 Main St, Los Angeles, CA, 90001');
     assert.equal(stored.value.oa_submitter_id, 'OA123456');
-    assert.equal(JSON.parse(stored.value.default_cpt_codes).length, 2);
+    assert.deepEqual(JSON.parse(stored.value.default_cpt_codes)[2], { code: '97813', description: '', units: 2, fee: 12.5 });
 
     // 2. A patient insured by the stand-in service's Pacific Crest PPO, and a visit with codes.
     const patient = await app.invoke('create_patient', {
@@ -122,15 +142,17 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     assert.equal(await (await fieldNamed('clinic_name')).getAttribute('value'), SETTINGS.clinic_name);
     await textShown('Total Charge: $230.00');
     await app.screenshot('claims-claim-page');
-    await (await buttonText('Generate Claim File')).click();
+    const generate = await buttonText('Generate Claim File');
+    await screenshotAt(generate, 'claims-claim-services');
+    await generate.click();
 
     // 4. The claim files page lists the new file with the notice.
     const fileName = '837P_Mary_Ann_O_Neil_20240305.x12';
     await textShown('File created');
     const card = await app.find('[data-testid="claim-file"]');
-    assert.match(await card.getText(), new RegExp(fileName.replace(/\./g, '\\.')));
-    assert.equal(await (await app.find('[data-testid="file-count"]')).getText(), '1 file');
     await app.screenshot('claims-files-page');
+    assert.match(await fullText(card), new RegExp(fileName.replace(/\./g, '\\.')));
+    assert.equal(await (await app.find('[data-testid="file-count"]')).getText(), '1 file');
 
     // 5. On disk, in the patient's folder, a file the strict parser accepts.
     const onDisk = path.join(sandbox.dataDir, 'claims', patientId, fileName);
@@ -143,7 +165,7 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     const { X12Parser } = requireFromUi('node-x12');
     const interchange = new X12Parser(true).parse(text);
     assert.equal(interchange.functionalGroups[0].transactions[0].trailer.valueOf(1), '27');
-    assert.equal((await (await app.find('[data-testid="folder"]')).getText()), path.dirname(onDisk));
+    assert.equal(await fullText(await app.find('[data-testid="folder"]')), path.dirname(onDisk));
 
     // 6. Deleted after the confirmation.
     await (await buttonText('Delete')).click();
