@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { Outlet, useLocation } from "react-router";
 import { api, type UserProfile } from "../api";
+import { DiagnosisPanelHost } from "../consultation/DiagnosisPanelHost";
 import { AppHeader } from "./AppHeader";
 import { BreadcrumbProvider } from "./BreadcrumbProvider";
 import { Breadcrumbs } from "./Breadcrumbs";
@@ -54,6 +55,7 @@ export function AppLayout() {
             <BreadcrumbBar />
             <Outlet />
           </main>
+          <DiagnosisPanelHost />
         </div>
       </div>
     </BreadcrumbProvider>
