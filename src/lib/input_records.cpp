@@ -27,7 +27,7 @@ struct Field {
 };
 
 template <class R, std::size_t N>
-struct Spec {
+struct RecordTable {
   std::string_view name;  // "PatientCreate"
   std::array<Field<R>, N> fields;
 };
@@ -61,14 +61,14 @@ Decoded<void> decode_field(R& record, const Slot<R>& slot, const nlohmann::json&
 }
 
 template <class R, std::size_t N>
-Decoded<R> decode_object(const Spec<R, N>& spec, const nlohmann::json::object_t& obj) {
+Decoded<R> decode_object(const RecordTable<R, N>& table, const nlohmann::json::object_t& obj) {
   R record{};
   std::bitset<N> seen;
   // The object is a map: its entries come in ascending byte order of the key, one per key.
   for (const auto& [key, v] : obj) {
     for (std::size_t i = 0; i < N; ++i) {
-      if (spec.fields[i].key != key) continue;
-      if (auto ok = decode_field(record, spec.fields[i].slot, v); !ok) {
+      if (table.fields[i].key != key) continue;
+      if (auto ok = decode_field(record, table.fields[i].slot, v); !ok) {
         return std::unexpected(std::move(ok.error()));
       }
       seen.set(i);
@@ -76,22 +76,22 @@ Decoded<R> decode_object(const Spec<R, N>& spec, const nlohmann::json::object_t&
     }
   }
   for (std::size_t i = 0; i < N; ++i) {
-    if (spec.fields[i].required() && !seen.test(i)) {
-      return std::unexpected(msg::missing_field(spec.fields[i].key));
+    if (table.fields[i].required() && !seen.test(i)) {
+      return std::unexpected(msg::missing_field(table.fields[i].key));
     }
   }
   return record;
 }
 
 template <class R, std::size_t N>
-Decoded<R> decode_array(const Spec<R, N>& spec, const nlohmann::json::array_t& arr) {
+Decoded<R> decode_array(const RecordTable<R, N>& table, const nlohmann::json::array_t& arr) {
   R record{};
   for (std::size_t i = 0; i < N; ++i) {
     if (arr.size() == i) {
       return std::unexpected(msg::invalid_length(
-          i, "struct " + std::string(spec.name) + " with " + std::to_string(N) + " elements"));
+          i, "struct " + std::string(table.name) + " with " + std::to_string(N) + " elements"));
     }
-    if (auto ok = decode_field(record, spec.fields[i].slot, arr[i]); !ok) {
+    if (auto ok = decode_field(record, table.fields[i].slot, arr[i]); !ok) {
       return std::unexpected(std::move(ok.error()));
     }
   }
@@ -100,17 +100,17 @@ Decoded<R> decode_array(const Spec<R, N>& spec, const nlohmann::json::array_t& a
 }
 
 template <class R, std::size_t N>
-Decoded<R> decode_with(const Spec<R, N>& spec, const nlohmann::json& v) {
-  if (v.is_object()) return decode_object(spec, v.get_ref<const nlohmann::json::object_t&>());
-  if (v.is_array()) return decode_array(spec, v.get_ref<const nlohmann::json::array_t&>());
-  return std::unexpected(msg::invalid_type(v, "struct " + std::string(spec.name)));
+Decoded<R> decode_with(const RecordTable<R, N>& table, const nlohmann::json& v) {
+  if (v.is_object()) return decode_object(table, v.get_ref<const nlohmann::json::object_t&>());
+  if (v.is_array()) return decode_array(table, v.get_ref<const nlohmann::json::array_t&>());
+  return std::unexpected(msg::invalid_type(v, "struct " + std::string(table.name)));
 }
 
 // ---- the field tables (declared order = array positions) ----------------------------------
 
 #define LGV_F(R, f) Field<db::R>{#f, &db::R::f}
 
-constexpr Spec<db::PatientCreate, 19> kPatientCreate{
+constexpr RecordTable<db::PatientCreate, 19> kPatientCreate{
     "PatientCreate",
     {LGV_F(PatientCreate, name), LGV_F(PatientCreate, first_name),
      LGV_F(PatientCreate, last_name), LGV_F(PatientCreate, dob), LGV_F(PatientCreate, gender),
@@ -122,7 +122,7 @@ constexpr Spec<db::PatientCreate, 19> kPatientCreate{
      LGV_F(PatientCreate, medical_history), LGV_F(PatientCreate, emergency_contact),
      LGV_F(PatientCreate, insurance_card_front), LGV_F(PatientCreate, insurance_card_back)}};
 
-constexpr Spec<db::PatientUpdate, 19> kPatientUpdate{
+constexpr RecordTable<db::PatientUpdate, 19> kPatientUpdate{
     "PatientUpdate",
     {LGV_F(PatientUpdate, name), LGV_F(PatientUpdate, first_name),
      LGV_F(PatientUpdate, last_name), LGV_F(PatientUpdate, dob), LGV_F(PatientUpdate, gender),
@@ -134,7 +134,7 @@ constexpr Spec<db::PatientUpdate, 19> kPatientUpdate{
      LGV_F(PatientUpdate, medical_history), LGV_F(PatientUpdate, emergency_contact),
      LGV_F(PatientUpdate, insurance_card_front), LGV_F(PatientUpdate, insurance_card_back)}};
 
-constexpr Spec<db::VisitCreate, 12> kVisitCreate{
+constexpr RecordTable<db::VisitCreate, 12> kVisitCreate{
     "VisitCreate",
     {LGV_F(VisitCreate, patient_id), LGV_F(VisitCreate, date), LGV_F(VisitCreate, time),
      LGV_F(VisitCreate, duration_min), LGV_F(VisitCreate, chief_complaint),
@@ -142,7 +142,7 @@ constexpr Spec<db::VisitCreate, 12> kVisitCreate{
      LGV_F(VisitCreate, notes), LGV_F(VisitCreate, pain_scale_pre),
      LGV_F(VisitCreate, insurer_id), LGV_F(VisitCreate, insurance_plan_id)}};
 
-constexpr Spec<db::VisitBillingUpdate, 10> kVisitBillingUpdate{
+constexpr RecordTable<db::VisitBillingUpdate, 10> kVisitBillingUpdate{
     "VisitBillingUpdate",
     {LGV_F(VisitBillingUpdate, pain_scale_pre), LGV_F(VisitBillingUpdate, pain_scale_post),
      LGV_F(VisitBillingUpdate, treatment_start), LGV_F(VisitBillingUpdate, treatment_end),
@@ -150,7 +150,7 @@ constexpr Spec<db::VisitBillingUpdate, 10> kVisitBillingUpdate{
      LGV_F(VisitBillingUpdate, insurer_id), LGV_F(VisitBillingUpdate, insurance_plan_id),
      LGV_F(VisitBillingUpdate, report_draft), LGV_F(VisitBillingUpdate, report_draft_en)}};
 
-constexpr Spec<db::TreatmentPlanCreate, 11> kTreatmentPlanCreate{
+constexpr RecordTable<db::TreatmentPlanCreate, 11> kTreatmentPlanCreate{
     "TreatmentPlanCreate",
     {LGV_F(TreatmentPlanCreate, patient_id), LGV_F(TreatmentPlanCreate, created_visit_id),
      LGV_F(TreatmentPlanCreate, started_on), LGV_F(TreatmentPlanCreate, weeks),
@@ -159,7 +159,7 @@ constexpr Spec<db::TreatmentPlanCreate, 11> kTreatmentPlanCreate{
      LGV_F(TreatmentPlanCreate, herb_cadence_days), LGV_F(TreatmentPlanCreate, notes),
      LGV_F(TreatmentPlanCreate, visit_time), LGV_F(TreatmentPlanCreate, visit_duration_min)}};
 
-constexpr Spec<db::TreatmentPlanUpdate, 8> kTreatmentPlanUpdate{
+constexpr RecordTable<db::TreatmentPlanUpdate, 8> kTreatmentPlanUpdate{
     "TreatmentPlanUpdate",
     {LGV_F(TreatmentPlanUpdate, id), LGV_F(TreatmentPlanUpdate, formula_json),
      LGV_F(TreatmentPlanUpdate, acupoints_json), LGV_F(TreatmentPlanUpdate, acupuncture_cadence),
@@ -167,7 +167,7 @@ constexpr Spec<db::TreatmentPlanUpdate, 8> kTreatmentPlanUpdate{
      LGV_F(TreatmentPlanUpdate, session_time),
      LGV_F(TreatmentPlanUpdate, session_duration_min)}};
 
-constexpr Spec<db::ClinicProfileUpdate, 17> kClinicProfileUpdate{
+constexpr RecordTable<db::ClinicProfileUpdate, 17> kClinicProfileUpdate{
     "ClinicProfileUpdate",
     {LGV_F(ClinicProfileUpdate, clinic_name), LGV_F(ClinicProfileUpdate, clinic_address),
      LGV_F(ClinicProfileUpdate, clinic_address_street),
@@ -185,7 +185,7 @@ constexpr Spec<db::ClinicProfileUpdate, 17> kClinicProfileUpdate{
 #undef LGV_F
 
 template <class R>
-const auto& spec_of() {
+const auto& table_of() {
   if constexpr (std::is_same_v<R, db::PatientCreate>) return kPatientCreate;
   else if constexpr (std::is_same_v<R, db::PatientUpdate>) return kPatientUpdate;
   else if constexpr (std::is_same_v<R, db::VisitCreate>) return kVisitCreate;
@@ -199,7 +199,7 @@ const auto& spec_of() {
 
 template <class R>
 Decoded<R> decode_record(const nlohmann::json& value) {
-  return decode_with(spec_of<R>(), value);
+  return decode_with(table_of<R>(), value);
 }
 
 template <class R>

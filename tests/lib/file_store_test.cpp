@@ -176,6 +176,16 @@ TEST_F(FileStore, ListingNewestFirstWithTiesInListingOrder) {
   EXPECT_EQ(store::list_claim_files(data, "p1").value().front().filename, "a.x12");
 }
 
+TEST_F(FileStore, ListedNamesThatAreNotUtf8) {
+  fs::create_directories(data / "claims" / "p1");
+  std::ofstream(data / "claims" / "p1" / "bad\xff.pdf") << "x";
+  auto list = store::list_claim_files(data, "p1");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].filename, "bad\xEF\xBF\xBD.pdf");
+  EXPECT_EQ((*list)[0].path, (data / "claims" / "p1").string() + "/bad\xEF\xBF\xBD.pdf");
+}
+
 TEST_F(FileStore, ListingFailures) {
   fs::create_directories(data / "claims");
   std::ofstream(data / "claims" / "file-not-folder") << "x";
