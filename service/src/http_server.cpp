@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -12,8 +13,15 @@
 #include <optional>
 
 #include "accounts.h"
+#include "analytics.h"
+#include "compare.h"
+#include "diagnosis.h"
 #include "error.h"
 #include "insurers.h"
+#include "letters.h"
+#include "library.h"
+#include "tokens.h"
+#include "translation.h"
 #include "reference.h"
 #include "store.h"
 #include "text.h"
@@ -94,6 +102,8 @@ struct Service::Impl {
   std::unique_ptr<Store> store;
   ReferenceData ref;
   std::unique_ptr<Accounts> accounts;
+  std::unique_ptr<Translator> translator;
+  std::string secret;  // keys the hashes that tell patients apart in the diagnosis log
   std::unique_ptr<httplib::Server> server;
   int bound_port = 0;
   std::mutex forced_mutex;
@@ -157,7 +167,34 @@ struct Service::Impl {
   }
 
   void routes();
+  Result<Reply> run_diagnosis(const Call& c);
 };
+
+Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
+  auto body = body_object(c.req);
+  if (!body) return std::unexpected(body.error());
+  auto request = parse_diagnosis_request(*body);
+  if (!request) return std::unexpected(request.error());
+  DiagnosisOutcome outcome = diagnose(ref, *request);
+  DiagnosisLogEntry entry;
+  entry.user_id = c.user->id;
+  auto now = std::chrono::system_clock::now();
+  entry.created_at = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  entry.month = month_of(now);
+  entry.pattern = outcome.pattern;
+  entry.formula = outcome.formula;
+  // A consultation tied to a patient carries the patient's gender or age; the request holds no
+  // patient id, so patients are told apart by a keyed hash of their stable details.
+  if (!request->gender.empty() || request->age) {
+    auto allergies = request->allergies;
+    std::sort(allergies.begin(), allergies.end());
+    std::string basis = request->gender + "\x1f" + (request->age ? std::to_string(*request->age) : "") + "\x1f" +
+                        request->patient_history + "\x1f" + text::join(allergies, ",");
+    entry.patient_key = keyed_hash_hex(secret, basis);
+  }
+  store->log_diagnosis(entry);
+  return Reply{200, std::move(outcome.result)};
+}
 
 void Service::Impl::routes() {
   auto ok = [](json body) -> Result<Reply> { return Reply{200, std::move(body)}; };
@@ -189,10 +226,37 @@ void Service::Impl::routes() {
       [this, with](const Call& c) { return with(insurers::get(ref, c.req.matches[1].str())); });
 
   // Reference library.
-  get("/api/acupoints/meridians/list", true, [this, ok](const Call&) {
-    json out = json::array();
-    for (const auto& m : ref.meridians) out.push_back(m.label);
-    return ok(std::move(out));
+  get("/api/acupoints/meridians/list", true, [this, ok](const Call&) { return ok(library::meridians(ref)); });
+  get("/api/herbs/?", true, [this, with](const Call& c) {
+    return with(library::herbs(ref, param(c.req, "q"), param(c.req, "meridian")));
+  });
+  get("/api/formulas/?", true, [this, with](const Call& c) { return with(library::formulas(ref, param(c.req, "q"))); });
+  post("/api/formulas/compare", true, [this, with](const Call& c) {
+    auto body = body_object(c.req);
+    if (!body) return Result<Reply>(std::unexpected(body.error()));
+    return with(compare_formulas(ref, *body));
+  });
+  get("/api/acupoints/?", true, [this, with](const Call& c) {
+    return with(library::acupoints(ref, param(c.req, "q"), param(c.req, "meridian")));
+  });
+  get("/api/classics/search", true, [this, with](const Call& c) {
+    return with(library::classics(ref, param(c.req, "q"), param(c.req, "limit")));
+  });
+
+  // The engines.
+  post("/api/diagnosis/?", true, [this](const Call& c) { return run_diagnosis(c); }, 502);
+  post("/api/translation/report", true, [this, with](const Call& c) {
+    auto body = body_object(c.req);
+    if (!body) return Result<Reply>(std::unexpected(body.error()));
+    return with(translator->translate_report(*body));
+  });
+  post("/api/letters/generate", true, [this, with](const Call& c) {
+    auto body = body_object(c.req);
+    if (!body) return Result<Reply>(std::unexpected(body.error()));
+    return with(generate_letter(*body, *translator));
+  });
+  get("/api/analytics/summary", true, [this, ok](const Call& c) {
+    return ok(analytics_summary(*store, c.user->id, std::chrono::system_clock::now()));
   });
 
   if (config.test_controls) {
@@ -225,6 +289,8 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   if (!store) return std::unexpected("bad data folder: " + store.error());
   impl->store = std::move(*store);
   impl->accounts = std::make_unique<Accounts>(*impl->store, impl->config);
+  impl->translator = std::make_unique<Translator>(impl->ref);
+  impl->secret = impl->store->folder_secret();
 
   if (config.cert_file) {
     auto ssl = std::make_unique<httplib::SSLServer>(config.cert_file->c_str(), config.key_file->c_str());

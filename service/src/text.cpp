@@ -68,6 +68,17 @@ bool contains_word(std::string_view haystack, std::string_view needle) {
   return false;
 }
 
+bool contains_from_word_start(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return false;
+  for (std::size_t pos = haystack.find(needle); pos != std::string_view::npos;
+       pos = haystack.find(needle, pos + 1)) {
+    if (pos == 0 || !is_alnum(static_cast<unsigned char>(haystack[pos - 1])) ||
+        !is_alnum(static_cast<unsigned char>(needle.front())))
+      return true;
+  }
+  return false;
+}
+
 std::vector<std::string> code_points(std::string_view s) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < s.size();) {

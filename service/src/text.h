@@ -16,6 +16,9 @@ bool starts_with(std::string_view s, std::string_view prefix);
 // True when `needle` occurs in `haystack` not glued to a letter or digit on either side
 // (so "LU1" is not found inside "LU10").
 bool contains_word(std::string_view haystack, std::string_view needle);
+// True when `needle` occurs in `haystack` starting at a word boundary; suffixes may follow, so
+// "exhaust" is found in "exhausted" but "ibs" is not found in "ribs".
+bool contains_from_word_start(std::string_view haystack, std::string_view needle);
 // Splits UTF-8 text into code points (each as its own string).
 std::vector<std::string> code_points(std::string_view s);
 bool has_cjk(std::string_view s);

@@ -80,12 +80,16 @@ TEST_F(HttpRules, ProtectedOperationsNeedAToken) {
   api_->clear_token();
   const char* gets[] = {"/api/auth/me", "/api/insurers/", "/api/insurers/pacific-crest",
                         "/api/insurers/pacific-crest/plans", "/api/insurers/plans/great-lakes-epo",
-                        "/api/acupoints/meridians/list"};
+                        "/api/acupoints/meridians/list", "/api/herbs/?", "/api/formulas/?", "/api/acupoints/?lang=en",
+                        "/api/classics/search?q=cough&limit=10", "/api/analytics/summary"};
   for (const char* p : gets) EXPECT_EQ(api_->get(p).status, 401) << p;
+  const char* posts[] = {"/api/diagnosis/", "/api/translation/report", "/api/formulas/compare", "/api/letters/generate"};
+  for (const char* p : posts) EXPECT_EQ(api_->post(p, json::object()).status, 401) << p;
 }
 
 TEST_F(HttpRules, ExactPathsAndTheBareQuestionMarkAnswerWithoutRedirect) {
-  for (const char* p : {"/api/insurers/", "/api/insurers/?", "/api/insurers"}) {
+  for (const char* p : {"/api/insurers/", "/api/insurers/?", "/api/insurers", "/api/herbs/?", "/api/formulas/?",
+                        "/api/acupoints/?", "/api/acupoints/meridians/list"}) {
     auto r = api_->get(p);
     EXPECT_EQ(r.status, 200) << p;
     EXPECT_TRUE(r.body.is_array()) << p;
