@@ -128,10 +128,12 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
 
   return (
     <aside
-      className="shrink-0 overflow-y-auto p-4 flex flex-col gap-3"
+      className="shrink-0 overflow-y-auto"
       style={{ width: 560, background: "var(--bg-card)", borderLeft: "1px solid var(--border-hairline)" }}
       data-testid="diagnosis-panel"
     >
+      {/* The column is not height-bound, so its cards keep their height and the aside scrolls. */}
+      <div className="p-4 flex flex-col gap-3">
       <div className="flex items-center justify-between">
         <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
           {t("diagnosis.title")}
@@ -257,6 +259,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       {citations.length > 0 && <CitationsCard citations={citations} />}
 
       {detail && <KnowledgeDetailModal kind={detail.kind} name={detail.name} onClose={() => setDetail(null)} />}
+      </div>
     </aside>
   );
 }

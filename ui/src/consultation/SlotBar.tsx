@@ -58,7 +58,7 @@ export function SlotBar(p: Props) {
       {p.insurers.length > 0 && (
         <label className="flex flex-col gap-1">
           <span className="lgv-label">{t("billing.insurer")}</span>
-          <select className="lgv-input" name="visit-insurer" value={p.insurerId} onChange={(e) => p.onInsurer(e.target.value)}>
+          <select className="lgv-input" style={{ width: "auto", minWidth: "10rem" }} name="visit-insurer" value={p.insurerId} onChange={(e) => p.onInsurer(e.target.value)}>
             <option value="">{t("billing.noInsurer")}</option>
             {p.insurers.map((i) => (
               <option key={i.id} value={i.id}>
@@ -71,7 +71,7 @@ export function SlotBar(p: Props) {
       {p.insurers.length > 0 && p.plans.length > 0 && (
         <label className="flex flex-col gap-1">
           <span className="lgv-label">{t("billing.selectPlan")}</span>
-          <select className="lgv-input" name="visit-plan" value={p.planId} onChange={(e) => p.onPlan(e.target.value)}>
+          <select className="lgv-input" style={{ width: "auto", minWidth: "10rem" }} name="visit-plan" value={p.planId} onChange={(e) => p.onPlan(e.target.value)}>
             <option value="">—</option>
             {p.plans.map((pl) => (
               <option key={pl.id} value={pl.id}>
