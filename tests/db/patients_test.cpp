@@ -1,5 +1,7 @@
 // Patient operations.
+#include <atomic>
 #include <regex>
+#include <thread>
 
 #include "fixture.hpp"
 
@@ -178,6 +180,31 @@ TEST_F(Patients, InsuranceCardNameFollowsTheSide) {
   auto unknown = store().get_insurance_card_name("nobody", "front");
   ASSERT_FALSE(unknown.has_value());
   EXPECT_EQ(unknown.error().message, "Query returned no rows");
+}
+
+}  // namespace
+}  // namespace lgv::db
+
+namespace lgv::db {
+namespace {
+
+// SQLite's own connection mutex is off; the store's lock is the only guard.
+TEST_F(Patients, ConcurrentCallersAreSerialisedByTheLock) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 20;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        if (!store().create_patient({.name = "p"})) ++failures;
+        if (!store().list_patients()) ++failures;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(store().get_patient_count().value(), kThreads * kEach);
 }
 
 }  // namespace
