@@ -195,6 +195,17 @@ TEST(Open, MissingFolderFails) {
   EXPECT_EQ(db.error().message, "unable to open database file");
 }
 
+TEST(Open, PathThatIsNotUtf8Fails) {
+  TempDir dir;
+  const auto odd = dir.path() / "caf\xe9";  // Latin-1 byte, not UTF-8
+  std::filesystem::create_directory(odd);
+  std::ostringstream log;
+  auto db = Database::open(odd, {.log = &log});
+  ASSERT_FALSE(db.has_value());
+  EXPECT_EQ(db.error().kind, DbErrorKind::path);
+  EXPECT_FALSE(std::filesystem::exists(odd / "lgv_patients.db"));
+}
+
 TEST(Open, ForeignKeysAreEnforced) {
   TempDir dir;
   std::ostringstream log;
