@@ -146,9 +146,14 @@ describe('sign-in, layout and language in the real window', () => {
     const created = await app.invoke('create_patient', { data: { name: 'Wang Fang', gender: 'female' } });
     assert.ok(created.ok, created.error);
     await app.open('/schedule');
-    const sidebar = await app.find('[data-testid="patient-sidebar"]');
-    await eventually('Wang Fang in the sidebar', async () => (await sidebar.getText()).includes('Wang Fang'));
+    await app.find('[data-testid="patient-sidebar"]');
+    // textContent: WebKitWebDriver's visible-text reading skips the rows of the scrolling list.
+    const sidebarText = () => app.driver.executeScript('return document.querySelector("[data-testid=patient-sidebar]").textContent');
+    await eventually('Wang Fang in the sidebar', async () => (await sidebarText()).includes('Wang Fang'));
+    await type('Search by name...', 'WANG');
+    assert.match(await sidebarText(), /Wang Fang/);
     await type('Search by name...', 'zz');
-    await eventually('the no-match line', async () => (await sidebar.getText()).includes('No patients match your search.'));
+    await eventually('the no-match line', async () => (await sidebarText()).includes('No patients match your search.'));
+    await app.screenshot('ui-sidebar-no-match');
   });
 });
