@@ -4,6 +4,9 @@
 // DbError whose `message` is the text for the user interface. "No row" is never an error for
 // a read of one record (std::nullopt) or a list (empty vector); updates and deletes answer
 // whether SQLite's change count is not zero, which for an UPDATE means the row exists.
+//
+// Results are returned by value: keep a Result in a local before iterating it, since
+// `for (auto& p : db.list_patients().value())` iterates a destroyed temporary.
 #pragma once
 
 #include <chrono>
