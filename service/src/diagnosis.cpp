@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 
 #include "text.h"
 
@@ -455,13 +456,27 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
     if (icd.size() >= 4 || !icd_seen.insert(rule.code).second) return;
     icd.push_back({{"code", rule.code}, {"description", rule.description}, {"rationale", why}});
   };
+  // Codes named by the complaint come first, in the order the complaint names them.
   std::string complaint = text::lower(r.chief_complaint);
+  std::vector<std::tuple<std::size_t, const IcdRule*, std::string>> named;
   for (const auto& rule : ref.icd10) {
-    for (const auto& t : rule.terms_cn)
-      if (text::contains(complaint, t)) { add_icd(rule, "Chief complaint mentions \"" + t + "\""); break; }
-    for (const auto& t : rule.terms_en)
-      if (text::contains_from_word_start(complaint, t)) { add_icd(rule, "Chief complaint mentions \"" + t + "\""); break; }
+    std::size_t best = std::string::npos;
+    std::string term;
+    auto consider = [&](const std::string& t, bool cjk) {
+      std::size_t pos = complaint.find(t);
+      if (pos == std::string::npos || (!cjk && !text::contains_from_word_start(complaint, t))) return;
+      if (pos < best) {
+        best = pos;
+        term = t;
+      }
+    };
+    for (const auto& t : rule.terms_cn) consider(t, true);
+    for (const auto& t : rule.terms_en) consider(t, false);
+    if (best != std::string::npos) named.emplace_back(best, &rule, term);
   }
+  std::stable_sort(named.begin(), named.end(),
+                   [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  for (const auto& [pos, rule, term] : named) add_icd(*rule, "Chief complaint mentions \"" + term + "\"");
   for (const auto& sym : r.symptoms) {
     std::string low = text::lower(sym);
     for (const auto& rule : ref.icd10) {

@@ -308,6 +308,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   srv.set_write_timeout(10, 0);
   srv.set_keep_alive_timeout(5);
   srv.set_keep_alive_max_count(1000);
+  srv.set_tcp_nodelay(true);
   srv.set_pre_routing_handler([self](const httplib::Request& req, httplib::Response& res) {
     self->cors(req, res);
     return httplib::Server::HandlerResponse::Unhandled;

@@ -45,7 +45,10 @@ struct Response {
 
 class Api {
  public:
-  explicit Api(int port) : client_("127.0.0.1", port) { client_.set_keep_alive(true); }
+  explicit Api(int port) : client_("127.0.0.1", port) {
+    client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
+  }
   void set_token(std::string t) { token_ = std::move(t); }
   void clear_token() { token_.clear(); }
   Response get(const std::string& path, httplib::Headers extra = {});
