@@ -118,6 +118,33 @@ TEST_F(Cli, PrintsWhereItListensServesAndStopsOnTerm) {
   EXPECT_EQ(c.wait_exit(), 0);
 }
 
+TEST_F(Cli, RequestLinesHoldNoTokensPasswordsQueriesOrPatientData) {
+  auto args = base_args();
+  args.pop_back();  // without --quiet: one line per request
+  Child c(args);
+  int port = port_of(c.wait_for_line(std::regex("listening on")));
+  ASSERT_GT(port, 0) << c.seen();
+  std::string token;
+  {
+    Api api(port);
+    token = api.sign_up("log@clinic.example", "secret-password-123");
+    api.get("/api/herbs/?q=confidential-query");
+    api.post("/api/diagnosis/", {{"chief_complaint", "PatientSecretComplaint 腰痛"},
+                                 {"patient_history", "HistorySecret"},
+                                 {"is_pregnant", false}});
+    api.post("/api/auth/login", {{"email", "log@clinic.example"}, {"password", "wrong-password-xyz"}});
+  }
+  c.wait_for_line(std::regex("POST /api/auth/login 401"));
+  c.terminate();
+  c.wait_exit();
+  const std::string& log = c.seen();
+  EXPECT_NE(log.find("GET /api/herbs/ 200"), std::string::npos) << log;
+  for (const std::string& secret : {token, std::string("secret-password-123"), std::string("wrong-password-xyz"),
+                                    std::string("confidential-query"), std::string("PatientSecretComplaint"),
+                                    std::string("HistorySecret"), std::string("log@clinic.example")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
 TEST_F(Cli, BindFailureIsReported) {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -182,6 +209,44 @@ TEST_F(Cli, VerifyMarksAnAccount) {
   auto login = api.post("/api/auth/login", {{"email", "verify@clinic.example"}, {"password", "correct horse"}});
   api.set_token(login.body["access_token"]);
   EXPECT_EQ(api.get("/api/auth/me").body["is_verified"], true);
+}
+
+}  // namespace
+}  // namespace lgv::service::testing
+
+namespace lgv::service::testing {
+namespace {
+
+TEST(Https, ServesTlsWithAGivenCertificateAndKey) {
+  auto dir = make_temp_dir();
+  std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
+                    "-keyout '" + (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl is not available to make a test certificate";
+  Config c = test_config();
+  c.cert_file = dir / "cert.pem";
+  c.key_file = dir / "key.pem";
+  {
+    RunningService service(c);
+    httplib::SSLClient client("127.0.0.1", service.port());
+    client.enable_server_certificate_verification(false);
+    auto r = client.Get("/api/auth/me");
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 401);
+    // Plain HTTP on the TLS port gets no answer.
+    httplib::Client plain("127.0.0.1", service.port());
+    plain.set_read_timeout(2, 0);
+    auto p = plain.Get("/api/auth/me");
+    EXPECT_TRUE(!p || p->status != 401);
+  }
+  c.key_file = dir / "missing.pem";
+  auto broken = Service::create([&] {
+    Config b = c;
+    b.data_dir = dir / "data";
+    return b;
+  }());
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.error().find("certificate"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
