@@ -76,6 +76,17 @@ TEST_F(HttpRules, MalformedBodiesAreAnsweredWith400) {
   }
 }
 
+TEST_F(HttpRules, DeeplyNestedBodiesAreRefusedWithoutHarm) {
+  std::string arrays = std::string(400000, '[') + std::string(400000, ']');
+  auto r = api_->post_raw("/api/auth/login", arrays);
+  EXPECT_EQ(r.status, 400);
+  std::string objects;
+  for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+  objects += "1" + std::string(100000, '}');
+  EXPECT_EQ(api_->post_raw("/api/diagnosis/", objects).status, 400);
+  EXPECT_EQ(api_->get("/api/auth/me").status, 200);  // still serving
+}
+
 TEST_F(HttpRules, ProtectedOperationsNeedAToken) {
   api_->clear_token();
   const char* gets[] = {"/api/auth/me", "/api/insurers/", "/api/insurers/pacific-crest",
