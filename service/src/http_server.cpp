@@ -309,6 +309,9 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   srv.set_keep_alive_timeout(5);
   srv.set_keep_alive_max_count(1000);
   srv.set_tcp_nodelay(true);
+  // Each kept-alive connection holds a worker until it idles out; the web view, a test driver and
+  // a few tools together may hold more than the library's default of eight.
+  srv.new_task_queue = [] { return new httplib::ThreadPool(32); };
   srv.set_pre_routing_handler([self](const httplib::Request& req, httplib::Response& res) {
     self->cors(req, res);
     return httplib::Server::HandlerResponse::Unhandled;
