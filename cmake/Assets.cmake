@@ -1,0 +1,19 @@
+# lgv_asset_table(TARGET DIST_DIR FUNCTION)
+# Packs every file under DIST_DIR into an object library TARGET that defines `lgv::AssetTable FUNCTION()`.
+# The file list is globbed with CONFIGURE_DEPENDS, so adding, removing or changing a file of DIST_DIR
+# re-runs the packer on the next build; a missing DIST_DIR yields an empty table.
+function(lgv_asset_table target dist_dir function)
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS "${dist_dir}/*")
+  set(_cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
+  set(_bin "${CMAKE_CURRENT_BINARY_DIR}/${target}.bin")
+  add_custom_command(
+    OUTPUT "${_cpp}" "${_bin}"
+    COMMAND lgv-pack-assets "${dist_dir}" "${_cpp}" "${_bin}" "${function}"
+    DEPENDS lgv-pack-assets ${_files}
+    COMMENT "Packing assets of ${dist_dir}"
+    VERBATIM)
+  add_library(${target} OBJECT "${_cpp}")
+  set_source_files_properties("${_cpp}" PROPERTIES OBJECT_DEPENDS "${_bin}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()

@@ -1,0 +1,42 @@
+#pragma once
+// Pieces of the shell that speak GTK/WebKit; private to src/platform.
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/assets.hpp"
+
+namespace lgv::gtk {
+
+using PageCall = std::function<std::string(std::string_view)>;
+
+// Serves lgv://localhost/… from the asset table; registers the scheme secure and CORS-enabled.
+void register_app_scheme(WebKitWebContext* context, AssetTable assets);
+
+// Injects window.__LGV__ and answers its messages through page_call (which must outlive the view).
+void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call);
+
+// Keeps the main frame on the app; http(s) links and window.open go to the system browser.
+void attach_navigation_policy(WebKitWebView* view);
+
+// Starts xdg-open on an http(s) address without a shell; the child is reaped when it ends.
+bool open_in_system_browser(std::string_view uri);
+
+// GObject reference holder.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* p) : p_(p) {}
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  ~Ref() { if (p_) g_object_unref(p_); }
+  T* get() const { return p_; }
+  T* release() { T* p = p_; p_ = nullptr; return p; }
+ private:
+  T* p_ = nullptr;
+};
+
+}  // namespace lgv::gtk

@@ -1,0 +1,61 @@
+// The lgv:// scheme: every request of the page is answered from the embedded asset table.
+#include <string>
+
+#include "platform/app_origin.hpp"
+#include "platform/gtk_parts.hpp"
+
+namespace lgv::gtk {
+namespace {
+
+struct SchemeData {
+  AssetTable assets;
+};
+
+void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
+  auto* bytes = g_bytes_new(text.data(), text.size());
+  Ref<GInputStream> stream{g_memory_input_stream_new_from_bytes(bytes)};
+  g_bytes_unref(bytes);
+  Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size()))};
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), "text/plain; charset=utf-8");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
+  const auto* data = static_cast<const SchemeData*>(user_data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (uri == nullptr || !is_app_uri(uri)) {
+    finish_text(request, 403, "only lgv://localhost/ is served");
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto asset = resolve_asset(data->assets, path ? path : "");
+  if (!asset) {
+    finish_text(request, 404, asset.error());
+    return;
+  }
+  const auto size = static_cast<gint64>(asset->bytes.size());
+  // The bytes move into the stream's GBytes; nothing is copied a second time.
+  auto* owned = new std::string(std::move(asset->bytes));
+  auto* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                           [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  Ref<GInputStream> stream{g_memory_input_stream_new_from_bytes(bytes)};
+  g_bytes_unref(bytes);
+  Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), size)};
+  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+}  // namespace
+
+void register_app_scheme(WebKitWebContext* context, AssetTable assets) {
+  const std::string scheme{app_scheme};
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, new SchemeData{assets},
+                                         [](gpointer p) { delete static_cast<SchemeData*>(p); });
+  auto* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace lgv::gtk
