@@ -11,13 +11,21 @@ struct SchemeData {
   AssetTable assets;
 };
 
+// The page sees the type as a real response header too (fetch().headers), as on a web server.
+void set_content_type(WebKitURISchemeResponse* response, const char* type) {
+  webkit_uri_scheme_response_set_content_type(response, type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", type);
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+}
+
 void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
   auto* bytes = g_bytes_new(text.data(), text.size());
   Ref<GInputStream> stream{g_memory_input_stream_new_from_bytes(bytes)};
   g_bytes_unref(bytes);
   Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size()))};
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response.get(), "text/plain; charset=utf-8");
+  set_content_type(response.get(), "text/plain; charset=utf-8");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -43,7 +51,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
   g_bytes_unref(bytes);
   Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), size)};
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
-  webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());
+  set_content_type(response.get(), asset->content_type.c_str());
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

@@ -1,0 +1,264 @@
+// Helpers for end-to-end tests in the real lingvale window (see tests/e2e/README.md).
+//
+//   const sandbox = await newSandbox();          // fresh HOME, XDG_* folders, data folder
+//   const app = await launchApp(sandbox);        // WebKitWebDriver + `lingvale --automation`
+//   await app.invoke('list_patients');           // → { ok: true, value } | { ok: false, error, errorType }
+//   await app.screenshot('patients');            // tests/e2e/artifacts/patients.png
+//   await app.quit(); await sandbox.dispose();
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createWriteStream } from 'node:fs';
+import { chmod, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Builder, until } from 'selenium-webdriver';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const e2eDir = path.resolve(here, '..');
+export const artifactsDir = path.join(e2eDir, 'artifacts');
+export const buildDir = path.resolve(process.env.LGV_BUILD_DIR ?? path.join(e2eDir, '..', '..', 'build'));
+export const appBinary = path.join(buildDir, 'src', 'platform', 'lingvale');
+export const serviceBinary = path.join(buildDir, 'service', 'lingvale-service');
+export const appOrigin = 'lgv://localhost';
+export const driverBinary = process.env.LGV_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+
+// The first load on a loaded two-core machine with software GL can take long; waits poll, never sleep.
+export const FIRST_LOAD_TIMEOUT_MS = 90_000;
+export const STEP_TIMEOUT_MS = 30_000;
+
+export async function freePort() {
+  const server = net.createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  await once(server, 'close');
+  return port;
+}
+
+async function waitFor(what, probe, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < deadline) {
+    try {
+      if (await probe()) return;
+    } catch (e) {
+      last = e;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${last ? `: ${last.message}` : ''}`);
+}
+
+function portAccepts(port) {
+  return new Promise((resolve) => {
+    const socket = net.connect({ port, host: '127.0.0.1' });
+    socket.once('connect', () => { socket.destroy(); resolve(true); });
+    socket.once('error', () => resolve(false));
+  });
+}
+
+/**
+ * A fresh set of folders for one test file: HOME, XDG_RUNTIME_DIR (0700), XDG_CACHE_HOME,
+ * XDG_CONFIG_HOME and XDG_DATA_HOME, so nothing touches the real home folder. The app's data
+ * folder is `dataDir`; it survives app restarts within the sandbox.
+ */
+export async function newSandbox(name = 'e2e') {
+  const root = await mkdtemp(path.join(os.tmpdir(), `lgv-${name}-`));
+  const dirs = {
+    home: path.join(root, 'home'),
+    runtime: path.join(root, 'runtime'),
+    cache: path.join(root, 'cache'),
+    config: path.join(root, 'config'),
+    data: path.join(root, 'data'),
+  };
+  for (const d of Object.values(dirs)) await mkdir(d, { recursive: true });
+  await chmod(dirs.runtime, 0o700);
+  const xdgOpenLog = path.join(root, 'xdg-open.log');
+  const env = {
+    ...process.env,
+    HOME: dirs.home,
+    XDG_RUNTIME_DIR: dirs.runtime,
+    XDG_CACHE_HOME: dirs.cache,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_DATA_HOME: dirs.data,
+    // xdg-open is replaced by a recorder, so no real browser starts.
+    PATH: `${path.join(e2eDir, 'fake-bin')}:${process.env.PATH}`,
+    LGV_E2E_XDG_OPEN_LOG: xdgOpenLog,
+    NO_AT_BRIDGE: '1',
+    GDK_BACKEND: 'x11',
+  };
+  return {
+    name,
+    root,
+    ...dirs,
+    dataDir: path.join(dirs.data, 'com.lingvale.desktop'),
+    xdgOpenLog,
+    env,
+    async dispose() {
+      if (!process.env.LGV_E2E_KEEP) await rm(root, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Starts lingvale-service on `port` (default 8787, the UI's built-in API base) with its own data folder. */
+export async function startService(sandbox, { port = 8787, args = [] } = {}) {
+  if (await portAccepts(port)) throw new Error(`port ${port} is already in use; stop the other lingvale-service first`);
+  const dataDir = path.join(sandbox.root, 'service');
+  await mkdir(dataDir, { recursive: true });
+  await mkdir(artifactsDir, { recursive: true });
+  const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-service.log`), { flags: 'a' });
+  const child = spawn(serviceBinary, ['--port', String(port), '--data', dataDir, ...args], {
+    env: sandbox.env,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  child.stdout.pipe(log);
+  child.stderr.pipe(log);
+  const exited = once(child, 'exit');
+  await waitFor(`lingvale-service on port ${port}`, async () => {
+    if (child.exitCode !== null) throw new Error(`lingvale-service exited with ${child.exitCode}`);
+    return portAccepts(port);
+  }, STEP_TIMEOUT_MS);
+  return {
+    port,
+    url: `http://127.0.0.1:${port}/api`,
+    async stop() {
+      if (child.exitCode === null) {
+        child.kill('SIGTERM');
+        await exited;
+      }
+    },
+  };
+}
+
+/**
+ * Starts WebKitWebDriver and through it `lingvale --automation` in the sandbox, and waits until the
+ * entry document has loaded with the page bridge in place.
+ */
+export async function launchApp(sandbox, { extraArgs = [] } = {}) {
+  await mkdir(artifactsDir, { recursive: true });
+  const port = await freePort();
+  const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-app.log`), { flags: 'a' });
+  const driverProcess = spawn(driverBinary, [`--port=${port}`], {
+    env: sandbox.env,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  driverProcess.stdout.pipe(log);
+  driverProcess.stderr.pipe(log);
+  const driverExited = once(driverProcess, 'exit');
+  const stopDriver = async () => {
+    if (driverProcess.exitCode === null && driverProcess.signalCode === null) {
+      driverProcess.kill('SIGTERM');
+      await driverExited;
+    }
+  };
+
+  let driver;
+  try {
+    await waitFor('WebKitWebDriver', () => portAccepts(port), STEP_TIMEOUT_MS);
+    driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities({
+        browserName: 'Lingvale',
+        'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation', ...extraArgs] },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: STEP_TIMEOUT_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
+  } catch (e) {
+    await stopDriver();
+    throw e;
+  }
+
+  const app = {
+    driver,
+    sandbox,
+
+    /** Waits until the current page is an app page, fully loaded, with window.__LGV__. */
+    async waitForPage(timeoutMs = FIRST_LOAD_TIMEOUT_MS) {
+      await driver.wait(async () => driver.executeScript(
+        'return location.origin === "lgv://localhost" && document.readyState === "complete" && !!window.__LGV__'),
+      timeoutMs, 'the app page did not finish loading');
+    },
+
+    /** Opens an app address such as "/patients/detail?id=x" and waits for it. */
+    async open(pathAndQuery) {
+      await driver.get(appOrigin + pathAndQuery);
+      await app.waitForPage();
+    },
+
+    /**
+     * Calls window.__LGV__.invoke in the page. Resolves { ok: true, value } or
+     * { ok: false, error, errorType } (errorType tells whether the rejection was a plain string).
+     */
+    async invoke(cmd, args) {
+      return driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         const [cmd, args] = [arguments[0], arguments[1]];
+         window.__LGV__.invoke(cmd, args === null ? undefined : args).then(
+           (value) => done({ ok: true, value }),
+           (error) => done({ ok: false, error: typeof error === 'string' ? error : String(error), errorType: typeof error }));`,
+        cmd, args ?? null);
+    },
+
+    /** Runs an async function body in the page: `return await fetch(...)`; its value comes back. */
+    async evalAsync(body, ...args) {
+      return driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         (async (...args) => { ${body} })(...Array.prototype.slice.call(arguments, 0, -1))
+           .then((v) => done({ ok: true, value: v }), (e) => done({ ok: false, error: String(e && e.message || e) }));`,
+        ...args);
+    },
+
+    /** Waits for a CSS selector and answers the element. */
+    async find(css, timeoutMs = STEP_TIMEOUT_MS) {
+      return driver.wait(until.elementLocated({ css }), timeoutMs, `no element matches ${css}`);
+    },
+
+    /** Saves a PNG of the window's page to tests/e2e/artifacts/NAME.png and answers its path. */
+    async screenshot(name) {
+      // Let pending renders reach the screen first.
+      await driver.executeAsyncScript(
+        'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+      const file = path.join(artifactsDir, `${name}.png`);
+      await writeFile(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+      return file;
+    },
+
+    /** Ends the session (which closes the window and ends lingvale) and the driver. */
+    async quit() {
+      try {
+        await driver.quit();
+      } finally {
+        await stopDriver();
+      }
+    },
+  };
+
+  try {
+    await app.waitForPage();
+  } catch (e) {
+    await app.quit().catch(() => {});
+    throw e;
+  }
+  return app;
+}
+
+/** Runs lingvale directly (no WebDriver) and answers { code, signal, stdout, stderr }. */
+export async function runAppDirectly(env, args = [], timeoutMs = STEP_TIMEOUT_MS) {
+  const child = spawn(appBinary, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let stdout = '';
+  let stderr = '';
+  child.stdout.on('data', (d) => { stdout += d; });
+  child.stderr.on('data', (d) => { stderr += d; });
+  const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+  const [code, signal] = await once(child, 'close');
+  clearTimeout(timer);
+  return { code, signal, stdout, stderr };
+}
+
+/** Waits until `probe` answers true (polling; no fixed sleeps). */
+export async function eventually(what, probe, timeoutMs = STEP_TIMEOUT_MS) {
+  await waitFor(what, probe, timeoutMs);
+}
