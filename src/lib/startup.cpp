@@ -117,7 +117,7 @@ void run(int argc, char** argv) {
     database = std::move(*opened);
     return database->data_dir();
   };
-  hooks.page_call = [&](std::string_view request) { return page_call(*database, request); };
+  hooks.page_call = [&](std::string_view request) { return page_call_text(database.get(), request); };
 
   const ShellConfig shell{
       .product_name = context->product_name,

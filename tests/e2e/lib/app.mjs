@@ -202,7 +202,8 @@ export async function launchApp(sandbox, { extraArgs = [] } = {}) {
         cmd, args ?? null);
     },
 
-    /** Runs an async function body in the page: `return await fetch(...)`; its value comes back. */
+    /** Runs an async function body in the page (extra arguments arrive as `args`): `return await fetch(args[0])`.
+     *  Answers { ok: true, value } or { ok: false, error }. */
     async evalAsync(body, ...args) {
       return driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
