@@ -24,7 +24,8 @@ describe('the shell window', () => {
   });
 
   test('opens one 1280 × 800 window titled "Lingvale / 青岚" on lgv://localhost/', async () => {
-    assert.equal(await app.driver.getCurrentUrl(), 'lgv://localhost/');
+    assert.equal(await app.driver.executeScript('return performance.getEntriesByType("navigation")[0].name'),
+      'lgv://localhost/');
     assert.equal(await app.driver.getTitle(), TITLE);
     const rect = await app.driver.manage().window().getRect();
     assert.deepEqual([rect.width, rect.height], [1280, 800]);
@@ -65,8 +66,11 @@ describe('the shell window', () => {
     assert.match(root[2], /<div id="root"><\/div>/);
     for (const other of [index, route, mountains]) assert.deepEqual(other, root);
 
+    // Loading the route itself: the document came from that address (the UI may then move on, e.g. to
+    // its sign-in page, with history.pushState).
     await app.open('/patients/detail?id=x');
-    assert.equal(await app.driver.getCurrentUrl(), 'lgv://localhost/patients/detail?id=x');
+    assert.equal(await app.driver.executeScript('return performance.getEntriesByType("navigation")[0].name'),
+      'lgv://localhost/patients/detail?id=x');
     assert.equal(await app.driver.getTitle(), TITLE);
     assert.ok(await app.driver.executeScript('return !!document.getElementById("root")'));
     await app.open('/');
@@ -74,8 +78,8 @@ describe('the shell window', () => {
 
   test('serves built files with their content types, percent-decoded, unchanged', async () => {
     const r = await app.evalAsync(`
-      const css = document.querySelector('link[rel="stylesheet"]').getAttribute('href');
-      const js = document.querySelector('script[type="module"]').getAttribute('src');
+      const css = document.querySelector('link[rel="stylesheet"][href^="/"]').getAttribute('href');
+      const js = document.querySelector('script[type="module"][src^="/"]').getAttribute('src');
       const get = async (p) => { const res = await fetch(p); return [res.status, res.headers.get('content-type'), await res.text()]; };
       const encoded = css.replace(/-/g, '%2D');
       return { css: await get(css), cssEncoded: await get(encoded), js: await get(js), encodedDiffers: encoded !== css,
@@ -145,7 +149,7 @@ describe('the shell window', () => {
       const log = await readFile(sandbox.xdgOpenLog, 'utf8').catch(() => '');
       return log.includes('https://example.com/link') && log.includes('https://example.com/signup?lang=en');
     });
-    assert.equal(await app.driver.getCurrentUrl(), 'lgv://localhost/');
+    assert.equal(await app.driver.executeScript('return location.origin'), 'lgv://localhost');
     assert.equal(await app.driver.executeScript('return window.__e2eOpened'), null);
     const log = (await readFile(sandbox.xdgOpenLog, 'utf8')).trim().split('\n');
     assert.deepEqual(log.sort(), ['https://example.com/link', 'https://example.com/signup?lang=en']);
