@@ -8,7 +8,7 @@
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { createWriteStream } from 'node:fs';
-import { chmod, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { chmod, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -38,6 +38,25 @@ export async function freePort() {
   return port;
 }
 
+// Every process the helpers start, so that a failed hook cannot leave one running: at exit, and on
+// SIGINT/SIGTERM, whatever still runs is ended.
+const children = new Set();
+function track(child) {
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  return child;
+}
+function endChildren() {
+  for (const child of children) child.kill('SIGTERM');
+}
+process.once('exit', endChildren);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => {
+    endChildren();
+    process.exit(128 + (signal === 'SIGINT' ? 2 : 15));
+  });
+}
+
 async function waitFor(what, probe, timeoutMs) {
   const deadline = Date.now() + timeoutMs;
   let last;
@@ -58,6 +77,28 @@ function portAccepts(port) {
     socket.once('connect', () => { socket.destroy(); resolve(true); });
     socket.once('error', () => resolve(false));
   });
+}
+
+// Processes started in this sandbox (lingvale and its WebKit processes), found by the sandbox's own
+// marker in their environment.
+async function sandboxProcesses(sandbox) {
+  const marker = `LGV_E2E_APP_SANDBOX=${sandbox.root}`;
+  const found = [];
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry) || Number(entry) === process.pid) continue;
+    try {
+      const env = await readFile(`/proc/${entry}/environ`, 'latin1');
+      if (env.split('\0').includes(marker)) found.push(Number(entry));
+    } catch {
+      // gone meanwhile, or not ours
+    }
+  }
+  return found;
+}
+
+/** Waits until lingvale and its WebKit processes of this sandbox have ended (they flush storage on exit). */
+export async function waitForSandboxProcessesToEnd(sandbox, timeoutMs = STEP_TIMEOUT_MS) {
+  await waitFor('the app of this sandbox to end', async () => (await sandboxProcesses(sandbox)).length === 0, timeoutMs);
 }
 
 /**
@@ -98,7 +139,8 @@ export async function newSandbox(name = 'e2e') {
     xdgOpenLog,
     env,
     async dispose() {
-      if (!process.env.LGV_E2E_KEEP) await rm(root, { recursive: true, force: true });
+      await waitForSandboxProcessesToEnd(this).catch(() => {});
+      if (!process.env.LGV_E2E_KEEP) await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }
@@ -110,10 +152,10 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
   await mkdir(dataDir, { recursive: true });
   await mkdir(artifactsDir, { recursive: true });
   const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-service.log`), { flags: 'a' });
-  const child = spawn(serviceBinary, ['--port', String(port), '--data', dataDir, ...args], {
+  const child = track(spawn(serviceBinary, ['--port', String(port), '--data', dataDir, ...args], {
     env: sandbox.env,
     stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  }));
   child.stdout.pipe(log);
   child.stderr.pipe(log);
   const exited = once(child, 'exit');
@@ -141,10 +183,11 @@ export async function launchApp(sandbox, { extraArgs = [] } = {}) {
   await mkdir(artifactsDir, { recursive: true });
   const port = await freePort();
   const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-app.log`), { flags: 'a' });
-  const driverProcess = spawn(driverBinary, [`--port=${port}`], {
-    env: sandbox.env,
+  const driverProcess = track(spawn(driverBinary, [`--port=${port}`], {
+    // The marker finds lingvale and its WebKit processes again when the session ends.
+    env: { ...sandbox.env, LGV_E2E_APP_SANDBOX: sandbox.root },
     stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  }));
   driverProcess.stdout.pipe(log);
   driverProcess.stderr.pipe(log);
   const driverExited = once(driverProcess, 'exit');
@@ -234,6 +277,7 @@ export async function launchApp(sandbox, { extraArgs = [] } = {}) {
       } finally {
         await stopDriver();
       }
+      await waitForSandboxProcessesToEnd(sandbox).catch((e) => console.error(`warning: ${e.message}`));
     },
   };
 
