@@ -144,6 +144,8 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   gtk::Ref<WebKitSettings> settings{webkit_settings_new()};
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  // Under automation the page's console goes to stdout, which the test harness keeps in its log.
+  if (options.automation) webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 
   state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "settings", settings.get(), "is-controlled-by-automation",

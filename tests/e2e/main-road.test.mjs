@@ -58,6 +58,9 @@ before(async () => {
   await post('/auth/register', { email: 'lin@clinic.test', password: 'correct horse battery', name: 'Dr. Lin Qing' });
   const { access_token } = await post('/auth/login', { email: 'lin@clinic.test', password: 'correct horse battery' });
   app = await launchApp(sandbox);
+  // Let the first page's sign-in check finish (no token: on to /login) before a token is stored, or
+  // that page's check may see the token, be cut off by the next navigation and forget it.
+  await eventually('the first sign-in check', async () => (await app.driver.executeScript('return location.pathname')) === '/login');
   const r = await app.evalAsync('localStorage.setItem("lgv_token", args[0]); return true;', access_token);
   assert.ok(r.ok, r.error);
 });
