@@ -183,6 +183,18 @@ for (const locale of ['en', 'zh']) {
       assert.equal(billed.diagnosis, visit.diagnosis);
     }
 
+    // The proposed formula's reference record, found by its Chinese name through the library search.
+    if (locale === 'en' && (diagnosis.herbal_treatment ?? []).length > 0) {
+      await click('[data-testid="plan-formula"] button[title="View formula details"]');
+      await eventually('the formula record', async () => {
+        const found = await app.driver.findElements(By.css('[data-testid="knowledge-detail"] [role="tab"]'));
+        return found.length === 3;
+      });
+      assert.notEqual(await textOf('[data-testid="knowledge-detail-title"]'), '');
+      await app.screenshot('main-road-formula-detail');
+      await click('[data-testid="knowledge-detail"] button[aria-label="Close"]');
+    }
+
     // The plan, with the preview's counts.
     const acuCount = Number(await textOf('[data-testid="plan-count-acu"]'));
     const herbEl = await app.driver.findElements(By.css('[data-testid="plan-count-herb"]'));
