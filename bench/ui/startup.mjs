@@ -21,20 +21,24 @@ async function token(serviceUrl) {
 async function prepare(sandbox, count, accessToken) {
   const app = await launchApp(sandbox);
   try {
-    const r = await app.evalAsync(
-      `localStorage.setItem('lgv_token', args[0]);
-       for (let i = 0; i < args[1]; i++) {
-         await window.__LGV__.invoke('create_patient', { data: { name: 'Patient ' + i, gender: i % 3 === 0 ? 'female' : i % 3 === 1 ? 'male' : null } });
-       }
-       return (await window.__LGV__.invoke('list_patients')).length;`,
-      accessToken, count);
+    await app.evalAsync(`localStorage.setItem('lgv_token', args[0]);`, accessToken);
+    // In batches, so that no single script outlasts the driver's script time-out on a slow machine.
+    for (let from = 0; from < count; from += 200) {
+      const batch = await app.evalAsync(
+        `for (let i = args[0]; i < args[1]; i++) {
+           await window.__LGV__.invoke('create_patient', { data: { name: 'Patient ' + i, gender: i % 3 === 0 ? 'female' : i % 3 === 1 ? 'male' : null } });
+         }`,
+        from, Math.min(count, from + 200));
+      if (!batch.ok) throw new Error(`could not create patients: ${batch.error}`);
+    }
+    const r = await app.evalAsync(`return (await window.__LGV__.invoke('list_patients')).length;`);
     if (!r.ok || r.value !== count) throw new Error(`could not prepare ${count} patients: ${JSON.stringify(r)}`);
   } finally {
     await app.quit();
   }
 }
 
-// Rendered = the patient list screen is there and the sidebar shows every patient (or its empty line).
+// Rendered = the patient list shows every patient (or its empty line) and the sidebar its first rows.
 async function measure(sandbox, count) {
   const start = performance.now();
   const app = await launchApp(sandbox);
@@ -43,7 +47,10 @@ async function measure(sandbox, count) {
       `const bar = document.querySelector('[data-testid="patient-sidebar"]');
        if (!document.querySelector('[data-testid="patients-page"]') || !bar) return false;
        const rows = bar.querySelectorAll('a[href^="/patients/detail"]').length;
-       const done = arguments[0] === 0 ? bar.textContent.includes('No patients') : rows === arguments[0];
+       const entries = document.querySelectorAll('[data-testid="patient-entry"]').length;
+       const done = arguments[0] === 0
+         ? bar.textContent.includes('No patients') && document.querySelector('[data-testid="patients-page"]').textContent.includes('No patients yet')
+         : rows >= Math.min(arguments[0], 10) && entries === arguments[0];
        return done ? performance.now() : false;`, count), 120_000, 'the patient list did not render');
     return { wall: performance.now() - start, inPage };
   } finally {
@@ -54,7 +61,8 @@ async function measure(sandbox, count) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const holder = await newSandbox('bench-service');
-const service = await startService(holder);
+// LGV_PORT is for a UI built with another VITE_API_BASE; the built-in base uses 8787.
+const service = await startService(holder, { port: Number(process.env.LGV_PORT ?? 8787) });
 const sandboxes = {};
 try {
   const accessToken = await token(service.url);

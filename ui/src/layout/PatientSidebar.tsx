@@ -6,6 +6,9 @@ import { Avatar } from "./Avatar";
 import { ChevronLeftIcon, ChevronRightIcon } from "./icons";
 import { addLocalDays, localDateKey } from "./localDate";
 import { SIDEBAR_KEY, filterPatients, highlightedPatient, nextSessionDates, storedCollapsed } from "./sidebarRules";
+import { useWindowedRows } from "./useWindowedRows";
+
+const ROW_HEIGHT = 44;
 
 const detailLink = (id: string) => `/patients/detail?id=${encodeURIComponent(id)}`;
 
@@ -37,6 +40,7 @@ export function PatientSidebar() {
   }, [pathname]);
 
   const shown = filterPatients(patients, filter);
+  const rows = useWindowedRows(shown.length, ROW_HEIGHT);
   const highlighted = highlightedPatient(pathname, search);
   const frame = {
     background: "var(--bg-card)",
@@ -90,36 +94,40 @@ export function PatientSidebar() {
           onChange={(e) => setFilter(e.target.value)}
         />
       </div>
-      <div className="flex-1 overflow-y-auto min-h-0 px-2 pb-2">
+      <div ref={rows.ref} onScroll={rows.onScroll} className="flex-1 overflow-y-auto min-h-0 px-2 pb-2">
         {shown.length === 0 ? (
           <div className="text-center py-6" style={{ fontSize: "0.8125rem", color: "var(--text-muted)" }}>
             {patients.length === 0 ? t("sidebar.empty") : t("patients.noMatch")}
           </div>
         ) : (
-          shown.map((p) => {
-            const active = p.id === highlighted;
-            const next = nextDates.get(p.id);
-            return (
-              <Link
-                key={p.id}
-                to={detailLink(p.id)}
-                className="flex items-center gap-2 rounded-lg px-2 py-1.5 hover:bg-[var(--bg-sunk)]"
-                style={{ background: active ? "var(--bg-sunk)" : undefined }}
-                aria-current={active ? "true" : undefined}
-              >
-                <Avatar gender={p.gender} name={p.name} size={28} />
-                <div className="min-w-0">
-                  <div
-                    className="truncate"
-                    style={{ fontSize: "0.875rem", fontWeight: active ? 600 : 500, color: "var(--text-primary)" }}
+          <div style={{ position: "relative", height: rows.totalHeight }}>
+            <div style={{ position: "absolute", left: 0, right: 0, top: rows.offset }}>
+              {shown.slice(rows.first, rows.last).map((p) => {
+                const active = p.id === highlighted;
+                const next = nextDates.get(p.id);
+                return (
+                  <Link
+                    key={p.id}
+                    to={detailLink(p.id)}
+                    className="flex items-center gap-2 rounded-lg px-2 hover:bg-[var(--bg-sunk)]"
+                    style={{ height: ROW_HEIGHT, background: active ? "var(--bg-sunk)" : undefined }}
+                    aria-current={active ? "true" : undefined}
                   >
-                    {p.name}
-                  </div>
-                  {next ? <div style={{ fontSize: 10, color: "var(--text-muted)" }}>{next}</div> : null}
-                </div>
-              </Link>
-            );
-          })
+                    <Avatar gender={p.gender} name={p.name} size={28} />
+                    <div className="min-w-0">
+                      <div
+                        className="truncate"
+                        style={{ fontSize: "0.875rem", lineHeight: "1.25rem", fontWeight: active ? 600 : 500, color: "var(--text-primary)" }}
+                      >
+                        {p.name}
+                      </div>
+                      {next ? <div style={{ fontSize: 10, lineHeight: "14px", color: "var(--text-muted)" }}>{next}</div> : null}
+                    </div>
+                  </Link>
+                );
+              })}
+            </div>
+          </div>
         )}
       </div>
       <Link

@@ -157,6 +157,29 @@ describe("patient sidebar", () => {
     expect(bar().queryByText("database is locked")).toBeNull();
   });
 
+  it("builds only the rows in view of a long list, and follows the scroll", async () => {
+    const many = Array.from({ length: 2000 }, (_, i) => patient(String(i), `Patient ${i}`));
+    await signedInAt("/schedule", many);
+    const bar = () => within(screen.getByTestId("patient-sidebar"));
+    await bar().findByText("Patient 0");
+    const rows = () => bar().getAllByRole("link").filter((a) => a.getAttribute("href")!.startsWith("/patients/detail"));
+    expect(rows().length).toBeLessThan(40);
+    expect(bar().queryByText("Patient 1999")).toBeNull();
+    const list = rows()[0]!.parentElement!.parentElement!.parentElement!;
+    expect(list.firstElementChild!.getAttribute("style")).toContain("height: 88000px");
+    act(() => {
+      list.scrollTop = 44 * 1000;
+      fireEvent.scroll(list);
+    });
+    expect(bar().getByText("Patient 1000")).toBeTruthy();
+    expect(bar().queryByText("Patient 0")).toBeNull();
+    act(() => {
+      list.scrollTop = 44 * 2000;
+      fireEvent.scroll(list);
+    });
+    expect(bar().getByText("Patient 1999")).toBeTruthy();
+  });
+
   it("collapses to at most 20 avatars, remembers it, and keeps the filter", async () => {
     const many = Array.from({ length: 25 }, (_, i) => patient(String(i), `Patient ${i}`));
     await signedInAt("/schedule", many);
