@@ -96,6 +96,16 @@ async function sandboxProcesses(sandbox) {
   return found;
 }
 
+/** Process ids of the app and its WebKit processes in this sandbox (the driver left out). */
+export async function appProcesses(sandbox) {
+  const pids = [];
+  for (const pid of await sandboxProcesses(sandbox)) {
+    const name = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim();
+    if (name && name !== 'WebKitWebDriver') pids.push(pid);
+  }
+  return pids;
+}
+
 /** Waits until lingvale and its WebKit processes of this sandbox have ended (they flush storage on exit). */
 export async function waitForSandboxProcessesToEnd(sandbox, timeoutMs = STEP_TIMEOUT_MS) {
   await waitFor('the app of this sandbox to end', async () => (await sandboxProcesses(sandbox)).length === 0, timeoutMs);
@@ -177,9 +187,10 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
 
 /**
  * Starts WebKitWebDriver and through it `lingvale --automation` in the sandbox, and waits until the
- * entry document has loaded with the page bridge in place.
+ * entry document has loaded with the page bridge in place. `binary` runs another WebKitGTK program
+ * (the benchmarks' minimal window) the same way; `bridge: false` then skips the wait for __LGV__.
  */
-export async function launchApp(sandbox, { extraArgs = [] } = {}) {
+export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, bridge = true, browserName = 'Lingvale' } = {}) {
   await mkdir(artifactsDir, { recursive: true });
   const port = await freePort();
   const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-app.log`), { flags: 'a' });
@@ -204,8 +215,8 @@ export async function launchApp(sandbox, { extraArgs = [] } = {}) {
     driver = await new Builder()
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
-        browserName: 'Lingvale',
-        'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation', ...extraArgs] },
+        browserName,
+        'webkitgtk:browserOptions': { binary, args: ['--automation', ...extraArgs] },
       })
       .build();
     await driver.manage().setTimeouts({ script: STEP_TIMEOUT_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
@@ -221,7 +232,8 @@ export async function launchApp(sandbox, { extraArgs = [] } = {}) {
     /** Waits until the current page is an app page, fully loaded, with window.__LGV__. */
     async waitForPage(timeoutMs = FIRST_LOAD_TIMEOUT_MS) {
       await driver.wait(async () => driver.executeScript(
-        'return location.origin === "lgv://localhost" && document.readyState === "complete" && !!window.__LGV__'),
+        'return location.origin === "lgv://localhost" && document.readyState === "complete" && (!arguments[0] || !!window.__LGV__)',
+        bridge),
       timeoutMs, 'the app page did not finish loading');
     },
 
