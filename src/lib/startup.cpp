@@ -129,6 +129,11 @@ void run(int argc, char** argv) {
       .window = context->window,
       .icon_png = context->default_icon_png,
       .assets = context->assets,
+#ifdef LGV_DEV_SERVER
+      .dev_server_url = context->dev_server_url,
+#else
+      .dev_server_url = {},
+#endif
   };
   const int code = run_shell(shell, hooks, options);
   database.reset();

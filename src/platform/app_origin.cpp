@@ -11,6 +11,13 @@ bool is_app_uri(std::string_view uri) {
   return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
+bool is_page_uri(std::string_view uri, std::string_view dev_origin) {
+  if (is_app_uri(uri)) return true;
+  if (dev_origin.empty() || !uri.starts_with(dev_origin)) return false;
+  const auto rest = uri.substr(dev_origin.size());
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
 bool is_web_uri(std::string_view uri) {
   std::string_view rest;
   if (uri.starts_with("https://")) rest = uri.substr(8);

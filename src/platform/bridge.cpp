@@ -14,6 +14,7 @@ namespace {
 struct BridgeData {
   WebKitWebView* view;
   const PageCall* page_call;
+  const std::string* dev_origin;
 };
 
 std::string error_envelope(std::string_view message) {
@@ -24,7 +25,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   const auto* data = static_cast<const BridgeData*>(user_data);
   std::string answer;
   const char* page = webkit_web_view_get_uri(data->view);
-  if (page == nullptr || !is_app_uri(page)) {
+  if (page == nullptr || !is_page_uri(page, *data->dev_origin)) {
     // Only the app's own pages may reach the host's commands.
     answer = error_envelope("the host answers only lgv://localhost pages");
   } else if (!jsc_value_is_string(message)) {
@@ -42,9 +43,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 }  // namespace
 
-void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call) {
+void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call,
+                   const std::string* dev_origin) {
   const std::string source{bridge_script};
-  static const char* const allow[] = {"lgv://localhost/*", nullptr};
+  const std::string dev_pattern = *dev_origin + "/*";
+  const char* const allow[] = {"lgv://localhost/*", dev_origin->empty() ? nullptr : dev_pattern.c_str(), nullptr};
   auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, script);
@@ -52,7 +55,7 @@ void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const
 
   webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge_channel, nullptr);
   const std::string signal = std::string{"script-message-with-reply-received::"} + bridge_channel;
-  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_message), new BridgeData{view, page_call},
+  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_message), new BridgeData{view, page_call, dev_origin},
                         [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags{});
 }
 

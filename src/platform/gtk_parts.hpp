@@ -15,11 +15,13 @@ using PageCall = std::function<std::string(std::string_view)>;
 // Serves lgv://localhost/… from the asset table; registers the scheme secure and CORS-enabled.
 void register_app_scheme(WebKitWebContext* context, AssetTable assets);
 
-// Injects window.__LGV__ and answers its messages through page_call (which must outlive the view).
-void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call);
+// Injects window.__LGV__ and answers its messages through page_call; page_call and dev_origin (see
+// is_page_uri) must outlive the view.
+void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call,
+                   const std::string* dev_origin);
 
 // Keeps the main frame on the app; http(s) links and window.open go to the system browser.
-void attach_navigation_policy(WebKitWebView* view);
+void attach_navigation_policy(WebKitWebView* view, const std::string* dev_origin);
 
 // Starts xdg-open on an http(s) address without a shell; the child is reaped when it ends.
 bool open_in_system_browser(std::string_view uri);

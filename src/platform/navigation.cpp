@@ -11,12 +11,14 @@ const char* request_uri(WebKitNavigationAction* action) {
   return request ? webkit_uri_request_get_uri(request) : nullptr;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer user_data) {
+  const auto& dev_origin = *static_cast<const std::string*>(user_data);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = request_uri(action);
-      if (uri && is_app_uri(uri)) {
+      if (uri && is_page_uri(uri, dev_origin)) {
         webkit_policy_decision_use(decision);
         return TRUE;
       }
@@ -55,8 +57,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 
 }  // namespace
 
-void attach_navigation_policy(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+void attach_navigation_policy(WebKitWebView* view, const std::string* dev_origin) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), const_cast<std::string*>(dev_origin));
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
 }
 

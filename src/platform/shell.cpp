@@ -15,6 +15,7 @@ namespace {
 
 struct ShellState {
   const ShellConfig* config = nullptr;
+  std::string dev_origin;  // origin of config->dev_server_url, or empty
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   bool first_load_done = false;
@@ -121,6 +122,8 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
 
   ShellState state;
   state.config = &config;
+  state.dev_origin = config.dev_server_url;
+  while (state.dev_origin.ends_with('/')) state.dev_origin.pop_back();
   state.window = create_window(config);
   g_signal_connect(state.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
                      static_cast<ShellState*>(p)->window = nullptr;
@@ -150,14 +153,14 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "settings", settings.get(), "is-controlled-by-automation",
                                             options.automation ? TRUE : FALSE, nullptr));
-  gtk::attach_bridge(content.get(), state.view, &hooks.page_call);
-  gtk::attach_navigation_policy(state.view);
+  gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &state.dev_origin);
+  gtk::attach_navigation_policy(state.view, &state.dev_origin);
   g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   if (options.automation) g_signal_connect(state.view, "close", G_CALLBACK(on_view_close), &state);
 
   gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
-  const std::string start{start_uri};
+  const std::string start = config.dev_server_url.empty() ? std::string{start_uri} : config.dev_server_url;
   webkit_web_view_load_uri(state.view, start.c_str());
   gtk_widget_show_all(state.window);
   gtk_widget_grab_focus(GTK_WIDGET(state.view));

@@ -29,6 +29,9 @@ struct ShellConfig {
   WindowConfig window;
   std::span<const unsigned char> icon_png;  // the default window icon
   AssetTable assets;
+  // Development builds load the front-end dev server (e.g. "http://localhost:1420/") instead of the
+  // embedded assets and answer its pages too; empty in release builds.
+  std::string dev_server_url;
 };
 
 struct ShellHooks {

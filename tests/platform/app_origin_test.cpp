@@ -35,4 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UriCase{"https://a/\n", false, false}, UriCase{"javascript:alert(1)", false, false},
                       UriCase{"mailto:x@example.com", false, false}));
 
+TEST(Origins, DevServerPagesOnlyInDevelopmentBuilds) {
+  constexpr std::string_view dev = "http://localhost:1420";
+  EXPECT_TRUE(lgv::is_page_uri("lgv://localhost/patients", ""));
+  EXPECT_FALSE(lgv::is_page_uri("http://localhost:1420/", ""));
+  EXPECT_TRUE(lgv::is_page_uri("http://localhost:1420/", dev));
+  EXPECT_TRUE(lgv::is_page_uri("http://localhost:1420", dev));
+  EXPECT_TRUE(lgv::is_page_uri("lgv://localhost/", dev));
+  EXPECT_FALSE(lgv::is_page_uri("http://localhost:14200/", dev));
+  EXPECT_FALSE(lgv::is_page_uri("http://localhost:1420.evil.example/", dev));
+  EXPECT_FALSE(lgv::is_page_uri("https://example.com/", dev));
+}
+
 }  // namespace
