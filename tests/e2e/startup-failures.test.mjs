@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { newSandbox, runAppDirectly } from './lib/app.mjs';
+import { appProcesses, launchApp, newSandbox, runAppDirectly } from './lib/app.mjs';
 
 let sandbox;
 
@@ -37,6 +37,11 @@ test('a data folder that cannot be created stops start-up with exit code 101', a
   const r = await runAppDirectly({ ...sandbox.env, XDG_DATA_HOME: blocker });
   assert.equal(r.code, 101, r.stderr);
   assert.match(oneLine(r.stderr), /Failed to create app data directory/);
+});
+
+test('without --automation WebKitWebDriver cannot attach to the window', async () => {
+  await assert.rejects(launchApp(sandbox, { automation: false }), /capabilities|session/i);
+  assert.deepEqual(await appProcesses(sandbox), []);
 });
 
 test('an unknown argument is refused before anything starts', async () => {

@@ -190,7 +190,8 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
  * entry document has loaded with the page bridge in place. `binary` runs another WebKitGTK program
  * (the benchmarks' minimal window) the same way; `bridge: false` then skips the wait for __LGV__.
  */
-export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, bridge = true, browserName = 'Lingvale' } = {}) {
+export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, bridge = true, browserName = 'Lingvale',
+  automation = true } = {}) {
   await mkdir(artifactsDir, { recursive: true });
   const port = await freePort();
   const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-app.log`), { flags: 'a' });
@@ -216,12 +217,13 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName,
-        'webkitgtk:browserOptions': { binary, args: ['--automation', ...extraArgs] },
+        'webkitgtk:browserOptions': { binary, args: [...(automation ? ['--automation'] : []), ...extraArgs] },
       })
       .build();
     await driver.manage().setTimeouts({ script: STEP_TIMEOUT_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
   } catch (e) {
     await stopDriver();
+    await waitForSandboxProcessesToEnd(sandbox).catch(() => {});
     throw e;
   }
 
