@@ -6,14 +6,23 @@ function(lgv_asset_table target dist_dir function)
   file(GLOB_RECURSE _files CONFIGURE_DEPENDS "${dist_dir}/*")
   set(_cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
   set(_bin "${CMAKE_CURRENT_BINARY_DIR}/${target}.bin")
+  # The file list itself is a dependency (rewritten only when it changes), so files that appear or go
+  # away repack the table even when their time stamps are older than the last packing.
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}.files")
+  string(JOIN "\n" _names ${_files})
+  file(CONFIGURE OUTPUT "${_list}" CONTENT "${_names}\n")
+  # The packer rewrites the source and the blob only when they change; the stamp records the run.
+  set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
   add_custom_command(
-    OUTPUT "${_cpp}" "${_bin}"
+    OUTPUT "${_stamp}"
+    BYPRODUCTS "${_cpp}" "${_bin}"
     COMMAND lgv-pack-assets "${dist_dir}" "${_cpp}" "${_bin}" "${function}"
-    DEPENDS lgv-pack-assets ${_files}
+    COMMAND "${CMAKE_COMMAND}" -E touch "${_stamp}"
+    DEPENDS lgv-pack-assets "${_list}" ${_files}
     COMMENT "Packing assets of ${dist_dir}"
     VERBATIM)
   add_library(${target} OBJECT "${_cpp}")
-  set_source_files_properties("${_cpp}" PROPERTIES OBJECT_DEPENDS "${_bin}")
+  set_source_files_properties("${_cpp}" PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${_stamp};${_bin}")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src")
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
