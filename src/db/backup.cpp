@@ -15,33 +15,14 @@
 namespace lgv::db {
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release_and_close() {
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
 // Copies `from` to `to` through a temporary name in the target folder, so that a copy cut short
 // never stands under the final name. Returns 0 or errno.
 int copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to) {
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return errno;
   std::filesystem::path tmp = to;
   tmp += ".partial";
-  Fd out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  UniqueFd out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (out.get() < 0) return errno;
   auto fail = [&](int err) {
     ::unlink(tmp.c_str());
@@ -56,17 +37,12 @@ int copy_file_atomically(const std::filesystem::path& from, const std::filesyste
       return fail(errno);
     }
     if (n == 0) break;
-    for (ssize_t off = 0; off < n;) {
-      ssize_t w = ::write(out.get(), buf.data() + off, static_cast<std::size_t>(n - off));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return fail(errno);
-      }
-      off += w;
+    if (int err = write_all(out.get(), {buf.data(), static_cast<std::size_t>(n)}); err != 0) {
+      return fail(err);
     }
   }
   if (::fsync(out.get()) != 0) return fail(errno);
-  if (out.release_and_close() != 0) return fail(errno);
+  if (int err = out.close_checked(); err != 0) return fail(err);
   if (::rename(tmp.c_str(), to.c_str()) != 0) return fail(errno);
   return 0;
 }

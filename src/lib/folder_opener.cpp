@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "lib/os_error.hpp"
+#include "db/private_fs.hpp"
 
 extern char** environ;
 
@@ -32,7 +32,7 @@ std::expected<void, std::string> open_folder(const std::filesystem::path& folder
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
   ::posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::unexpected(os_error_message(rc));
+  if (rc != 0) return std::unexpected(db::os_error_text(rc));
   // Reap the opener whenever it ends so it never lingers as a zombie; nobody looks at its status.
   std::thread([pid] {
     int status = 0;

@@ -5,64 +5,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "lib/os_error.hpp"
+#include "db/private_fs.hpp"
 #include "lib/utf8.hpp"
 
 namespace lgv::fs_ops {
 namespace {
 
-std::unexpected<std::string> os_failure(int code) { return std::unexpected(os_error_message(code)); }
-
-// Closes a descriptor on every path out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the error close() gives (a delayed write failure).
-  int close_checked() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-int write_all(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
+std::unexpected<std::string> os_failure(int code) { return std::unexpected(db::os_error_text(code)); }
 
 }  // namespace
 
 Result<void> make_dirs(const std::filesystem::path& dir) {
-  std::filesystem::path partial;
-  for (const auto& part : dir) {
-    partial /= part;
-    if (part == partial.root_path() || part.empty()) continue;
-    if (::mkdir(partial.c_str(), 0700) == 0) continue;
-    const int err = errno;
-    if (err != EEXIST) return os_failure(err);
-    struct ::stat st{};
-    if (::stat(partial.c_str(), &st) != 0) return os_failure(errno);
-    if (!S_ISDIR(st.st_mode)) return os_failure(EEXIST);
-  }
+  if (int err = db::create_private_dirs(dir); err != 0) return os_failure(err);
   return {};
 }
 
@@ -71,12 +25,12 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
   std::string temp = (folder / ".lgv-save-XXXXXX").native();
   const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
   if (raw < 0) return os_failure(errno);
-  Fd fd(raw);
+  db::UniqueFd fd(raw);
   const auto fail = [&](int err) {
     ::unlink(temp.c_str());
     return os_failure(err);
   };
-  if (int err = write_all(fd.get(), bytes); err != 0) return fail(err);
+  if (int err = db::write_all(fd.get(), bytes); err != 0) return fail(err);
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (int err = fd.close_checked(); err != 0) return fail(err);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
@@ -91,7 +45,7 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
 Result<std::string> read_file(const std::filesystem::path& path) {
   const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (raw < 0) return os_failure(errno);
-  Fd fd(raw);
+  db::UniqueFd fd(raw);
   std::string out;
   struct ::stat st{};
   if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
