@@ -116,6 +116,20 @@ describe('the shell window', () => {
     r.value.forEach((v, i) => assert.deepEqual(v, i % 2 ? [] : 'Command no_such_command not found'));
   });
 
+  test('the channel answers malformed messages with an error envelope and keeps serving', async () => {
+    const r = await app.evalAsync(`
+      const post = (m) => window.webkit.messageHandlers.lgv.postMessage(m).then((t) => JSON.parse(t));
+      return [await post(42), await post('not json'), await post('{"args":{}}'), await window.__LGV__.invoke('list_patients')];`);
+    assert.ok(r.ok, r.error);
+    const [notText, notJson, noName, after] = r.value;
+    assert.deepEqual(notText, { ok: false, error: 'invalid request: expected one JSON text' });
+    for (const reply of [notJson, noName]) {
+      assert.equal(reply.ok, false);
+      assert.match(reply.error, /^invalid request: /);
+    }
+    assert.deepEqual(after, []);
+  });
+
   test('convertFileSrc builds an "asset" address that nothing serves', async () => {
     const r = await app.evalAsync(`
       const a = window.__LGV__.convertFileSrc('/tmp/cards/p 1_front.png');
