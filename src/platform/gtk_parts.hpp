@@ -2,6 +2,7 @@
 // Pieces of the shell that speak GTK/WebKit; private to src/platform.
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ using PageCall = std::function<std::string(std::string_view)>;
 
 // Serves lgv://localhost/… from the asset table; registers the scheme secure and CORS-enabled.
 void register_app_scheme(WebKitWebContext* context, AssetTable assets);
+
+// Serves lgv-card://localhost/<encoded path> from cards_dir alone, to pages on the app's origin (or
+// dev_origin, see is_page_uri); registered secure and CORS-enabled. dev_origin must outlive the context.
+void register_card_scheme(WebKitWebContext* context, const std::filesystem::path& cards_dir,
+                          const std::string* dev_origin);
 
 // Injects window.__LGV__ and answers its messages through page_call; page_call and dev_origin (see
 // is_page_uri) must outlive the view.

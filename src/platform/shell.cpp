@@ -56,7 +56,8 @@ GtkWidget* create_window(const ShellConfig& config) {
   return window;
 }
 
-WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, AssetTable assets) {
+WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, AssetTable assets,
+                                     const std::string* dev_origin) {
   // Local storage (sign-in token, language, zoom) lives here and so survives restarts.
   const auto web_data = data_dir / "webview" / "data";
   const auto web_cache = data_dir / "webview" / "cache";
@@ -69,6 +70,7 @@ WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, Asse
   // Everything comes from the executable; a memory cache of documents is all the page needs.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   gtk::register_app_scheme(context, assets);
+  gtk::register_card_scheme(context, data_dir / "cards", dev_origin);
   return context;
 }
 
@@ -138,7 +140,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
     return fatal_exit_code;
   }
 
-  gtk::Ref<WebKitWebContext> context{create_web_context(*data_dir, config.assets)};
+  gtk::Ref<WebKitWebContext> context{create_web_context(*data_dir, config.assets, &state.dev_origin)};
   if (options.automation) {
     webkit_web_context_set_automation_allowed(context.get(), TRUE);
     g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), &state);

@@ -2,7 +2,8 @@
 // what survives a restart.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { mkdir, readFile, symlink, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { eventually, launchApp, newSandbox } from './lib/app.mjs';
@@ -143,6 +144,48 @@ describe('the shell window', () => {
       return [a, b, loaded];`);
     assert.ok(r.ok, r.error);
     assert.deepEqual(r.value, ['asset://localhost/%2Ftmp%2Fcards%2Fp%201_front.png', 'other://localhost/%2Ftmp%2Fx.png', false]);
+  });
+
+  test('a stored card photo loads over lgv-card; other files and "asset" addresses load nothing', async () => {
+    // A 1 × 1 PNG.
+    const png = [...Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64')];
+    const created = await app.invoke('create_patient', { data: { name: 'Card Holder' } });
+    assert.ok(created.ok, created.error);
+    const id = created.value.id;
+    const saved = await app.invoke('save_insurance_card', { patientId: id, side: 'front', fileBytes: png, extension: 'png' });
+    assert.ok(saved.ok, saved.error);
+    const updated = await app.invoke('update_patient', { id, data: { insurance_card_front: saved.value } });
+    assert.ok(updated.ok, updated.error);
+    const path = await app.invoke('get_insurance_card_path', { patientId: id, side: 'front' });
+    assert.ok(path.ok, path.error);
+    assert.ok(path.value.endsWith(`/cards/${saved.value}`), path.value);
+    // The same picture outside the cards folder, behind a link in it, and in a subfolder of it.
+    const cards = dirname(path.value);
+    const outside = join(dirname(cards), 'outside.png');
+    await writeFile(outside, Buffer.from(png));
+    await symlink(outside, join(cards, 'link_front.png'));
+    await mkdir(join(cards, 'sub'));
+    await writeFile(join(cards, 'sub', 'deep_front.png'), Buffer.from(png));
+    const r = await app.evalAsync(`
+      const [card, cards, outside] = args;
+      const load = (src) => new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(img.naturalWidth);
+        img.onerror = () => resolve(0);
+        img.src = src;
+      });
+      const card_ = (p) => load(window.__LGV__.convertFileSrc(p, 'lgv-card'));
+      return {
+        card: await card_(card),
+        asset: await load(window.__LGV__.convertFileSrc(card)),
+        outside: await card_(outside),
+        dotdot: await card_(cards + '/../outside.png'),
+        link: await card_(cards + '/link_front.png'),
+        sub: await card_(cards + '/sub/deep_front.png'),
+        missing: await card_(cards + '/nobody_front.png'),
+      };`, path.value, cards, outside);
+    assert.ok(r.ok, r.error);
+    assert.deepEqual(r.value, { card: 1, asset: 0, outside: 0, dotdot: 0, link: 0, sub: 0, missing: 0 });
   });
 
   test('keeps the main frame on the app; web links and window.open go to the system browser', async () => {
