@@ -28,6 +28,9 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
   }
 }
 
+/** The host's scheme for the stored insurance-card photos (files of the data folder's cards folder). */
+export const CARD_PROTOCOL = "lgv-card";
+
 export function convertFileSrc(filePath: string, protocol = "asset"): string {
   const b = bridge();
   if (!b) return "";

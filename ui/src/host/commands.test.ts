@@ -85,7 +85,7 @@ describe("command wrappers", () => {
   it("covers all twenty-nine commands", () => {
     const names = new Set(table.map(([, , cmd]) => cmd));
     expect(names.size).toBe(29);
-    const exported = Object.keys(host).filter((k) => k !== "invoke" && k !== "convertFileSrc");
+    const exported = Object.keys(host).filter((k) => !["invoke", "convertFileSrc", "CARD_PROTOCOL"].includes(k));
     expect(exported).toHaveLength(29);
   });
 
@@ -111,5 +111,6 @@ describe("convertFileSrc", () => {
     install();
     expect(host.convertFileSrc("/tmp/a b.png")).toBe("asset://localhost/%2Ftmp%2Fa%20b.png");
     expect(host.convertFileSrc("/x", "other")).toBe("other://localhost/%2Fx");
+    expect(host.convertFileSrc("/d/cards/p1_front.png", host.CARD_PROTOCOL)).toBe("lgv-card://localhost/%2Fd%2Fcards%2Fp1_front.png");
   });
 });

@@ -1,5 +1,5 @@
 // One wrapper per host command the screens use; each returns the host's promise unchanged.
-import { convertFileSrc, invoke } from "./bridge";
+import { CARD_PROTOCOL, convertFileSrc, invoke } from "./bridge";
 import type {
   Bytes,
   ClaimFile,
@@ -18,7 +18,7 @@ import type {
   VisitCreate,
 } from "./types";
 
-export { convertFileSrc, invoke };
+export { CARD_PROTOCOL, convertFileSrc, invoke };
 
 // A Uint8Array would serialise as an object; the host reads a plain array of numbers.
 const bytes = (b: Bytes): number[] => (Array.isArray(b) ? b : Array.from(b));

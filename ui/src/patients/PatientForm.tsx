@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
-import { convertFileSrc, getInsuranceCardPath, type Patient } from "../host";
+import { CARD_PROTOCOL, convertFileSrc, getInsuranceCardPath, type Patient } from "../host";
 import { useI18n } from "../i18n";
 import { CARD_SIDES, cardFields, storeCardPhotos, type CardPhotos, type CardSide } from "./cards";
 import { InsuranceCardField } from "./InsuranceCardField";
@@ -70,7 +70,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
   const insurers = useInsurers();
   const plans = usePlans(values.insurance_id);
 
-  // Stored card photos of the edited patient.
+  // Stored card photos of the edited patient, loaded over the host's card scheme.
   useEffect(() => {
     if (mode !== "edit" || !patient) return;
     let current = true;
@@ -79,7 +79,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
       if (!stored) continue;
       getInsuranceCardPath(patient.id, side).then(
         (path) => {
-          if (current && path) setPreviews((p) => (p[side] ? p : { ...p, [side]: convertFileSrc(path) }));
+          if (current && path) setPreviews((p) => (p[side] ? p : { ...p, [side]: convertFileSrc(path, CARD_PROTOCOL) }));
         },
         () => undefined,
       );

@@ -4,7 +4,9 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
 import { addDays, localDateKey } from "../plans/dates";
 import { fakeHost, fakeService } from "../test/fakes";
+import { PatientForm } from "./PatientForm";
 import { PatientsPage } from "./PatientsPage";
+import type { Patient } from "../host";
 
 function Where() {
   const l = useLocation();
@@ -130,5 +132,24 @@ describe("PatientsPage create", () => {
     expect(save.disabled).toBe(true);
     fireEvent.change(form.querySelector('[name="last_name"]')!, { target: { value: "Lee" } });
     expect(save.disabled).toBe(false);
+  });
+});
+
+describe("PatientForm stored card photos", () => {
+  it("shows a stored photo over the host's lgv-card scheme and leaves a side without a path empty", async () => {
+    const host = fakeHost({
+      get_insurance_card_path: (args: Record<string, unknown>) => (args.side === "front" ? "/data/cards/p1_front.png" : null),
+    });
+    fakeService({});
+    const patient = { ...base, id: "p1", name: "Ann Lee", insurance_card_front: "p1_front.png", insurance_card_back: "p1_back.jpg" } as unknown as Patient;
+    render(
+      <I18nProvider>
+        <PatientForm mode="edit" patient={patient} onSave={() => Promise.resolve()} onClose={() => undefined} />
+      </I18nProvider>,
+    );
+    const images = await screen.findAllByRole("img");
+    expect(images.map((i) => i.getAttribute("src"))).toEqual(["lgv-card://localhost/%2Fdata%2Fcards%2Fp1_front.png"]);
+    await waitFor(() => expect(host.calls.filter((c) => c.cmd === "get_insurance_card_path")).toHaveLength(2));
+    expect(screen.getAllByRole("img")).toHaveLength(1);
   });
 });
