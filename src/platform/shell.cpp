@@ -149,6 +149,10 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   gtk::Ref<WebKitSettings> settings{webkit_settings_new()};
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  // The sign-in page opens the maker's web site after the host has answered, when the click no longer
+  // counts as a user gesture. The "create" handler never opens a window inside the app: it only hands
+  // well-formed http(s) addresses to the system browser.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
   // Under automation the page's console goes to stdout, which the test harness keeps in its log.
   if (options.automation) webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 

@@ -1,6 +1,7 @@
 // The UI's foundation in the real window against lingvale-service: registration and sign-in, the
 // sign-in guard, the language switch across a restart, the zoom keys, and screenshots of both languages.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { after, before, describe, test } from 'node:test';
 import { Key } from 'selenium-webdriver';
 import { eventually, launchApp, newSandbox, startService } from './lib/app.mjs';
@@ -136,6 +137,15 @@ describe('sign-in, layout and language in the real window', () => {
     await press('0');
     await eventually('zoom removed', async () => (await zoom()) === '');
     assert.equal(await storage('lgv_zoom'), '1');
+  });
+
+  test('"Continue with Google" is refused by the host, opens the web site in the browser and shows the note', async () => {
+    await atPath('/login');
+    await (await byText('button', 'Continue with Google')).click();
+    await eventually('the web site handed to the system browser', async () =>
+      (await readFile(sandbox.xdgOpenLog, 'utf8').catch(() => '')).includes('https://lingvale.example/en'));
+    assert.match(await text('[data-testid="google-note"]'), /lingvale\.example\/account/);
+    assert.equal(await app.driver.executeScript('return location.origin + location.pathname'), 'lgv://localhost/login');
   });
 
   test('the sidebar lists a patient created through the host, with the filter', async () => {

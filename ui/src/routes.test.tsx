@@ -32,6 +32,22 @@ describe("sign-in guard", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
+  it("a check cut off because the page is being reloaded keeps the token", async () => {
+    localStorage.setItem("lgv_token", "kept");
+    let cancel: (reason: unknown) => void = () => {};
+    const pending = new Promise<never>((_resolve, reject) => {
+      cancel = reject;
+    });
+    fakeService({ "GET /auth/me": () => pending });
+    renderAt("/patients");
+    expect(screen.getByText("Loading...")).toBeTruthy();
+    window.dispatchEvent(new Event("beforeunload"));
+    cancel(new TypeError("Load cancelled"));
+    await new Promise((r) => setTimeout(r, 20));
+    expect(localStorage.getItem("lgv_token")).toBe("kept");
+    window.dispatchEvent(new Event("pageshow"));
+  });
+
   it("opening / with a good token lands on /patients, replacing the entry", async () => {
     localStorage.setItem("lgv_token", "good");
     const { requests } = fakeService({ "GET /auth/me": { status: 200, body: me } });

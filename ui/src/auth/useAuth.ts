@@ -6,7 +6,21 @@ export interface AuthState {
   loading: boolean;
 }
 
-/** Proves the stored token once per mount; any failure forgets it. */
+// A reload or navigation away cancels the check in flight; that cancellation says nothing about the
+// token, so it must not sign the practitioner out.
+let pageLeaving = false;
+if (typeof window !== "undefined") {
+  const leave = () => {
+    pageLeaving = true;
+  };
+  window.addEventListener("beforeunload", leave);
+  window.addEventListener("pagehide", leave);
+  window.addEventListener("pageshow", () => {
+    pageLeaving = false;
+  });
+}
+
+/** Proves the stored token once per mount; any failure forgets it, unless the page is being left. */
 export function useAuth(): AuthState {
   const [state, setState] = useState<AuthState>({ loggedIn: false, loading: true });
 
@@ -21,6 +35,7 @@ export function useAuth(): AuthState {
         if (live) setState({ loggedIn: true, loading: false });
       },
       () => {
+        if (pageLeaving) return;
         api.clearToken();
         if (live) setState({ loggedIn: false, loading: false });
       },
