@@ -111,40 +111,34 @@ export function LoginPage() {
     setError("");
   };
 
-  const signIn = async (e: FormEvent) => {
+  // One submission at a time: a second click before the button re-renders as disabled does nothing.
+  const submit = async (e: FormEvent, work: () => Promise<void>, fallback: string) => {
     e.preventDefault();
     if (running.current) return;
     running.current = true;
     setBusy(true);
     setError("");
     try {
-      await api.login(email, password);
+      await work();
       navigate("/patients", { replace: true });
     } catch (failure) {
-      setError(failureText(failure, "Login failed"));
+      setError(failureText(failure, fallback));
     } finally {
       running.current = false;
       setBusy(false);
     }
   };
 
-  const register = async (e: FormEvent) => {
-    e.preventDefault();
-    if (running.current) return;
-    running.current = true;
-    setBusy(true);
-    setError("");
-    try {
+  const signIn = (e: FormEvent) =>
+    submit(e, async () => {
+      await api.login(email, password);
+    }, "Login failed");
+
+  const register = (e: FormEvent) =>
+    submit(e, async () => {
       await api.register({ email, password, name });
       await api.login(email, password);
-      navigate("/patients", { replace: true });
-    } catch (failure) {
-      setError(failureText(failure, "Registration failed"));
-    } finally {
-      running.current = false;
-      setBusy(false);
-    }
-  };
+    }, "Registration failed");
 
   const openWebSite = () => {
     const address = `${SITE_URL}/en`;

@@ -51,6 +51,14 @@ function InfoButton({ title, onClick }: { title: string; onClick: () => void }) 
   );
 }
 
+function RemoveButton({ title, onClick }: { title: string; onClick: () => void }) {
+  return (
+    <button type="button" title={title} aria-label={title} className="px-1" onClick={onClick}>
+      ✕
+    </button>
+  );
+}
+
 /** Edits a plan's acupoint prescription and optional herbal formula; every change goes to the caller. */
 export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupointsChange, onShowDetail }: Props) {
   const { t, locale } = useI18n();
@@ -97,15 +105,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       value={point.code ?? ""}
                       onChange={(e) => set("code", e.target.value)}
                     />
-                    <button
-                      type="button"
-                      title={t("common.delete")}
-                      aria-label={t("common.delete")}
-                      className="px-1"
-                      onClick={() => onAcupointsChange(removePoint(doc, i))}
-                    >
-                      ✕
-                    </button>
+                    <RemoveButton title={t("common.delete")} onClick={() => onAcupointsChange(removePoint(doc, i))} />
                   </div>
                   <div className="flex items-center gap-2 flex-wrap">
                     <div className="flex rounded overflow-hidden border" style={{ borderColor: "var(--border-hairline)" }}>
@@ -240,15 +240,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     value={herb.role ?? ""}
                     onChange={(e) => set("role", e.target.value)}
                   />
-                  <button
-                    type="button"
-                    title={t("common.delete")}
-                    aria-label={t("common.delete")}
-                    className="px-1"
-                    onClick={() => onFormulaChange(removeHerb(doc, i))}
-                  >
-                    ✕
-                  </button>
+                  <RemoveButton title={t("common.delete")} onClick={() => onFormulaChange(removeHerb(doc, i))} />
                 </div>
               );
             })}
