@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all ui configure build run test test-cpp test-ui test-e2e bench clean
+.PHONY: all ui configure build run test lint test-cpp test-ui test-e2e bench clean
 
 all: build
 
@@ -22,10 +22,14 @@ run: build
 
 test: build
 	@status=0; \
+	$(MAKE) --no-print-directory lint || status=1; \
 	$(MAKE) --no-print-directory test-cpp || status=1; \
 	$(MAKE) --no-print-directory test-ui || status=1; \
 	$(MAKE) --no-print-directory test-e2e || status=1; \
 	exit $$status
+
+lint:
+	@scripts/check-format
 
 test-cpp:
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

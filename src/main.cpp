@@ -1,3 +1,5 @@
 #include "lib/startup.hpp"
 
-int main(int argc, char** argv) { lgv::run(argc, argv); }
+int main(int argc, char** argv) {
+  lgv::run(argc, argv);
+}

@@ -101,7 +101,8 @@ int main(int argc, char** argv) try {
   std::vector<std::pair<std::string, fs::path>> files;
   std::error_code ec;
   if (fs::is_directory(dist, ec)) {
-    for (const auto& entry : fs::recursive_directory_iterator(dist, fs::directory_options::follow_directory_symlink)) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(dist, fs::directory_options::follow_directory_symlink)) {
       if (!entry.is_regular_file()) continue;
       files.emplace_back("/" + fs::relative(entry.path(), dist).generic_string(), entry.path());
     }
@@ -142,8 +143,8 @@ int main(int argc, char** argv) try {
   } else {
     cpp << "namespace {\nconst lgv::AssetRecord records[] = {\n";
     for (const auto& p : packed)
-      cpp << "    {" << literal(p.url_path) << ", {" << symbol << " + " << p.offset << ", " << p.compressed << "}, "
-          << p.size << "},\n";
+      cpp << "    {" << literal(p.url_path) << ", {" << symbol << " + " << p.offset << ", " << p.compressed
+          << "}, " << p.size << "},\n";
     cpp << "};\n}  // namespace\n\n"
         << "lgv::AssetTable " << name << "() { return records; }\n";
   }

@@ -67,7 +67,8 @@ Store& store() {
 }
 
 std::string bytes_request() {
-  std::string text = R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"doc.pdf","fileBytes":[)";
+  std::string text =
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"doc.pdf","fileBytes":[)";
   std::uint32_t x = 12345;
   for (int i = 0; i < 5 * 1000 * 1000; ++i) {
     x = x * 1664525u + 1013904223u;
@@ -162,8 +163,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio("get_patient page call / direct", "BM_GetPatient_PageCall",
-                       "BM_GetPatient_Direct", 2);
+  reporter.print_ratio("get_patient page call / direct", "BM_GetPatient_PageCall", "BM_GetPatient_Direct", 2);
   reporter.print_ratio("get_patient request text / direct", "BM_GetPatient_PageCallText",
                        "BM_GetPatient_Direct", 2);
   reporter.print_ratio("5 MB fileBytes parse+decode / parse alone", "BM_FileBytes_ParseAndDecode",

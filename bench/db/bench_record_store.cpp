@@ -34,7 +34,9 @@ void must(int rc, sqlite3* db, const char* what) {
   }
 }
 
-void exec(sqlite3* db, const char* sql) { must(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
+void exec(sqlite3* db, const char* sql) {
+  must(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
+}
 
 // One opened store plus a raw connection to the same file.
 struct Fixture {
@@ -47,8 +49,8 @@ struct Fixture {
     auto opened = Database::open(dir, {.log = &log});
     if (!opened) std::abort();
     store = std::move(*opened);
-    must(sqlite3_open_v2((dir / "lgv_patients.db").c_str(), &raw,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+    must(sqlite3_open_v2((dir / "lgv_patients.db").c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                         nullptr),
          raw, "open");
     sqlite3_busy_timeout(raw, 5000);
     exec(raw, "PRAGMA foreign_keys = ON");
@@ -66,8 +68,8 @@ std::size_t raw_step_all(sqlite3* db, const char* sql, const std::vector<std::st
   sqlite3_stmt* stmt = nullptr;
   must(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db, sql);
   for (std::size_t i = 0; i < params.size(); ++i) {
-    sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].data(),
-                      static_cast<int>(params[i].size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].data(), static_cast<int>(params[i].size()),
+                      SQLITE_TRANSIENT);
   }
   std::size_t rows = 0, bytes = 0;
   const int columns = sqlite3_column_count(stmt);
@@ -140,13 +142,13 @@ void BM_list_patients_store(benchmark::State& state) {
 void BM_list_patients_raw(benchmark::State& state) {
   Fixture& f = patients_fixture();
   for (auto _ : state) {
-    const std::size_t rows = raw_step_all(
-        f.raw,
-        "SELECT id, name, first_name, last_name, dob, gender, constitution, allergies, notes, "
-        "insurance_id, insurance_policy, insurance_group, insurance_plan_id, phone, email, "
-        "address, medical_history, emergency_contact, insurance_card_front, "
-        "insurance_card_back, created_at FROM patients ORDER BY created_at DESC",
-        {});
+    const std::size_t rows =
+        raw_step_all(f.raw,
+                     "SELECT id, name, first_name, last_name, dob, gender, constitution, allergies, notes, "
+                     "insurance_id, insurance_policy, insurance_group, insurance_plan_id, phone, email, "
+                     "address, medical_history, emergency_contact, insurance_card_front, "
+                     "insurance_card_back, created_at FROM patients ORDER BY created_at DESC",
+                     {});
     if (rows != kPatients) state.SkipWithError("wrong result");
   }
   state.SetItemsProcessed(state.iterations() * kPatients);
@@ -181,11 +183,13 @@ ScheduleData& schedule_fixture() {
       const std::string when = lgv::db::now_timestamp();
       const std::string sql =
           "INSERT INTO patients (id, name, created_at) VALUES ('" + patient + "', 'Patient " +
-          std::to_string(p) + "', '" + when + "'); INSERT INTO visits (id, patient_id, date, "
-          "created_at) VALUES ('" + visit + "', '" + patient + "', '2024-01-01', '" + when +
+          std::to_string(p) + "', '" + when +
+          "'); INSERT INTO visits (id, patient_id, date, "
+          "created_at) VALUES ('" +
+          visit + "', '" + patient + "', '2024-01-01', '" + when +
           "'); INSERT INTO treatment_plans (id, patient_id, created_visit_id, started_on, ends_on, "
-          "status, acupuncture_cadence, herb_cadence_days, created_at) VALUES ('" + plan +
-          "', '" + patient + "', '" + visit + "', '2024-01-01', '2024-12-30', 'active', 2, 7, '" +
+          "status, acupuncture_cadence, herb_cadence_days, created_at) VALUES ('" +
+          plan + "', '" + patient + "', '" + visit + "', '2024-01-01', '2024-12-30', 'active', 2, 7, '" +
           when + "');";
       exec(db, sql.c_str());
       // Twice a week at a per-patient hour, and a weekly refill: 156 sessions a patient.
@@ -237,14 +241,14 @@ void BM_list_sessions_in_range_store(benchmark::State& state) {
 void BM_list_sessions_in_range_raw(benchmark::State& state) {
   ScheduleData& d = schedule_fixture();
   for (auto _ : state) {
-    const std::size_t rows = raw_step_all(
-        d.fx.raw,
-        "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
-        "s.scheduled_time, s.duration_min, s.completed_at, s.notes FROM plan_sessions s "
-        "JOIN patients p ON p.id = s.patient_id "
-        "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
-        "ORDER BY s.scheduled_date, s.scheduled_time, s.kind",
-        {"2024-01-01", "2024-12-31"});
+    const std::size_t rows =
+        raw_step_all(d.fx.raw,
+                     "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
+                     "s.scheduled_time, s.duration_min, s.completed_at, s.notes FROM plan_sessions s "
+                     "JOIN patients p ON p.id = s.patient_id "
+                     "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
+                     "ORDER BY s.scheduled_date, s.scheduled_time, s.kind",
+                     {"2024-01-01", "2024-12-31"});
     if (rows != d.sessions) state.SkipWithError("wrong result");
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.sessions));
@@ -271,7 +275,8 @@ std::unique_ptr<PlanData> plan_fixture() {
   for (const auto& [patient, visit] : data->patient_visits) {
     const std::string sql = "INSERT INTO patients (id, name, created_at) VALUES ('" + patient +
                             "', 'n', 't'); INSERT INTO visits (id, patient_id, date, created_at) "
-                            "VALUES ('" + visit + "', '" + patient + "', '2024-01-01', 't');";
+                            "VALUES ('" +
+                            visit + "', '" + patient + "', '2024-01-01', 't');";
     exec(data->fx.raw, sql.c_str());
   }
   exec(data->fx.raw, "COMMIT");

@@ -33,7 +33,9 @@ httplib::Result send(httplib::Client& c, const Request& r, const httplib::Header
   return c.Post(r.path, h, r.body, "application/json");
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Stats {
   double median, p99;
@@ -113,22 +115,24 @@ int main() {
   std::string token = json::parse(reply->body)["access_token"];
   httplib::Headers h = {{"Authorization", "Bearer " + token}};
 
-  json diagnosis = {{"chief_complaint", "失眠多梦三个月，心悸健忘"},
-                    {"symptoms", {"乏力", "纳差", "面色萎黄"}},
-                    {"tongue", {{"color", "淡白"}, {"coating", "薄白"}, {"shape", "齿痕"}, {"moisture", "适中"}}},
-                    {"pulse", {{"rate", "68 bpm"}, {"quality", "细,弱"}}},
-                    {"duration", "3 months"},
-                    {"allergies", {"penicillin"}},
-                    {"is_pregnant", false},
-                    {"gender", "女"},
-                    {"age", 42}};
+  json diagnosis = {
+      {"chief_complaint", "失眠多梦三个月，心悸健忘"},
+      {"symptoms", {"乏力", "纳差", "面色萎黄"}},
+      {"tongue", {{"color", "淡白"}, {"coating", "薄白"}, {"shape", "齿痕"}, {"moisture", "适中"}}},
+      {"pulse", {{"rate", "68 bpm"}, {"quality", "细,弱"}}},
+      {"duration", "3 months"},
+      {"allergies", {"penicillin"}},
+      {"is_pregnant", false},
+      {"gender", "女"},
+      {"age", 42}};
   std::vector<Request> cases = {
       {"GET /auth/me (floor)", "GET", "/api/auth/me", ""},
       {"POST /diagnosis/", "POST", "/api/diagnosis/", diagnosis.dump()},
       {"GET /herbs/?q=黄芪", "GET", "/api/herbs/?q=%E9%BB%84%E8%8A%AA", ""},
       {"GET /herbs/? (all 101)", "GET", "/api/herbs/?", ""},
       {"GET /acupoints/?q=ST36", "GET", "/api/acupoints/?q=ST36", ""},
-      {"GET /formulas/?q=补中益气汤加减", "GET", "/api/formulas/?q=%E8%A1%A5%E4%B8%AD%E7%9B%8A%E6%B0%94%E6%B1%A4%E5%8A%A0%E5%87%8F", ""},
+      {"GET /formulas/?q=补中益气汤加减", "GET",
+       "/api/formulas/?q=%E8%A1%A5%E4%B8%AD%E7%9B%8A%E6%B0%94%E6%B1%A4%E5%8A%A0%E5%87%8F", ""},
       {"GET /classics/search", "GET", "/api/classics/search?q=insomnia+yin+deficiency&limit=10", ""},
   };
   std::printf("%-34s %12s %12s %16s\n", "request (1,000 each)", "median ms", "p99 ms", "8 clients req/s");

@@ -33,7 +33,8 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
     }
     it = unpacked.emplace(path, std::move(asset->bytes)).first;
   }
-  GInputStream* stream = g_memory_input_stream_new_from_data(it->second.data(), static_cast<gssize>(it->second.size()), nullptr);
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(it->second.data(), static_cast<gssize>(it->second.size()), nullptr);
   const std::string type{lgv::content_type_for(path, it->second)};
   webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(it->second.size()), type.c_str());
   g_object_unref(stream);
@@ -48,7 +49,9 @@ gboolean echo(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageR
   return TRUE;
 }
 
-WebKitWebView* automation_view(WebKitAutomationSession*, gpointer) { return view; }
+WebKitWebView* automation_view(WebKitAutomationSession*, gpointer) {
+  return view;
+}
 
 void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
   WebKitApplicationInfo* info = webkit_application_info_new();
@@ -73,8 +76,10 @@ int main(int argc, char** argv) {
 
   WebKitWebContext* context = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(context, "lgv", serve, nullptr, nullptr);
-  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "lgv");
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(context), "lgv");
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
+                                                        "lgv");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(
+      webkit_web_context_get_security_manager(context), "lgv");
   if (automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(automation_started), nullptr);
@@ -83,8 +88,9 @@ int main(int argc, char** argv) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "lgv", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::lgv", G_CALLBACK(echo), nullptr);
 
-  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                      "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                      content, "is-controlled-by-automation", automation ? TRUE : FALSE,
+                                      nullptr));
   if (automation) g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   webkit_web_view_load_uri(view, "lgv://localhost/");

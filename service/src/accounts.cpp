@@ -58,7 +58,10 @@ Accounts::Accounts(Store& store, const Config& config)
 }
 
 json Accounts::profile(const User& u) {
-  return {{"id", u.id}, {"email", u.email}, {"name", u.name}, {"is_verified", u.is_verified},
+  return {{"id", u.id},
+          {"email", u.email},
+          {"name", u.name},
+          {"is_verified", u.is_verified},
           {"created_at", u.created_at}};
 }
 
@@ -80,7 +83,8 @@ Result<json> Accounts::register_user(const json& body) {
   if (!hash) return fail(500, "Could not store the password");
   auto user = store_.insert_user(*email, clean_name, *hash);
   if (!user) {
-    if (user.error() == InsertUserError::email_taken) return fail(409, "An account with this email already exists");
+    if (user.error() == InsertUserError::email_taken)
+      return fail(409, "An account with this email already exists");
     return fail(500, "Could not create the account");
   }
   return profile(*user);
@@ -129,7 +133,8 @@ Result<json> Accounts::login(const json& body, const std::string& address) {
 Result<User> Accounts::authenticate(const std::string& authorization) {
   if (authorization.empty()) return fail(401, "Not authenticated");
   constexpr std::string_view kScheme = "bearer ";
-  if (authorization.size() <= kScheme.size() || text::lower(authorization.substr(0, kScheme.size())) != kScheme)
+  if (authorization.size() <= kScheme.size() ||
+      text::lower(authorization.substr(0, kScheme.size())) != kScheme)
     return fail(401, "Not authenticated");
   std::string token = text::trim(authorization.substr(kScheme.size()));
   if (token.empty() || token.size() > 200) return fail(401, "Invalid or expired token");

@@ -48,11 +48,15 @@ json analytics_summary(Store& store, std::int64_t user_id, std::chrono::system_c
   std::int64_t with_formula = store.diagnoses_with_formula(user_id);
   json formulas = json::array();
   for (const auto& f : store.top_formulas(user_id, kTopFormulas)) {
-    double pct = with_formula > 0 ? std::round(static_cast<double>(f.count) * 1000.0 / static_cast<double>(with_formula)) / 10.0 : 0.0;
+    double pct =
+        with_formula > 0
+            ? std::round(static_cast<double>(f.count) * 1000.0 / static_cast<double>(with_formula)) / 10.0
+            : 0.0;
     formulas.push_back({{"name", f.name}, {"count", f.count}, {"percentage", pct}});
   }
   json syndromes = json::array();
-  for (const auto& s : store.top_patterns(user_id, kTopSyndromes)) syndromes.push_back({{"name", s.name}, {"count", s.count}});
+  for (const auto& s : store.top_patterns(user_id, kTopSyndromes))
+    syndromes.push_back({{"name", s.name}, {"count", s.count}});
 
   return json{{"total_visits", store.diagnosis_count(user_id, std::nullopt)},
               {"this_month_visits", store.diagnosis_count(user_id, months.back())},

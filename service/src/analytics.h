@@ -8,7 +8,8 @@
 
 namespace lgv::service {
 
-nlohmann::json analytics_summary(Store& store, std::int64_t user_id, std::chrono::system_clock::time_point now);
+nlohmann::json analytics_summary(Store& store, std::int64_t user_id,
+                                 std::chrono::system_clock::time_point now);
 // "YYYY-MM" of a time, in UTC.
 std::string month_of(std::chrono::system_clock::time_point t);
 

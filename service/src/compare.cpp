@@ -27,11 +27,17 @@ std::vector<const Herb*> herbs_of(const ReferenceData& ref, const Formula& f) {
   return out;
 }
 
-std::string label(const json& e) { return e.value("pinyin", "") + " (" + e.value("name_cn", "") + ")"; }
+std::string label(const json& e) {
+  return e.value("pinyin", "") + " (" + e.value("name_cn", "") + ")";
+}
 
-std::string herb_label(const Herb* h) { return h->keys.name_cn + " (" + h->entry.value("pinyin", "") + ")"; }
+std::string herb_label(const Herb* h) {
+  return h->keys.name_cn + " (" + h->entry.value("pinyin", "") + ")";
+}
 
-std::string text_of(const json& e, const char* key) { return e.contains(key) && e[key].is_string() ? e[key].get<std::string>() : ""; }
+std::string text_of(const json& e, const char* key) {
+  return e.contains(key) && e[key].is_string() ? e[key].get<std::string>() : "";
+}
 
 }  // namespace
 
@@ -59,8 +65,10 @@ Result<json> compare_formulas(const ReferenceData& ref, const json& body) {
   json overlap = json::array();
   std::vector<std::string> only_a, only_b;
   for (const Herb* h : ha) {
-    if (sb.count(h)) overlap.push_back(herb_label(h));
-    else only_a.push_back(h->keys.name_cn);
+    if (sb.count(h))
+      overlap.push_back(herb_label(h));
+    else
+      only_a.push_back(h->keys.name_cn);
   }
   for (const Herb* h : hb)
     if (!sa.count(h)) only_b.push_back(h->keys.name_cn);
@@ -71,32 +79,41 @@ Result<json> compare_formulas(const ReferenceData& ref, const json& body) {
     similarities.push_back("Both names refer to the same formula, " + label(ea) + ".");
   } else {
     std::string cat_a = text_of(ea, "category"), cat_b = text_of(eb, "category");
-    if (!cat_a.empty() && cat_a == cat_b) similarities.push_back("Both belong to the same category: " + cat_a + ".");
-    else differences.push_back("Category: " + label(ea) + " is " + cat_a + "; " + label(eb) + " is " + cat_b + ".");
+    if (!cat_a.empty() && cat_a == cat_b)
+      similarities.push_back("Both belong to the same category: " + cat_a + ".");
+    else
+      differences.push_back("Category: " + label(ea) + " is " + cat_a + "; " + label(eb) + " is " + cat_b +
+                            ".");
     if (!overlap.empty())
-      similarities.push_back("They share " + std::to_string(overlap.size()) + " herb" + (overlap.size() == 1 ? "" : "s") +
-                             ": " + text::join(overlap.get<std::vector<std::string>>(), ", ") + ".");
+      similarities.push_back("They share " + std::to_string(overlap.size()) + " herb" +
+                             (overlap.size() == 1 ? "" : "s") + ": " +
+                             text::join(overlap.get<std::vector<std::string>>(), ", ") + ".");
     std::string src_a = text_of(ea, "source_book"), src_b = text_of(eb, "source_book");
     if (!src_a.empty() && src_a == src_b) similarities.push_back("Both come from " + src_a + ".");
     auto acts_a = strings(ea, "actions"), acts_b = strings(eb, "actions");
-    differences.push_back("Actions: " + label(ea) + " — " + text::join(acts_a, "; ") + "; " + label(eb) + " — " +
-                          text::join(acts_b, "; ") + ".");
-    if (!only_a.empty()) differences.push_back("Only in " + label(ea) + ": " + text::join(only_a, "、") + ".");
-    if (!only_b.empty()) differences.push_back("Only in " + label(eb) + ": " + text::join(only_b, "、") + ".");
-    differences.push_back("Pattern: " + label(ea) + " treats " + text_of(ea, "pattern") + "; " + label(eb) + " treats " +
-                          text_of(eb, "pattern") + ".");
-    if (similarities.empty()) similarities.push_back("Both are classical formulas given as decoctions or pills for internal use.");
+    differences.push_back("Actions: " + label(ea) + " — " + text::join(acts_a, "; ") + "; " + label(eb) +
+                          " — " + text::join(acts_b, "; ") + ".");
+    if (!only_a.empty())
+      differences.push_back("Only in " + label(ea) + ": " + text::join(only_a, "、") + ".");
+    if (!only_b.empty())
+      differences.push_back("Only in " + label(eb) + ": " + text::join(only_b, "、") + ".");
+    differences.push_back("Pattern: " + label(ea) + " treats " + text_of(ea, "pattern") + "; " + label(eb) +
+                          " treats " + text_of(eb, "pattern") + ".");
+    if (similarities.empty())
+      similarities.push_back("Both are classical formulas given as decoctions or pills for internal use.");
   }
   std::string key = a == b ? label(ea) + " was named twice; there is nothing to tell apart."
-                           : label(ea) + " targets " + text_of(ea, "pattern") + ", while " + label(eb) + " targets " +
-                                 text_of(eb, "pattern") + ".";
+                           : label(ea) + " targets " + text_of(ea, "pattern") + ", while " + label(eb) +
+                                 " targets " + text_of(eb, "pattern") + ".";
   return json{{"formula_a", ea.value("name_cn", "")},
               {"formula_b", eb.value("name_cn", "")},
               {"key_differentiator", key},
               {"indications_a", strings(ea, "symptoms")},
               {"indications_b", strings(eb, "symptoms")},
-              {"when_to_use_a", text_of(ea, "when_to_use").empty() ? text_of(ea, "indications") : text_of(ea, "when_to_use")},
-              {"when_to_use_b", text_of(eb, "when_to_use").empty() ? text_of(eb, "indications") : text_of(eb, "when_to_use")},
+              {"when_to_use_a",
+               text_of(ea, "when_to_use").empty() ? text_of(ea, "indications") : text_of(ea, "when_to_use")},
+              {"when_to_use_b",
+               text_of(eb, "when_to_use").empty() ? text_of(eb, "indications") : text_of(eb, "when_to_use")},
               {"ingredient_overlap", overlap},
               {"similarities", similarities},
               {"differences", differences}};

@@ -33,7 +33,8 @@ Result<std::vector<std::string>> opt_strings(const json& body, const char* key) 
   if (it->size() > kMaxItems) return fail(400, std::string(key) + " has too many entries");
   for (const auto& v : *it) {
     if (!v.is_string()) return fail(400, std::string(key) + " must be a list of texts");
-    if (v.get<std::string>().size() > kMaxText) return fail(400, std::string(key) + " holds a text that is too long");
+    if (v.get<std::string>().size() > kMaxText)
+      return fail(400, std::string(key) + " holds a text that is too long");
     out.push_back(v.get<std::string>());
   }
   return out;
@@ -76,7 +77,9 @@ struct Scored {
   Evidence evidence;
 };
 
-bool listed(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool listed(const std::vector<std::string>& v, const std::string& x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> out;
@@ -112,15 +115,16 @@ std::vector<std::string> pulse_qualities(const DiagnosisRequest& r) {
 
 const std::map<std::string, std::string>& tongue_words() {
   static const std::map<std::string, std::string> m = {
-      {"淡红", "pale red"}, {"红", "red"}, {"深红", "dark red"}, {"紫", "purple"}, {"淡白", "pale"},
-      {"薄白", "thin white"}, {"白厚", "thick white"}, {"黄", "yellow"}, {"黄厚", "thick yellow"},
-      {"灰黑", "grey-black"}, {"无苔", "no coating"}, {"正常", "normal"}, {"胖大", "swollen"},
-      {"瘦薄", "thin"}, {"齿痕", "teeth-marked"}, {"裂纹", "cracked"}, {"歪斜", "deviated"},
-      {"燥", "dry"}, {"润", "moist"}, {"适中", "normal moisture"}, {"浮", "floating"}, {"沉", "deep"},
-      {"迟", "slow"}, {"数", "rapid"}, {"虚", "vacuous"}, {"实", "replete"}, {"滑", "slippery"},
-      {"涩", "choppy"}, {"弦", "wiry"}, {"紧", "tight"}, {"洪", "surging"}, {"细", "thin"},
-      {"濡", "soggy"}, {"弱", "weak"}, {"微", "faint"}, {"代", "intermittent"}, {"tip", "tip"},
-      {"center", "centre"}, {"root", "root"}, {"sides", "sides"}};
+      {"淡红", "pale red"},     {"红", "red"},          {"深红", "dark red"},     {"紫", "purple"},
+      {"淡白", "pale"},         {"薄白", "thin white"}, {"白厚", "thick white"},  {"黄", "yellow"},
+      {"黄厚", "thick yellow"}, {"灰黑", "grey-black"}, {"无苔", "no coating"},   {"正常", "normal"},
+      {"胖大", "swollen"},      {"瘦薄", "thin"},       {"齿痕", "teeth-marked"}, {"裂纹", "cracked"},
+      {"歪斜", "deviated"},     {"燥", "dry"},          {"润", "moist"},          {"适中", "normal moisture"},
+      {"浮", "floating"},       {"沉", "deep"},         {"迟", "slow"},           {"数", "rapid"},
+      {"虚", "vacuous"},        {"实", "replete"},      {"滑", "slippery"},       {"涩", "choppy"},
+      {"弦", "wiry"},           {"紧", "tight"},        {"洪", "surging"},        {"细", "thin"},
+      {"濡", "soggy"},          {"弱", "weak"},         {"微", "faint"},          {"代", "intermittent"},
+      {"tip", "tip"},           {"center", "centre"},   {"root", "root"},         {"sides", "sides"}};
   return m;
 }
 
@@ -155,7 +159,8 @@ Scored score_pattern(const Pattern& p, const Corpus& corpus, const DiagnosisRequ
     s.evidence.en.push_back(en);
   }
   s.score = s.symptom_score;
-  static const std::map<std::string, double> kWeights = {{"color", 1.5}, {"coating", 1.5}, {"shape", 1.0}, {"moisture", 0.5}};
+  static const std::map<std::string, double> kWeights = {
+      {"color", 1.5}, {"coating", 1.5}, {"shape", 1.0}, {"moisture", 0.5}};
   for (const auto& [key, weight] : kWeights) {
     auto mine = r.tongue.find(key);
     auto theirs = p.tongue.find(key);
@@ -164,7 +169,9 @@ Scored score_pattern(const Pattern& p, const Corpus& corpus, const DiagnosisRequ
     if (listed(theirs->second, mine->second)) {
       s.score += weight;
       s.evidence.cn.push_back("舌" + mine->second);
-      s.evidence.en.push_back(en_word(mine->second) + (key == "coating" ? " coating" : key == "moisture" ? " (moisture)" : " tongue"));
+      s.evidence.en.push_back(en_word(mine->second) + (key == "coating"    ? " coating"
+                                                       : key == "moisture" ? " (moisture)"
+                                                                           : " tongue"));
     }
   }
   auto zones = r.tongue.find("abnormal_zones");
@@ -188,7 +195,8 @@ Scored score_pattern(const Pattern& p, const Corpus& corpus, const DiagnosisRequ
 double max_score(const Pattern& p) {
   double m = 0;
   for (const auto& r : p.symptoms) m += r.weight;
-  static const std::map<std::string, double> kWeights = {{"color", 1.5}, {"coating", 1.5}, {"shape", 1.0}, {"moisture", 0.5}};
+  static const std::map<std::string, double> kWeights = {
+      {"color", 1.5}, {"coating", 1.5}, {"shape", 1.0}, {"moisture", 0.5}};
   for (const auto& [key, w] : kWeights)
     if (p.tongue.count(key)) m += w;
   return m + 3.0;
@@ -201,7 +209,8 @@ double confidence(const Scored& s) {
   return std::round(std::min(c, 0.95) * 100) / 100;
 }
 
-json warning(const std::string& severity, const std::string& cn, const std::string& en, std::vector<std::string> herbs) {
+json warning(const std::string& severity, const std::string& cn, const std::string& en,
+             std::vector<std::string> herbs) {
   return json{{"severity", severity}, {"message", cn}, {"message_en", en}, {"herbs_involved", herbs}};
 }
 
@@ -213,7 +222,8 @@ bool allergy_matches(const Herb& h, const std::string& allergy) {
   if (text::contains(a, h.keys.name_cn) || h.keys.name_cn == a) return true;
   for (const auto& c : h.keys.cn_aliases)
     if (text::contains(a, c)) return true;
-  std::vector<std::string> latin_names = {h.keys.name_en, h.keys.latin, text::lower(h.entry.value("pinyin", ""))};
+  std::vector<std::string> latin_names = {h.keys.name_en, h.keys.latin,
+                                          text::lower(h.entry.value("pinyin", ""))};
   for (const auto& e : h.keys.en_aliases) latin_names.push_back(e);
   for (const auto& n : latin_names) {
     if (n.size() < 4) continue;
@@ -281,8 +291,9 @@ Result<DiagnosisRequest> parse_diagnosis_request(const json& body) {
   if (!pulse) return std::unexpected(pulse.error());
   r.pulse_rate = (*pulse)["rate"];
   r.pulse_quality = (*pulse)["quality"];
-  for (auto [key, field] : {std::pair{"duration", &r.duration}, std::pair{"patient_history", &r.patient_history},
-                            std::pair{"gender", &r.gender}}) {
+  for (auto [key, field] :
+       {std::pair{"duration", &r.duration}, std::pair{"patient_history", &r.patient_history},
+        std::pair{"gender", &r.gender}}) {
     auto v = opt_string(body, key);
     if (!v) return std::unexpected(v.error());
     *field = *v;
@@ -295,7 +306,8 @@ Result<DiagnosisRequest> parse_diagnosis_request(const json& body) {
     r.is_pregnant = body["is_pregnant"].get<bool>();
   }
   if (body.contains("age") && !body["age"].is_null()) {
-    if (!body["age"].is_number_integer() || body["age"].get<long long>() < 0 || body["age"].get<long long>() > 150)
+    if (!body["age"].is_number_integer() || body["age"].get<long long>() < 0 ||
+        body["age"].get<long long>() > 150)
       return fail(400, "age must be a whole number of years");
     r.age = static_cast<int>(body["age"].get<long long>());
   }
@@ -320,11 +332,14 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
     Scored s = score_pattern(p, corpus, r, pulse);
     if (s.symptom_score >= 1.5 || s.score >= 5) scored.push_back(std::move(s));
   }
-  std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const Scored& a, const Scored& b) { return a.score > b.score; });
   std::vector<Scored> chosen;
   for (const auto& s : scored) {
-    if (chosen.empty()) chosen.push_back(s);
-    else if (chosen.size() < 3 && s.score >= 3 && s.score >= chosen.front().score * 0.5) chosen.push_back(s);
+    if (chosen.empty())
+      chosen.push_back(s);
+    else if (chosen.size() < 3 && s.score >= 3 && s.score >= chosen.front().score * 0.5)
+      chosen.push_back(s);
   }
 
   json result;
@@ -340,8 +355,10 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
     const auto& s = chosen[i];
     double c = std::min(confidence(s), i == 0 ? 0.95 : std::round((previous - 0.01) * 100) / 100);
     previous = c;
-    std::string why_cn = s.evidence.cn.empty() ? "" : "（依据：" + text::join(first_n(s.evidence.cn, 6), "、") + "）";
-    std::string why_en = s.evidence.en.empty() ? "" : " Findings: " + text::join(first_n(s.evidence.en, 6), ", ") + ".";
+    std::string why_cn =
+        s.evidence.cn.empty() ? "" : "（依据：" + text::join(first_n(s.evidence.cn, 6), "、") + "）";
+    std::string why_en =
+        s.evidence.en.empty() ? "" : " Findings: " + text::join(first_n(s.evidence.en, 6), ", ") + ".";
     result["patterns"].push_back({{"pattern_name_cn", s.pattern->name_cn},
                                   {"pattern_name_en", s.pattern->name_en},
                                   {"confidence", c},
@@ -352,9 +369,9 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
 
   DiagnosisOutcome outcome;
   if (chosen.empty()) {
-    warnings.push_back(warning("info", "所给信息不足以辨证，请补充症状、舌象与脉象。",
-                               "The findings are not enough to differentiate a pattern; add symptoms, tongue and pulse.",
-                               {}));
+    warnings.push_back(warning(
+        "info", "所给信息不足以辨证，请补充症状、舌象与脉象。",
+        "The findings are not enough to differentiate a pattern; add symptoms, tongue and pulse.", {}));
     result["insurance_codes"] = {{"icd10_suggestions", json::array()}, {"cpt_suggestions", json::array()}};
     result["disclaimer"] = "Decision support only; the practitioner makes the diagnosis.";
     outcome.result = std::move(result);
@@ -396,7 +413,8 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
       if (r.is_pregnant && h->pregnancy == "caution") caution_kept.insert(name);
       if (h->toxic) toxic_kept.insert(name);
       all_final_herbs.push_back(h->keys.name_cn);
-      composition.push_back({{"herb", name}, {"herb_en", h->entry.value("pinyin", "")}, {"dosage", c.value("dosage", "")}});
+      composition.push_back(
+          {{"herb", name}, {"herb_en", h->entry.value("pinyin", "")}, {"dosage", c.value("dosage", "")}});
     }
     std::string mods = s.pattern->modifications, mods_en = s.pattern->modifications_en;
     std::vector<std::string> removed;
@@ -405,7 +423,8 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
       if (allergy_removed.count(n) || pregnancy_removed.count(n)) removed.push_back(n);
     }
     if (!removed.empty()) {
-      mods += (mods.empty() ? "" : " ") + std::string("已去") + text::join(removed, "、") + "（过敏或孕期禁用）。";
+      mods += (mods.empty() ? "" : " ") + std::string("已去") + text::join(removed, "、") +
+              "（过敏或孕期禁用）。";
       mods_en += (mods_en.empty() ? "" : " ") + std::string("Removed ") + text::join(removed, ", ") +
                  " (allergy or contraindicated in pregnancy).";
     }
@@ -446,7 +465,8 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
          {"indication", text::join(acts, "；")},
          {"indication_en", text::join(acts_en, "; ")},
          {"technique", points_technique(primary, true) + "，" + e.value("needling_method", "") + " " + depth},
-         {"technique_en", points_technique(primary, false) + "; " + e.value("needling_method_en", "") + ", " + depth_en(depth)}});
+         {"technique_en", points_technique(primary, false) + "; " + e.value("needling_method_en", "") + ", " +
+                              depth_en(depth)}});
   }
 
   // Billing codes: complaint and symptom words first, then the primary pattern's own code.
@@ -494,13 +514,19 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
   for (const auto& e : icd) pain = pain || is_pain_code(e["code"].get<std::string>());
   json cpt = json::array();
   cpt.push_back({{"code", "97810"},
-                 {"description", "Acupuncture, 1 or more needles; without electrical stimulation, initial 15 minutes of personal one-on-one contact"},
+                 {"description",
+                  "Acupuncture, 1 or more needles; without electrical stimulation, initial 15 minutes of "
+                  "personal one-on-one contact"},
                  {"units", 1}});
   cpt.push_back({{"code", "97811"},
-                 {"description", "Acupuncture without electrical stimulation, each additional 15 minutes of personal one-on-one contact, with re-insertion of needle(s)"},
+                 {"description",
+                  "Acupuncture without electrical stimulation, each additional 15 minutes of personal "
+                  "one-on-one contact, with re-insertion of needle(s)"},
                  {"units", 1}});
   result["insurance_codes"] = {{"icd10_suggestions", icd}, {"cpt_suggestions", cpt}};
-  if (pain) result["insurance_codes"]["note"] = "For pain conditions, 97813/97814 replace 97810/97811 when electrical stimulation is used.";
+  if (pain)
+    result["insurance_codes"]["note"] =
+        "For pain conditions, 97813/97814 replace 97810/97811 when electrical stimulation is used.";
 
   // Safety.
   for (const auto& [herb, allergy] : allergen_hits)
@@ -510,8 +536,9 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
                                {herb}));
   if (!pregnancy_removed.empty()) {
     std::vector<std::string> v(pregnancy_removed.begin(), pregnancy_removed.end());
-    warnings.push_back(warning("high", "孕期禁用：" + text::join(v, "、") + "，已从处方中去除。",
-                               "Contraindicated in pregnancy: " + text::join(v, ", ") + " removed from the prescription.", v));
+    warnings.push_back(warning(
+        "high", "孕期禁用：" + text::join(v, "、") + "，已从处方中去除。",
+        "Contraindicated in pregnancy: " + text::join(v, ", ") + " removed from the prescription.", v));
   }
   if (!caution_kept.empty()) {
     std::vector<std::string> v(caution_kept.begin(), caution_kept.end());
@@ -521,14 +548,16 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
                                v));
   }
   if (!points_removed.empty())
-    warnings.push_back(warning("high", "孕期禁针：" + text::join(points_removed, "、") + "，已从选穴中去除。",
-                               "Points contraindicated in pregnancy removed: " + text::join(points_removed, ", ") + ".", {}));
+    warnings.push_back(warning(
+        "high", "孕期禁针：" + text::join(points_removed, "、") + "，已从选穴中去除。",
+        "Points contraindicated in pregnancy removed: " + text::join(points_removed, ", ") + ".", {}));
   if (r.is_pregnant) {
     for (const auto& f : result["herbal_treatment"]) {
       const Formula* formula = ref.formula_named(f["formula_name_cn"]);
       std::string ci = formula ? formula->entry.value("contraindications", "") : "";
       if (text::contains(ci, "孕妇忌用") || text::contains(ci, "孕妇禁用"))
-        warnings.push_back(warning("high", f["formula_name_cn"].get<std::string>() + "孕妇忌用，请改用安全方案。",
+        warnings.push_back(warning("high",
+                                   f["formula_name_cn"].get<std::string>() + "孕妇忌用，请改用安全方案。",
                                    f["formula_name_en"].get<std::string>() +
                                        " is contraindicated in pregnancy; choose another approach.",
                                    {}));
@@ -539,9 +568,11 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
   for (const auto& h : ref.herbs)
     if (text::contains(r.patient_history, h.keys.name_cn)) history_herbs.push_back(h.keys.name_cn);
   for (const auto& pair : ref.incompatible)
-    if (text::contains(r.patient_history, pair.a) && !listed(history_herbs, pair.a)) history_herbs.push_back(pair.a);
+    if (text::contains(r.patient_history, pair.a) && !listed(history_herbs, pair.a))
+      history_herbs.push_back(pair.a);
   for (const auto& pair : ref.incompatible)
-    if (text::contains(r.patient_history, pair.b) && !listed(history_herbs, pair.b)) history_herbs.push_back(pair.b);
+    if (text::contains(r.patient_history, pair.b) && !listed(history_herbs, pair.b))
+      history_herbs.push_back(pair.b);
   std::set<std::pair<std::string, std::string>> reported;
   auto present = [&](const std::string& name, bool& from_history) {
     from_history = false;
@@ -560,17 +591,20 @@ DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& r) {
     if (ha && hb) continue;  // both only in the history: not ours to judge
     if (!reported.insert({pair.a, pair.b}).second) continue;
     std::string rel = pair.kind == "十八反" ? "反" : "畏";
-    warnings.push_back(warning("high",
-                               pair.kind + "：" + pair.a + rel + pair.b + "，不宜同用" +
-                                   (ha || hb ? "（患者正在服用其一）" : "") + "。",
-                               "Classical incompatibility (" + std::string(pair.kind == "十八反" ? "eighteen antagonisms" : "nineteen fears") +
-                                   "): " + pair.a + " and " + pair.b + " must not be combined" +
-                                   (ha || hb ? " (the history says the patient takes one of them)" : "") + ".",
-                               {pair.a, pair.b}));
+    warnings.push_back(
+        warning("high",
+                pair.kind + "：" + pair.a + rel + pair.b + "，不宜同用" +
+                    (ha || hb ? "（患者正在服用其一）" : "") + "。",
+                "Classical incompatibility (" +
+                    std::string(pair.kind == "十八反" ? "eighteen antagonisms" : "nineteen fears") +
+                    "): " + pair.a + " and " + pair.b + " must not be combined" +
+                    (ha || hb ? " (the history says the patient takes one of them)" : "") + ".",
+                {pair.a, pair.b}));
   }
   if (!toxic_kept.empty()) {
     std::vector<std::string> v(toxic_kept.begin(), toxic_kept.end());
-    warnings.push_back(warning("moderate", "含有毒药物：" + text::join(v, "、") + "，须用炮制品并控制剂量与煎煮时间。",
+    warnings.push_back(warning("moderate",
+                               "含有毒药物：" + text::join(v, "、") + "，须用炮制品并控制剂量与煎煮时间。",
                                "Contains toxic herbs: " + text::join(v, ", ") +
                                    "; use processed material and keep to the dose and decoction time.",
                                v));

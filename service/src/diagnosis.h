@@ -31,9 +31,9 @@ struct DiagnosisRequest {
 Result<DiagnosisRequest> parse_diagnosis_request(const nlohmann::json& body);
 
 struct DiagnosisOutcome {
-  nlohmann::json result;                 // the DiagnosisResult reply
-  std::optional<std::string> pattern;    // the primary pattern's Chinese name, for the account's log
-  std::optional<std::string> formula;    // the suggested formula's Chinese name
+  nlohmann::json result;               // the DiagnosisResult reply
+  std::optional<std::string> pattern;  // the primary pattern's Chinese name, for the account's log
+  std::optional<std::string> formula;  // the suggested formula's Chinese name
 };
 
 DiagnosisOutcome diagnose(const ReferenceData& ref, const DiagnosisRequest& request);

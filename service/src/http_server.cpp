@@ -1,8 +1,8 @@
 #include "http_server.h"
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <sodium.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -20,11 +20,11 @@
 #include "insurers.h"
 #include "letters.h"
 #include "library.h"
-#include "tokens.h"
-#include "translation.h"
 #include "reference.h"
 #include "store.h"
 #include "text.h"
+#include "tokens.h"
+#include "translation.h"
 
 namespace lgv::service {
 
@@ -46,20 +46,32 @@ struct Call {
 
 using Handler = std::function<Result<Reply>(const Call&)>;
 
-std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 const char* reason(int status) {
   switch (status) {
-    case 400: return "Bad request";
-    case 401: return "Not authenticated";
-    case 403: return "Forbidden";
-    case 404: return "Not found";
-    case 405: return "Method not allowed";
-    case 413: return "Request body too large";
-    case 414: return "Request URI too long";
-    case 429: return "Too many requests";
-    case 502: return "AI analysis failed";
-    default: return status >= 500 ? "Internal server error" : "Request failed";
+    case 400:
+      return "Bad request";
+    case 401:
+      return "Not authenticated";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not found";
+    case 405:
+      return "Method not allowed";
+    case 413:
+      return "Request body too large";
+    case 414:
+      return "Request URI too long";
+    case 429:
+      return "Too many requests";
+    case 502:
+      return "AI analysis failed";
+    default:
+      return status >= 500 ? "Internal server error" : "Request failed";
   }
 }
 
@@ -151,8 +163,10 @@ struct Service::Impl {
       }
       try {
         auto r = handler(Call{req, user ? &*user : nullptr});
-        if (!r) set_error(res, r.error());
-        else set_json(res, r->status, r->body);
+        if (!r)
+          set_error(res, r.error());
+        else
+          set_json(res, r->status, r->body);
       } catch (const std::exception&) {
         set_error(res, HttpError{exception_status, reason(exception_status)});
       }
@@ -188,8 +202,8 @@ Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
   if (!request->gender.empty() || request->age) {
     auto allergies = request->allergies;
     std::sort(allergies.begin(), allergies.end());
-    std::string basis = request->gender + "\x1f" + (request->age ? std::to_string(*request->age) : "") + "\x1f" +
-                        request->patient_history + "\x1f" + text::join(allergies, ",");
+    std::string basis = request->gender + "\x1f" + (request->age ? std::to_string(*request->age) : "") +
+                        "\x1f" + request->patient_history + "\x1f" + text::join(allergies, ",");
     entry.patient_key = keyed_hash_hex(secret, basis);
   }
   store->log_diagnosis(entry);
@@ -217,7 +231,8 @@ void Service::Impl::routes() {
   get("/api/auth/me", true, [ok](const Call& c) { return ok(Accounts::profile(*c.user)); });
 
   // Insurers; the plan route goes first so that "plans" is never taken for an insurer id.
-  get("/api/insurers/?", true, [this, ok](const Call& c) { return ok(insurers::list(ref, param(c.req, "country"))); });
+  get("/api/insurers/?", true,
+      [this, ok](const Call& c) { return ok(insurers::list(ref, param(c.req, "country"))); });
   get(R"(/api/insurers/plans/([^/]+))", true,
       [this, with](const Call& c) { return with(insurers::plan(ref, c.req.matches[1].str())); });
   get(R"(/api/insurers/([^/]+)/plans/?)", true,
@@ -230,7 +245,8 @@ void Service::Impl::routes() {
   get("/api/herbs/?", true, [this, with](const Call& c) {
     return with(library::herbs(ref, param(c.req, "q"), param(c.req, "meridian")));
   });
-  get("/api/formulas/?", true, [this, with](const Call& c) { return with(library::formulas(ref, param(c.req, "q"))); });
+  get("/api/formulas/?", true,
+      [this, with](const Call& c) { return with(library::formulas(ref, param(c.req, "q"))); });
   post("/api/formulas/compare", true, [this, with](const Call& c) {
     auto body = body_object(c.req);
     if (!body) return Result<Reply>(std::unexpected(body.error()));
@@ -244,7 +260,8 @@ void Service::Impl::routes() {
   });
 
   // The engines.
-  post("/api/diagnosis/?", true, [this](const Call& c) { return run_diagnosis(c); }, 502);
+  post(
+      "/api/diagnosis/?", true, [this](const Call& c) { return run_diagnosis(c); }, 502);
   post("/api/translation/report", true, [this, with](const Call& c) {
     auto body = body_object(c.req);
     if (!body) return Result<Reply>(std::unexpected(body.error()));
@@ -267,7 +284,8 @@ void Service::Impl::routes() {
       if (!body) return std::unexpected(body.error());
       auto path = body->value("path", std::string());
       int status = body->value("status", 502);
-      if (path.empty() || status < 400 || status > 599) return fail(400, "Give a path and a status from 400 to 599");
+      if (path.empty() || status < 400 || status > 599)
+        return fail(400, "Give a path and a status from 400 to 599");
       std::lock_guard lock(forced_mutex);
       forced[path] = HttpError{status, body->value("detail", std::string(reason(status)))};
       return ok(json{{"path", path}, {"status", status}});
@@ -276,7 +294,9 @@ void Service::Impl::routes() {
 }
 
 Service::Service(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Service::~Service() { stop(); }
+Service::~Service() {
+  stop();
+}
 
 std::expected<std::unique_ptr<Service>, std::string> Service::create(const Config& config) {
   if (sodium_init() < 0) return std::unexpected(std::string("cannot initialise libsodium"));
@@ -317,13 +337,13 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
     return httplib::Server::HandlerResponse::Unhandled;
   });
   srv.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-  srv.set_error_handler(httplib::Server::HandlerWithResponse([self](const httplib::Request& req,
-                                                                   httplib::Response& res) {
-    self->cors(req, res);
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    set_error(res, HttpError{res.status, reason(res.status)});
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  srv.set_error_handler(
+      httplib::Server::HandlerWithResponse([self](const httplib::Request& req, httplib::Response& res) {
+        self->cors(req, res);
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        set_error(res, HttpError{res.status, reason(res.status)});
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   srv.set_exception_handler([self](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
     self->cors(req, res);
     set_error(res, HttpError{500, reason(500)});
@@ -342,7 +362,8 @@ std::expected<int, std::string> Service::bind() {
   auto& c = impl_->config;
   if (c.port == 0) {
     int port = impl_->server->bind_to_any_port(c.host);
-    if (port <= 0) return std::unexpected("cannot listen on " + c.host + ": no free port or address not available");
+    if (port <= 0)
+      return std::unexpected("cannot listen on " + c.host + ": no free port or address not available");
     impl_->bound_port = port;
   } else {
     if (!impl_->server->bind_to_port(c.host, c.port))
@@ -353,7 +374,9 @@ std::expected<int, std::string> Service::bind() {
   return impl_->bound_port;
 }
 
-bool Service::run() { return impl_->server->listen_after_bind(); }
+bool Service::run() {
+  return impl_->server->listen_after_bind();
+}
 
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();
@@ -362,13 +385,15 @@ void Service::stop() {
 std::string Service::base_url() const {
   const auto& c = impl_->config;
   std::string host = c.host.find(':') != std::string::npos ? "[" + c.host + "]" : c.host;
-  return std::string(c.cert_file ? "https" : "http") + "://" + host + ":" + std::to_string(impl_->bound_port) + "/api";
+  return std::string(c.cert_file ? "https" : "http") + "://" + host + ":" +
+         std::to_string(impl_->bound_port) + "/api";
 }
 
 std::expected<void, std::string> mark_verified(const Config& config, const std::string& email) {
   auto store = Store::open(config.data_dir / kDbFile);
   if (!store) return std::unexpected("bad data folder: " + store.error());
-  if (!(*store)->set_verified(text::trim(email))) return std::unexpected("no account with the email " + email);
+  if (!(*store)->set_verified(text::trim(email)))
+    return std::unexpected("no account with the email " + email);
   return {};
 }
 

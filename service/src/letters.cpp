@@ -54,21 +54,30 @@ Result<Letter> parse(const json& body) {
   Letter l;
   auto type = text_field(body, "letter_type", true);
   if (!type) return std::unexpected(type.error());
-  if (*type != "prior_auth" && *type != "appeal") return fail(400, "letter_type must be \"prior_auth\" or \"appeal\"");
+  if (*type != "prior_auth" && *type != "appeal")
+    return fail(400, "letter_type must be \"prior_auth\" or \"appeal\"");
   l.type = *type;
   struct Field {
     const char* key;
     std::string* out;
     bool required;
   };
-  Field fields[] = {{"patient_name", &l.patient, true},     {"patient_dob", &l.dob, false},
-                    {"chief_complaint", &l.complaint, false}, {"treatment_summary", &l.treatment, false},
-                    {"tongue_pulse", &l.tongue_pulse, false}, {"treatment_frequency", &l.frequency, false},
-                    {"denial_reason", &l.denial_reason, false}, {"denial_date", &l.denial_date, false},
-                    {"claim_reference", &l.claim_ref, false}, {"insurer_name", &l.insurer, false},
-                    {"provider_name", &l.provider, false},    {"provider_credentials", &l.credentials, false},
-                    {"provider_npi", &l.npi, false},          {"clinic_name", &l.clinic, false},
-                    {"clinic_address", &l.clinic_address, false}, {"clinic_phone", &l.phone, false},
+  Field fields[] = {{"patient_name", &l.patient, true},
+                    {"patient_dob", &l.dob, false},
+                    {"chief_complaint", &l.complaint, false},
+                    {"treatment_summary", &l.treatment, false},
+                    {"tongue_pulse", &l.tongue_pulse, false},
+                    {"treatment_frequency", &l.frequency, false},
+                    {"denial_reason", &l.denial_reason, false},
+                    {"denial_date", &l.denial_date, false},
+                    {"claim_reference", &l.claim_ref, false},
+                    {"insurer_name", &l.insurer, false},
+                    {"provider_name", &l.provider, false},
+                    {"provider_credentials", &l.credentials, false},
+                    {"provider_npi", &l.npi, false},
+                    {"clinic_name", &l.clinic, false},
+                    {"clinic_address", &l.clinic_address, false},
+                    {"clinic_phone", &l.phone, false},
                     {"clinic_fax", &l.fax, false}};
   for (const auto& f : fields) {
     auto v = text_field(body, f.key, f.required);
@@ -87,14 +96,16 @@ Result<Letter> parse(const json& body) {
   auto dx = list("diagnosis_codes");
   if (!dx) return std::unexpected(dx.error());
   for (const auto& e : *dx)
-    l.diagnoses.emplace_back(text::trim(e["code"].get<std::string>()),
-                             e.contains("description") && e["description"].is_string() ? e["description"].get<std::string>() : "");
+    l.diagnoses.emplace_back(
+        text::trim(e["code"].get<std::string>()),
+        e.contains("description") && e["description"].is_string() ? e["description"].get<std::string>() : "");
   auto px = list("cpt_codes");
   if (!px) return std::unexpected(px.error());
   for (const auto& e : *px) {
     Letter::Cpt c;
     c.code = text::trim(e["code"].get<std::string>());
-    c.description = e.contains("description") && e["description"].is_string() ? e["description"].get<std::string>() : "";
+    c.description =
+        e.contains("description") && e["description"].is_string() ? e["description"].get<std::string>() : "";
     if (e.contains("units") && e["units"].is_number_integer()) c.units = e["units"].get<long long>();
     l.procedures.push_back(std::move(c));
   }
@@ -114,20 +125,23 @@ Result<Letter> parse(const json& body) {
       return fail(400, "sessions_requested must be a whole number from 1 to 200");
     l.sessions = body["sessions_requested"].get<long long>();
   }
-  if (body.contains("prior_auth_rules") && body["prior_auth_rules"].is_object()) l.prior_auth_rules = body["prior_auth_rules"];
+  if (body.contains("prior_auth_rules") && body["prior_auth_rules"].is_object())
+    l.prior_auth_rules = body["prior_auth_rules"];
   return l;
 }
 
 std::string diagnoses_text(const Letter& l) {
   std::vector<std::string> parts;
-  for (const auto& [code, desc] : l.diagnoses) parts.push_back(desc.empty() ? code : code + " (" + desc + ")");
+  for (const auto& [code, desc] : l.diagnoses)
+    parts.push_back(desc.empty() ? code : code + " (" + desc + ")");
   return text::join(parts, "; ");
 }
 
 std::string procedures_text(const Letter& l) {
   std::vector<std::string> parts;
   for (const auto& c : l.procedures)
-    parts.push_back(c.code + (c.description.empty() ? "" : " " + c.description) + " x" + std::to_string(c.units));
+    parts.push_back(c.code + (c.description.empty() ? "" : " " + c.description) + " x" +
+                    std::to_string(c.units));
   return text::join(parts, "; ");
 }
 
@@ -161,7 +175,8 @@ std::string contact_line(const Letter& l) {
   if (!l.phone.empty()) ways.push_back("by phone at " + l.phone);
   if (!l.fax.empty()) ways.push_back("by fax at " + l.fax);
   if (ways.empty()) return "Please contact our office with any questions or requests for further records.";
-  return "Please contact our office " + text::join(ways, " or ") + " with any questions or requests for further records.";
+  return "Please contact our office " + text::join(ways, " or ") +
+         " with any questions or requests for further records.";
 }
 
 std::string clinical_summary(const Letter& l) {
@@ -177,18 +192,20 @@ std::string clinical_summary(const Letter& l) {
 json prior_auth(const Letter& l) {
   std::string to = l.insurer.empty() ? "Utilization Review Department" : l.insurer + " Utilization Review";
   json s;
-  s["re_line"] = "RE: Prior Authorization Request for Acupuncture — " + l.patient + (l.dob.empty() ? "" : ", DOB " + l.dob);
+  s["re_line"] = "RE: Prior Authorization Request for Acupuncture — " + l.patient +
+                 (l.dob.empty() ? "" : ", DOB " + l.dob);
   s["introduction"] = "Dear " + to + ",\n\nI am writing on behalf of my patient, " + l.patient +
-                      ", to request prior authorization for " + std::to_string(l.sessions) + " acupuncture sessions" +
-                      (l.frequency.empty() ? "" : " (" + l.frequency + ")") +
+                      ", to request prior authorization for " + std::to_string(l.sessions) +
+                      " acupuncture sessions" + (l.frequency.empty() ? "" : " (" + l.frequency + ")") +
                       (l.clinic.empty() ? "" : " at " + l.clinic) + ".";
   s["clinical_presentation"] = clinical_summary(l);
   std::vector<std::string> nec;
   nec.push_back("Acupuncture is medically necessary to reduce " + std::string(l.pain_pre ? "pain and " : "") +
                 "symptoms that limit the patient's daily activities, and to restore function.");
   if (has_back_pain_code(l))
-    nec.push_back("For low back pain, the American College of Physicians clinical practice guideline (2017) lists "
-                  "acupuncture among the recommended first-line non-pharmacological treatments.");
+    nec.push_back(
+        "For low back pain, the American College of Physicians clinical practice guideline (2017) lists "
+        "acupuncture among the recommended first-line non-pharmacological treatments.");
   if (l.pain_pre && l.pain_post && *l.pain_post < *l.pain_pre)
     nec.push_back("The patient has already responded to treatment, which supports continuing care.");
   if (l.prior_auth_rules.is_object()) {
@@ -196,22 +213,27 @@ json prior_auth(const Letter& l) {
       std::vector<std::string> docs;
       for (const auto& d : l.prior_auth_rules["documentation"])
         if (d.is_string()) docs.push_back(d.get<std::string>());
-      if (!docs.empty()) nec.push_back("Documentation enclosed as the plan requires: " + text::join(docs, "; ") + ".");
+      if (!docs.empty())
+        nec.push_back("Documentation enclosed as the plan requires: " + text::join(docs, "; ") + ".");
     }
     if (l.prior_auth_rules.contains("max_sessions_per_request") &&
         l.prior_auth_rules["max_sessions_per_request"].is_number_integer()) {
       long long cap = l.prior_auth_rules["max_sessions_per_request"].get<long long>();
       if (cap > 0 && l.sessions > cap)
         nec.push_back("We understand the plan reviews up to " + std::to_string(cap) +
-                      " sessions per request; please approve at least that number and we will re-request with progress notes.");
+                      " sessions per request; please approve at least that number and we will re-request "
+                      "with progress notes.");
     }
   }
   s["medical_necessity"] = text::join(nec, " ");
   std::vector<std::string> plan;
-  plan.push_back("Requested: " + std::to_string(l.sessions) + " sessions" + (l.frequency.empty() ? "" : ", " + l.frequency) + ".");
+  plan.push_back("Requested: " + std::to_string(l.sessions) + " sessions" +
+                 (l.frequency.empty() ? "" : ", " + l.frequency) + ".");
   if (!l.procedures.empty()) plan.push_back("Procedures per visit: " + procedures_text(l) + ".");
   if (!l.treatment.empty()) plan.push_back("Treatment: " + l.treatment + ".");
-  plan.push_back("Goals: at least 30% reduction in pain and measurable improvement in function; progress is re-evaluated every 4 to 6 sessions.");
+  plan.push_back(
+      "Goals: at least 30% reduction in pain and measurable improvement in function; progress is "
+      "re-evaluated every 4 to 6 sessions.");
   s["treatment_plan"] = text::join(plan, "\n");
   s["conclusion"] = "Thank you for reviewing this request for " + l.patient + ". " + contact_line(l) +
                     " Treatment records are available on request from " + provider_line(l) +
@@ -223,26 +245,40 @@ std::string rebuttal_for(const Letter& l) {
   std::string r = text::lower(l.denial_reason);
   std::string quoted = l.denial_reason.empty() ? "" : "The denial states: \"" + l.denial_reason + "\". ";
   if (text::contains(r, "necess"))
-    return quoted + "The enclosed records document the diagnosis, the functional limitation and the response to treatment, "
-                    "which together establish medical necessity for the services billed.";
+    return quoted +
+           "The enclosed records document the diagnosis, the functional limitation and the response to "
+           "treatment, "
+           "which together establish medical necessity for the services billed.";
   if (text::contains(r, "experimental") || text::contains(r, "investigational"))
-    return quoted + "Acupuncture is neither experimental nor investigational: it is a licensed, established treatment, "
-                    "recommended by clinical practice guidelines for several pain conditions and covered by many plans, "
-                    "including Medicare for chronic low back pain.";
+    return quoted +
+           "Acupuncture is neither experimental nor investigational: it is a licensed, established "
+           "treatment, "
+           "recommended by clinical practice guidelines for several pain conditions and covered by many "
+           "plans, "
+           "including Medicare for chronic low back pain.";
   if (text::contains(r, "author"))
-    return quoted + "Authorization was requested in good faith; the services were medically necessary, and we ask that the "
-                    "claim be reviewed on its clinical merits or authorization granted retroactively.";
+    return quoted +
+           "Authorization was requested in good faith; the services were medically necessary, and we ask "
+           "that the "
+           "claim be reviewed on its clinical merits or authorization granted retroactively.";
   if (text::contains(r, "code") || text::contains(r, "modifier") || text::contains(r, "coding"))
-    return quoted + "The procedure and diagnosis codes billed describe the services rendered and are supported by the "
-                    "time-documented visit notes enclosed.";
+    return quoted +
+           "The procedure and diagnosis codes billed describe the services rendered and are supported by the "
+           "time-documented visit notes enclosed.";
   if (text::contains(r, "limit") || text::contains(r, "maximum") || text::contains(r, "exceed"))
-    return quoted + "We ask for an exception to the visit limit because the patient is improving and stopping treatment now "
-                    "would risk losing the gains made.";
+    return quoted +
+           "We ask for an exception to the visit limit because the patient is improving and stopping "
+           "treatment now "
+           "would risk losing the gains made.";
   if (text::contains(r, "cover") || text::contains(r, "exclu") || text::contains(r, "benefit"))
-    return quoted + "The diagnosis treated falls within the plan's acupuncture benefit, and the enclosed records show that the "
-                    "services were provided for a covered condition.";
-  return quoted + "We believe the denial was made in error; the enclosed records show that the services were medically "
-                  "necessary and correctly billed.";
+    return quoted +
+           "The diagnosis treated falls within the plan's acupuncture benefit, and the enclosed records show "
+           "that the "
+           "services were provided for a covered condition.";
+  return quoted +
+         "We believe the denial was made in error; the enclosed records show that the services were "
+         "medically "
+         "necessary and correctly billed.";
 }
 
 json appeal(const Letter& l) {
@@ -252,11 +288,13 @@ json appeal(const Letter& l) {
   if (!l.denial_date.empty()) re += ", denied " + l.denial_date;
   s["re_line"] = re;
   std::string to = l.insurer.empty() ? "Appeals Department" : l.insurer + " Appeals Department";
-  s["introduction"] = "Dear " + to + ",\n\nI am writing to appeal the denial of coverage for acupuncture services provided to " +
-                      l.patient + (l.dob.empty() ? "" : " (DOB " + l.dob + ")") +
-                      (l.claim_ref.empty() ? "" : " under claim " + l.claim_ref) +
-                      (l.denial_date.empty() ? "" : ", denied on " + l.denial_date) +
-                      ". I respectfully request a full reconsideration.";
+  s["introduction"] =
+      "Dear " + to +
+      ",\n\nI am writing to appeal the denial of coverage for acupuncture services provided to " + l.patient +
+      (l.dob.empty() ? "" : " (DOB " + l.dob + ")") +
+      (l.claim_ref.empty() ? "" : " under claim " + l.claim_ref) +
+      (l.denial_date.empty() ? "" : ", denied on " + l.denial_date) +
+      ". I respectfully request a full reconsideration.";
   s["denial_rebuttal"] = rebuttal_for(l);
   std::vector<std::string> ev;
   ev.push_back(clinical_summary(l));
@@ -264,13 +302,17 @@ json appeal(const Letter& l) {
   if (!l.treatment.empty()) ev.push_back("Treatment provided: " + l.treatment + ".");
   s["clinical_evidence"] = text::join(ev, "\n");
   s["regulatory_support"] =
-      "Under the Affordable Care Act's claims and appeals rules (45 CFR 147.136), and for employer plans the ERISA "
-      "claims procedure regulation (29 CFR 2560.503-1), the member is entitled to a full and fair review of this "
-      "denial and, if it is upheld, to an independent external review. Please include the clinical criteria used in "
+      "Under the Affordable Care Act's claims and appeals rules (45 CFR 147.136), and for employer plans the "
+      "ERISA "
+      "claims procedure regulation (29 CFR 2560.503-1), the member is entitled to a full and fair review of "
+      "this "
+      "denial and, if it is upheld, to an independent external review. Please include the clinical criteria "
+      "used in "
       "any decision that upholds the denial.";
-  s["conclusion"] = "For these reasons, I ask that the denial be overturned and the claim reprocessed for payment. " +
-                    contact_line(l) + " Sincerely submitted by " + provider_line(l) +
-                    (l.npi.empty() ? "" : " (NPI " + l.npi + ")") + ".";
+  s["conclusion"] =
+      "For these reasons, I ask that the denial be overturned and the claim reprocessed for payment. " +
+      contact_line(l) + " Sincerely submitted by " + provider_line(l) +
+      (l.npi.empty() ? "" : " (NPI " + l.npi + ")") + ".";
   return s;
 }
 
@@ -279,8 +321,8 @@ json appeal(const Letter& l) {
 Result<json> generate_letter(const json& body, const Translator& translator) {
   auto letter = parse(body);
   if (!letter) return std::unexpected(letter.error());
-  for (std::string* t : {&letter->complaint, &letter->treatment, &letter->tongue_pulse, &letter->denial_reason,
-                         &letter->frequency})
+  for (std::string* t : {&letter->complaint, &letter->treatment, &letter->tongue_pulse,
+                         &letter->denial_reason, &letter->frequency})
     if (text::has_cjk(*t)) *t = translator.translate(*t);
   for (auto& d : letter->diagnoses)
     if (text::has_cjk(d.second)) d.second = translator.translate(d.second);

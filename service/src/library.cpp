@@ -116,8 +116,8 @@ Result<json> acupoints(const ReferenceData& ref, const std::string& q_raw, const
     }
   }
   json out = json::array();
-  for (const Acupoint* a : ranked<Acupoint>(ref.acupoints, *q,
-                                            [&](const Acupoint& a) { return code.empty() || a.meridian_code == code; }))
+  for (const Acupoint* a : ranked<Acupoint>(
+           ref.acupoints, *q, [&](const Acupoint& a) { return code.empty() || a.meridian_code == code; }))
     out.push_back(a->entry);
   return out;
 }

@@ -1,7 +1,7 @@
 #include "options.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace lgv::service {
 
@@ -29,7 +29,8 @@ std::string usage_text() {
          "  --host ADDR          address to listen on (default 127.0.0.1)\n"
          "  --port N             port to listen on (default 8787; 0 picks a free one)\n"
          "  --data DIR           folder of the accounts database (default $XDG_DATA_HOME/lingvale-service)\n"
-         "  --reference DIR      folder of the reference data JSON files (default: data/ beside the executable)\n"
+         "  --reference DIR      folder of the reference data JSON files (default: data/ beside the "
+         "executable)\n"
          "  --cert FILE --key FILE  serve HTTPS with this certificate and private key (PEM)\n"
          "  --allow-origin ORIGIN   also answer cross-origin requests from ORIGIN (repeatable)\n"
          "  --verify EMAIL       mark the account EMAIL as verified and exit\n"
@@ -102,7 +103,8 @@ std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
   if (c.cert_file.has_value() != c.key_file.has_value())
     return std::unexpected(std::string("--cert and --key must be given together"));
   if (!c.cert_file && !is_loopback_host(c.host))
-    return std::unexpected("plain HTTP is served on loopback only; give --cert and --key to listen on " + c.host);
+    return std::unexpected("plain HTTP is served on loopback only; give --cert and --key to listen on " +
+                           c.host);
   return parsed;
 }
 

@@ -18,16 +18,16 @@ struct SignInLimits {
 
 struct Config {
   std::string host = "127.0.0.1";
-  int port = 8787;                       // 0 picks a free port
-  std::filesystem::path data_dir;        // accounts database
-  std::filesystem::path reference_dir;   // herbs.json, formulas.json, ...
+  int port = 8787;                      // 0 picks a free port
+  std::filesystem::path data_dir;       // accounts database
+  std::filesystem::path reference_dir;  // herbs.json, formulas.json, ...
   std::optional<std::filesystem::path> cert_file;
   std::optional<std::filesystem::path> key_file;
   std::vector<std::string> allowed_origins = {"lgv://localhost", "http://localhost:5173",
                                               "http://127.0.0.1:5173"};
-  bool fast_hash = false;                // cheapest Argon2id cost: for tests only
-  bool test_controls = false;            // loopback-only endpoints that force error replies
-  bool quiet = false;                    // no request lines on stderr
+  bool fast_hash = false;                   // cheapest Argon2id cost: for tests only
+  bool test_controls = false;               // loopback-only endpoints that force error replies
+  bool quiet = false;                       // no request lines on stderr
   std::optional<std::string> verify_email;  // mark this account verified, then exit
   std::size_t max_body_bytes = 1 << 20;
   std::chrono::hours token_lifetime{24 * 30};

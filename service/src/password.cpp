@@ -59,7 +59,8 @@ std::optional<std::string> hash_password(const std::string& password, HashCost c
   auto p = params(cost);
   char out[crypto_pwhash_STRBYTES];
   GateHold hold;
-  if (crypto_pwhash_str_alg(out, password.data(), password.size(), p.ops, p.mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(), p.ops, p.mem,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0)
     return std::nullopt;
   return std::string(out);
 }

@@ -17,7 +17,8 @@ std::optional<std::chrono::seconds> SignInLimiter::wait_for(Times& t, int max, C
   return left.count() < 1 ? std::chrono::seconds(1) : left;
 }
 
-std::optional<std::chrono::seconds> SignInLimiter::blocked(const std::string& email, const std::string& address,
+std::optional<std::chrono::seconds> SignInLimiter::blocked(const std::string& email,
+                                                           const std::string& address,
                                                            Clock::time_point now) {
   std::lock_guard lock(mutex_);
   auto a = wait_for(by_email_[text::lower(email)], limits_.max_failures_per_email, now);
@@ -26,7 +27,8 @@ std::optional<std::chrono::seconds> SignInLimiter::blocked(const std::string& em
   return a ? a : b;
 }
 
-void SignInLimiter::record_failure(const std::string& email, const std::string& address, Clock::time_point now) {
+void SignInLimiter::record_failure(const std::string& email, const std::string& address,
+                                   Clock::time_point now) {
   std::lock_guard lock(mutex_);
   auto& e = by_email_[text::lower(email)];
   prune(e, now);

@@ -92,7 +92,8 @@ void load_insurers(const json& doc, ReferenceData& ref) {
         std::string pid = need_text(plan, "id", pwhere);
         need_text(plan, "name", pwhere);
         for (const char* key : {"coverage_rules", "session_limits", "referral_rules", "prior_auth_rules"}) {
-          if (plan.contains(key) && !plan[key].is_object()) throw LoadError{pwhere + ": \"" + key + "\" must be an object"};
+          if (plan.contains(key) && !plan[key].is_object())
+            throw LoadError{pwhere + ": \"" + key + "\" must be an object"};
         }
         if (!ids.insert(pid).second) throw LoadError{pwhere + ": id " + pid + " appears twice"};
         plan["insurer_id"] = ins.id;
@@ -104,7 +105,6 @@ void load_insurers(const json& doc, ReferenceData& ref) {
     ref.insurers.push_back(std::move(ins));
   }
 }
-
 
 std::string opt_text(const json& obj, const char* key) {
   auto it = obj.find(key);
@@ -118,12 +118,16 @@ std::vector<std::string> lower_all(std::vector<std::string> v) {
 
 void split_aliases(const std::vector<std::string>& aliases, NameKeys& k) {
   for (const auto& a : aliases) {
-    if (text::has_cjk(a)) k.cn_aliases.push_back(a);
-    else k.en_aliases.push_back(text::lower(a));
+    if (text::has_cjk(a))
+      k.cn_aliases.push_back(a);
+    else
+      k.en_aliases.push_back(text::lower(a));
   }
 }
 
-const Meridian* meridian_of(const ReferenceData& ref, const std::string& code) { return ref.meridian_by_code(code); }
+const Meridian* meridian_of(const ReferenceData& ref, const std::string& code) {
+  return ref.meridian_by_code(code);
+}
 
 void load_herbs(const json& doc, ReferenceData& ref) {
   if (!doc.is_array()) throw LoadError{"must hold a list"};
@@ -177,7 +181,8 @@ void load_formulas(const json& doc, ReferenceData& ref) {
     formula.keys.pinyin = text::fold(need_text(f, "pinyin", where));
     if (!ids.insert(id).second) throw LoadError{where + ": id " + id + " appears twice"};
     auto comp = f.find("composition");
-    if (comp == f.end() || !comp->is_array() || comp->empty()) throw LoadError{where + ": needs a composition"};
+    if (comp == f.end() || !comp->is_array() || comp->empty())
+      throw LoadError{where + ": needs a composition"};
     for (const auto& c : *comp) {
       if (!c.is_object() || !c.contains("herb") || !c["herb"].is_string() || !c.contains("dosage"))
         throw LoadError{where + ": each composition entry needs herb and dosage"};
@@ -245,8 +250,11 @@ void load_classics(const json& doc, ReferenceData& ref) {
     cl.keywords = text_list(c, "keywords", where);
     cl.text_cn = source + opt_text(c, "chapter") + excerpt + interp + text::join(cl.keywords, " ");
     cl.text_en = text::lower(interp + " " + text::join(cl.keywords, " "));
-    cl.entry = {{"id", cl.id}, {"source_name", source}, {"chapter", opt_text(c, "chapter")},
-                {"text_excerpt", excerpt}, {"modern_interpretation", interp}};
+    cl.entry = {{"id", cl.id},
+                {"source_name", source},
+                {"chapter", opt_text(c, "chapter")},
+                {"text_excerpt", excerpt},
+                {"modern_interpretation", interp}};
     ref.classics.push_back(std::move(cl));
   }
 }
@@ -297,7 +305,8 @@ void load_patterns(const json& doc, ReferenceData& ref) {
       if (allowed == kTongue.end()) throw LoadError{where + ": unknown tongue finding " + key};
       for (const auto& v : values) {
         if (!allowed->second.count(v.get<std::string>()))
-          throw LoadError{where + ": tongue " + key + " value " + v.get<std::string>() + " is not one the intake offers"};
+          throw LoadError{where + ": tongue " + key + " value " + v.get<std::string>() +
+                          " is not one the intake offers"};
         pat.tongue[key].push_back(v.get<std::string>());
       }
     }
@@ -305,7 +314,8 @@ void load_patterns(const json& doc, ReferenceData& ref) {
     for (const auto& q : pat.pulse)
       if (!kPulse.count(q)) throw LoadError{where + ": pulse quality " + q + " is not one the intake offers"};
     pat.formula = need_text(p, "formula", where);
-    if (!ref.formula_named(pat.formula)) throw LoadError{where + ": formula " + pat.formula + " is not in formulas.json"};
+    if (!ref.formula_named(pat.formula))
+      throw LoadError{where + ": formula " + pat.formula + " is not in formulas.json"};
     pat.rationale = need_text(p, "rationale", where);
     pat.rationale_en = need_text(p, "rationale_en", where);
     pat.modifications = opt_text(p, "modifications");
@@ -332,7 +342,8 @@ void load_patterns(const json& doc, ReferenceData& ref) {
 
 void load_incompatibilities(const json& doc, ReferenceData& ref) {
   if (!doc.is_object()) throw LoadError{"must hold an object"};
-  for (const auto& [group, kind] : {std::pair{"eighteen_antagonisms", "十八反"}, std::pair{"nineteen_fears", "十九畏"}}) {
+  for (const auto& [group, kind] :
+       {std::pair{"eighteen_antagonisms", "十八反"}, std::pair{"nineteen_fears", "十九畏"}}) {
     for (const auto& e : doc.at(group)) {
       std::string a = need_text(e, "herb", group);
       for (const auto& b : text_list(e, "against", group)) ref.incompatible.push_back({a, b, kind});

@@ -18,7 +18,7 @@ struct Meridian {
   std::string short_cn;  // "胃"
   std::string short_en;  // "Stomach"
   std::vector<std::string> aliases;
-  std::string label;     // the text offered as a filter choice: "足阳明胃经 Stomach (ST)"
+  std::string label;  // the text offered as a filter choice: "足阳明胃经 Stomach (ST)"
 };
 
 struct Insurer {
@@ -32,10 +32,10 @@ struct Insurer {
 struct NameKeys {
   std::string name_cn;
   std::vector<std::string> cn_aliases;
-  std::string name_en;      // lower case
-  std::string pinyin;       // folded: "huangqi"
-  std::string code;         // lower case ("st36"), acupoints only
-  std::string latin;        // lower case, herbs only
+  std::string name_en;                  // lower case
+  std::string pinyin;                   // folded: "huangqi"
+  std::string code;                     // lower case ("st36"), acupoints only
+  std::string latin;                    // lower case, herbs only
   std::vector<std::string> en_aliases;  // lower case
 };
 
@@ -62,8 +62,8 @@ struct Acupoint {
 struct Classic {
   nlohmann::json entry;  // source_name, chapter, text_excerpt, modern_interpretation
   std::string id;
-  std::string text_cn;   // excerpt, interpretation and keywords, for matching Chinese queries
-  std::string text_en;   // lower-cased interpretation and keywords, for English queries
+  std::string text_cn;  // excerpt, interpretation and keywords, for matching Chinese queries
+  std::string text_en;  // lower-cased interpretation and keywords, for English queries
   std::vector<std::string> keywords;
 };
 
@@ -114,7 +114,7 @@ struct ReferenceData {
   std::vector<IncompatiblePair> incompatible;
   std::vector<GlossaryTerm> glossary;
 
-  const Herb* herb_named(const std::string& name) const;        // Chinese name or alias, or pinyin
+  const Herb* herb_named(const std::string& name) const;  // Chinese name or alias, or pinyin
   const Formula* formula_named(const std::string& name_cn) const;
   const Acupoint* acupoint_by_code(const std::string& code) const;
   const Classic* classic_by_id(const std::string& id) const;

@@ -68,7 +68,8 @@ class Stmt {
   int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
   std::string text(int col) {
     auto p = sqlite3_column_text(stmt_, col);
-    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : std::string();
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col))
+             : std::string();
   }
   std::int64_t integer(int col) { return sqlite3_column_int64(stmt_, col); }
   std::string blob(int col) {
@@ -106,8 +107,8 @@ std::expected<std::unique_ptr<Store>, std::string> Store::open(const std::filesy
   if (ec) return std::unexpected("cannot create " + file.parent_path().string() + ": " + ec.message());
   ::chmod(file.parent_path().c_str(), 0700);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -125,7 +126,9 @@ std::expected<std::unique_ptr<Store>, std::string> Store::open(const std::filesy
   return std::unique_ptr<Store>(new Store(db));
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() {
+  sqlite3_close(db_);
+}
 
 std::expected<User, InsertUserError> Store::insert_user(const std::string& email, const std::string& name,
                                                         const std::string& password_hash) {
@@ -198,8 +201,12 @@ bool Store::log_diagnosis(const DiagnosisLogEntry& e) {
   Stmt s(db_,
          "INSERT INTO diagnoses (user_id, created_at, month, patient_key, pattern, formula) "
          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  s.bind(1, e.user_id).bind(2, e.created_at).bind(3, e.month).bind(4, e.patient_key).bind(5, e.pattern).bind(
-      6, e.formula);
+  s.bind(1, e.user_id)
+      .bind(2, e.created_at)
+      .bind(3, e.month)
+      .bind(4, e.patient_key)
+      .bind(5, e.pattern)
+      .bind(6, e.formula);
   return s.step() == SQLITE_DONE;
 }
 
@@ -212,7 +219,8 @@ std::int64_t Store::diagnosis_count(std::int64_t user_id, const std::optional<st
 
 std::int64_t Store::distinct_patients(std::int64_t user_id) {
   std::lock_guard lock(mutex_);
-  Stmt s(db_, "SELECT count(DISTINCT patient_key) FROM diagnoses WHERE user_id = ?1 AND patient_key IS NOT NULL");
+  Stmt s(db_,
+         "SELECT count(DISTINCT patient_key) FROM diagnoses WHERE user_id = ?1 AND patient_key IS NOT NULL");
   s.bind(1, user_id);
   return s.step() == SQLITE_ROW ? s.integer(0) : 0;
 }
@@ -245,7 +253,8 @@ std::vector<NameCount> Store::top_patterns(std::int64_t user_id, int limit) {
 std::vector<MonthCount> Store::monthly_counts(std::int64_t user_id, const std::string& from_month) {
   std::lock_guard lock(mutex_);
   Stmt s(db_,
-         "SELECT month, count(*) FROM diagnoses WHERE user_id = ?1 AND month >= ?2 GROUP BY month ORDER BY month");
+         "SELECT month, count(*) FROM diagnoses WHERE user_id = ?1 AND month >= ?2 GROUP BY month ORDER BY "
+         "month");
   s.bind(1, user_id).bind(2, from_month);
   std::vector<MonthCount> out;
   while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.integer(1)});

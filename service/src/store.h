@@ -25,8 +25,8 @@ struct User {
 
 struct DiagnosisLogEntry {
   std::int64_t user_id = 0;
-  std::int64_t created_at = 0;        // seconds since the epoch
-  std::string month;                  // "YYYY-MM", UTC
+  std::int64_t created_at = 0;             // seconds since the epoch
+  std::string month;                       // "YYYY-MM", UTC
   std::optional<std::string> patient_key;  // keyed hash, never readable patient data
   std::optional<std::string> pattern;
   std::optional<std::string> formula;

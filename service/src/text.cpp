@@ -5,8 +5,12 @@
 namespace lgv::service::text {
 
 namespace {
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool is_alnum(unsigned char c) { return std::isalnum(c) != 0; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool is_alnum(unsigned char c) {
+  return std::isalnum(c) != 0;
+}
 
 std::size_t cp_length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -52,7 +56,9 @@ bool contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.starts_with(prefix);
+}
 
 bool contains_word(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return false;
@@ -105,8 +111,10 @@ std::vector<std::string> cjk_pieces(std::string_view s) {
     run.clear();
   };
   for (const auto& cp : code_points(s)) {
-    if (is_cjk_cp(cp)) run.push_back(cp);
-    else flush();
+    if (is_cjk_cp(cp))
+      run.push_back(cp);
+    else
+      flush();
   }
   flush();
   return out;
@@ -121,8 +129,10 @@ std::vector<std::string> words(std::string_view s) {
   };
   for (char c : s) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80 && std::isalnum(u)) cur.push_back(static_cast<char>(std::tolower(u)));
-    else flush();
+    if (u < 0x80 && std::isalnum(u))
+      cur.push_back(static_cast<char>(std::tolower(u)));
+    else
+      flush();
   }
   flush();
   return out;

@@ -11,17 +11,17 @@ using nlohmann::json;
 namespace {
 
 const std::map<std::string, std::string>& punctuation() {
-  static const std::map<std::string, std::string> p = {
-      {"，", ", "}, {"。", ". "}, {"：", ": "}, {"；", "; "}, {"、", ", "}, {"（", " ("}, {"）", ") "},
-      {"！", "! "}, {"？", "? "}, {"“", "\""}, {"”", "\""}, {"《", "\""}, {"》", "\""}, {"～", "-"},
-      {"—", " - "}, {"　", " "}};
+  static const std::map<std::string, std::string> p = {{"，", ", "}, {"。", ". "}, {"：", ": "}, {"；", "; "},
+                                                       {"、", ", "}, {"（", " ("}, {"）", ") "}, {"！", "! "},
+                                                       {"？", "? "}, {"“", "\""},  {"”", "\""},  {"《", "\""},
+                                                       {"》", "\""}, {"～", "-"},  {"—", " - "}, {"　", " "}};
   return p;
 }
 
 // Chinese numerals up to 99 ("三", "十二", "两") as digits; 0 when `cps[i]` starts none.
 int numeral_at(const std::vector<std::string>& cps, std::size_t i, std::size_t& used) {
-  static const std::map<std::string, int> digits = {{"一", 1}, {"二", 2}, {"两", 2}, {"三", 3}, {"四", 4}, {"五", 5},
-                                                    {"六", 6}, {"七", 7}, {"八", 8}, {"九", 9}};
+  static const std::map<std::string, int> digits = {{"一", 1}, {"二", 2}, {"两", 2}, {"三", 3}, {"四", 4},
+                                                    {"五", 5}, {"六", 6}, {"七", 7}, {"八", 8}, {"九", 9}};
   used = 0;
   int value = 0;
   auto digit = [&](std::size_t k) {
@@ -43,7 +43,9 @@ int numeral_at(const std::vector<std::string>& cps, std::size_t i, std::size_t& 
   return value;
 }
 
-bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool is_word_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // Joins pieces with single spaces where two words would otherwise touch, and tidies spaces
 // around punctuation.
@@ -89,7 +91,8 @@ Translator::Translator(const ReferenceData& ref) {
   // Longer, more specific names first take precedence over general words only by length, so
   // the order of adding matters only for equal keys.
   for (const auto& p : ref.patterns) add(p.name_cn, p.name_en);
-  for (const auto& f : ref.formulas) add(f.keys.name_cn, f.entry.value("pinyin", "") + " (" + f.entry.value("name_en", "") + ")");
+  for (const auto& f : ref.formulas)
+    add(f.keys.name_cn, f.entry.value("pinyin", "") + " (" + f.entry.value("name_en", "") + ")");
   for (const auto& h : ref.herbs) {
     add(h.keys.name_cn, h.entry.value("pinyin", ""));
     for (const auto& a : h.keys.cn_aliases) add(a, h.entry.value("pinyin", ""));
@@ -165,12 +168,13 @@ Result<json> Translator::translate_report(const json& body) const {
   // For the clinical report an empty assessment or plan is written from the diagnosis context.
   if (type == "clinical" && payload.contains("diagnosisContext") && payload["diagnosisContext"].is_object()) {
     const json& ctx = payload["diagnosisContext"];
-    if (english["soapA"].get<std::string>().empty() && ctx.contains("patterns") && ctx["patterns"].is_array()) {
+    if (english["soapA"].get<std::string>().empty() && ctx.contains("patterns") &&
+        ctx["patterns"].is_array()) {
       std::vector<std::string> lines;
       for (const auto& p : ctx["patterns"])
         if (p.is_object())
-          lines.push_back(translate(opt_text(p, "pattern")) + " (" + translate(opt_text(p, "framework")) + "): " +
-                          translate(opt_text(p, "explanation")));
+          lines.push_back(translate(opt_text(p, "pattern")) + " (" + translate(opt_text(p, "framework")) +
+                          "): " + translate(opt_text(p, "explanation")));
       english["soapA"] = text::join(lines, "\n");
     }
     if (english["soapP"].get<std::string>().empty()) {
@@ -184,7 +188,8 @@ Result<json> Translator::translate_report(const json& body) const {
       if (ctx.contains("herbal") && ctx["herbal"].is_array())
         for (const auto& h : ctx["herbal"])
           if (h.is_object())
-            lines.push_back("Herbal formula " + translate(opt_text(h, "formula")) + ": " + translate(opt_text(h, "herbs")));
+            lines.push_back("Herbal formula " + translate(opt_text(h, "formula")) + ": " +
+                            translate(opt_text(h, "herbs")));
       english["soapP"] = text::join(lines, "\n");
     }
   }

@@ -19,7 +19,7 @@ class Translator {
 
  private:
   std::map<std::string, std::string> terms_;  // Chinese -> English
-  std::size_t longest_ = 1;                    // in code points
+  std::size_t longest_ = 1;                   // in code points
 };
 
 }  // namespace lgv::service

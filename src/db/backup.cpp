@@ -48,8 +48,7 @@ int copy_file_atomically(const std::filesystem::path& from, const std::filesyste
 }
 
 // One dated copy unless that day's copy exists; false after a failure (already logged).
-bool copy_once(const std::filesystem::path& db_path, const std::filesystem::path& target,
-               std::ostream& log) {
+bool copy_once(const std::filesystem::path& db_path, const std::filesystem::path& target, std::ostream& log) {
   if (path_exists(target)) return true;
   if (int err = copy_file_atomically(db_path, target); err != 0) {
     log << "[backup] skipped: " << os_error_text(err) << '\n';

@@ -23,11 +23,24 @@ Result<std::optional<ClinicProfile>> Database::get_clinic_profile() {
 }
 
 Result<ClinicProfile> Database::upsert_clinic_profile(const ClinicProfileUpdate& in) {
-  ClinicProfile c{"default", in.clinic_name, in.clinic_address, in.clinic_address_street,
-                  in.clinic_address_city, in.clinic_address_state, in.clinic_address_zip,
-                  in.clinic_phone, in.clinic_fax, in.provider_name, in.provider_first_name,
-                  in.provider_last_name, in.provider_credentials, in.npi_number,
-                  in.state_license, in.tax_id, in.oa_submitter_id, in.default_cpt_codes,
+  ClinicProfile c{"default",
+                  in.clinic_name,
+                  in.clinic_address,
+                  in.clinic_address_street,
+                  in.clinic_address_city,
+                  in.clinic_address_state,
+                  in.clinic_address_zip,
+                  in.clinic_phone,
+                  in.clinic_fax,
+                  in.provider_name,
+                  in.provider_first_name,
+                  in.provider_last_name,
+                  in.provider_credentials,
+                  in.npi_number,
+                  in.state_license,
+                  in.tax_id,
+                  in.oa_submitter_id,
+                  in.default_cpt_codes,
                   now_timestamp()};
 
   std::lock_guard lock(mutex_);
@@ -45,11 +58,10 @@ Result<ClinicProfile> Database::upsert_clinic_profile(const ClinicProfileUpdate&
       "provider_first_name = ?10, provider_last_name = ?11, provider_credentials = ?12, "
       "npi_number = ?13, state_license = ?14, tax_id = ?15, oa_submitter_id = ?16, "
       "default_cpt_codes = ?17, updated_at = ?18",
-      c.clinic_name, c.clinic_address, c.clinic_address_street, c.clinic_address_city,
-      c.clinic_address_state, c.clinic_address_zip, c.clinic_phone, c.clinic_fax,
-      c.provider_name, c.provider_first_name, c.provider_last_name, c.provider_credentials,
-      c.npi_number, c.state_license, c.tax_id, c.oa_submitter_id, c.default_cpt_codes,
-      c.updated_at));
+      c.clinic_name, c.clinic_address, c.clinic_address_street, c.clinic_address_city, c.clinic_address_state,
+      c.clinic_address_zip, c.clinic_phone, c.clinic_fax, c.provider_name, c.provider_first_name,
+      c.provider_last_name, c.provider_credentials, c.npi_number, c.state_license, c.tax_id,
+      c.oa_submitter_id, c.default_cpt_codes, c.updated_at));
   return c;
 }
 

@@ -28,7 +28,9 @@ void create_private_file(const std::filesystem::path& p) {
 Database::Database(std::filesystem::path data_dir, sqlite3* conn)
     : data_dir_(std::move(data_dir)), conn_(conn) {}
 
-Database::~Database() { sqlite3_close_v2(conn_); }
+Database::~Database() {
+  sqlite3_close_v2(conn_);
+}
 
 Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& data_dir,
                                                  const OpenOptions& options) {
@@ -46,8 +48,7 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& da
   create_private_file(db_path);
 
   sqlite3* conn = nullptr;
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(native.c_str(), &conn, flags, nullptr);
   if (rc != SQLITE_OK) {
     DbError error = detail::connection_error(conn, rc);

@@ -52,7 +52,7 @@ class Database {
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
   // ---- patients ----
-  Result<std::vector<Patient>> list_patients();  // newest created_at first
+  Result<std::vector<Patient>> list_patients();                // newest created_at first
   Result<Patient> create_patient(const PatientCreate& input);  // the record built in memory
   Result<std::optional<Patient>> get_patient(const std::string& id);
   // Writes only present fields (empty text included); all absent -> false, nothing runs.
@@ -68,8 +68,7 @@ class Database {
   Result<Visit> create_visit(const VisitCreate& input);  // the record built in memory
   Result<bool> delete_visit(const std::string& id);
   Result<bool> save_diagnosis_to_visit(const std::string& visit_id, const std::string& diagnosis);
-  Result<bool> save_treatment_plan_snapshot(const std::string& visit_id,
-                                            const std::string& treatment);
+  Result<bool> save_treatment_plan_snapshot(const std::string& visit_id, const std::string& treatment);
   // Absent fields keep the stored column; a present value (empty text included) replaces it.
   Result<bool> update_visit_billing(const std::string& visit_id, const VisitBillingUpdate& input);
 

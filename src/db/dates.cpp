@@ -35,11 +35,9 @@ std::string format_date(DayNumber days) {
   const CivilDate c = civil_from_days(days);
   char buf[48];
   if (c.year >= 0 && c.year <= 9999) {
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", static_cast<long long>(c.year), c.month,
-                  c.day);
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", static_cast<long long>(c.year), c.month, c.day);
   } else {
-    std::snprintf(buf, sizeof buf, "%+05lld-%02u-%02u", static_cast<long long>(c.year), c.month,
-                  c.day);
+    std::snprintf(buf, sizeof buf, "%+05lld-%02u-%02u", static_cast<long long>(c.year), c.month, c.day);
   }
   return buf;
 }
@@ -101,7 +99,9 @@ Scan literal_dash(std::string_view s) {
   return {s.substr(1), nullptr};
 }
 
-bool is_leap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool is_leap(std::int64_t y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned days_in_month(std::int64_t y, std::int64_t m) {
   static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -32,11 +32,27 @@ Result<std::vector<Patient>> Database::list_patients() {
 }
 
 Result<Patient> Database::create_patient(const PatientCreate& in) {
-  Patient p{new_record_id(), in.name, in.first_name, in.last_name, in.dob, in.gender,
-            in.constitution, in.allergies, in.notes, in.insurance_id, in.insurance_policy,
-            in.insurance_group, in.insurance_plan_id, in.phone, in.email, in.address,
-            in.medical_history, in.emergency_contact, in.insurance_card_front,
-            in.insurance_card_back, now_timestamp()};
+  Patient p{new_record_id(),
+            in.name,
+            in.first_name,
+            in.last_name,
+            in.dob,
+            in.gender,
+            in.constitution,
+            in.allergies,
+            in.notes,
+            in.insurance_id,
+            in.insurance_policy,
+            in.insurance_group,
+            in.insurance_plan_id,
+            in.phone,
+            in.email,
+            in.address,
+            in.medical_history,
+            in.emergency_contact,
+            in.insurance_card_front,
+            in.insurance_card_back,
+            now_timestamp()};
 
   std::lock_guard lock(mutex_);
   auto stmt = Statement::prepare(
@@ -47,11 +63,10 @@ Result<Patient> Database::create_patient(const PatientCreate& in) {
       "insurance_card_back, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
       "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
   if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, p.id, p.name, p.first_name, p.last_name, p.dob, p.gender,
-                           p.constitution, p.allergies, p.notes, p.insurance_id,
-                           p.insurance_policy, p.insurance_group, p.insurance_plan_id, p.phone,
-                           p.email, p.address, p.medical_history, p.emergency_contact,
-                           p.insurance_card_front, p.insurance_card_back, p.created_at));
+  LGV_TRY(detail::bind_all(*stmt, p.id, p.name, p.first_name, p.last_name, p.dob, p.gender, p.constitution,
+                           p.allergies, p.notes, p.insurance_id, p.insurance_policy, p.insurance_group,
+                           p.insurance_plan_id, p.phone, p.email, p.address, p.medical_history,
+                           p.emergency_contact, p.insurance_card_front, p.insurance_card_back, p.created_at));
   LGV_TRY(stmt->run());
   return p;
 }
@@ -100,8 +115,7 @@ Result<bool> Database::update_patient(const std::string& id, const PatientUpdate
   if (values.empty()) return false;
   values.push_back(&id);
 
-  auto stmt =
-      Statement::prepare(conn_, "UPDATE patients SET " + assignments + " WHERE id = ?");
+  auto stmt = Statement::prepare(conn_, "UPDATE patients SET " + assignments + " WHERE id = ?");
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   for (std::size_t i = 0; i < values.size(); ++i) {
     LGV_TRY(stmt->bind(static_cast<int>(i + 1), *values[i]));
@@ -113,9 +127,9 @@ Result<bool> Database::update_patient(const std::string& id, const PatientUpdate
 Result<bool> Database::delete_patient(const std::string& id) {
   std::lock_guard lock(mutex_);
   // Children before parents; deliberately no transaction.
-  for (const char* sql : {"DELETE FROM plan_sessions WHERE patient_id = ?1",
-                          "DELETE FROM treatment_plans WHERE patient_id = ?1",
-                          "DELETE FROM visits WHERE patient_id = ?1"}) {
+  for (const char* sql :
+       {"DELETE FROM plan_sessions WHERE patient_id = ?1",
+        "DELETE FROM treatment_plans WHERE patient_id = ?1", "DELETE FROM visits WHERE patient_id = ?1"}) {
     LGV_TRY(detail::run_changes(conn_, sql, id));
   }
   return detail::run_changes(conn_, "DELETE FROM patients WHERE id = ?1", id);

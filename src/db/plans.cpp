@@ -28,9 +28,10 @@ constexpr const char* kDefaultSessionTime = "09:00";
 }  // namespace
 
 Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate& in) {
-  TreatmentPlan plan{new_record_id(), in.patient_id, in.created_visit_id, in.started_on, {},
-                     "active", in.formula_json, in.acupoints_json, in.acupuncture_cadence,
-                     in.herb_cadence_days, in.notes, now_timestamp()};
+  TreatmentPlan plan{
+      new_record_id(), in.patient_id,   in.created_visit_id, in.started_on,          {},
+      "active",        in.formula_json, in.acupoints_json,   in.acupuncture_cadence, in.herb_cadence_days,
+      in.notes,        now_timestamp()};
   auto start = parse_date(in.started_on);
   if (!start) return std::unexpected(DbError::of(DbErrorKind::date_parse, start.error()));
   auto schedule = build_schedule({.start = *start,
@@ -57,16 +58,15 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
       "INSERT INTO treatment_plans (id, patient_id, created_visit_id, started_on, ends_on, status, "
       "formula_json, acupoints_json, acupuncture_cadence, herb_cadence_days, notes, created_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?9, ?10, ?11)",
-      plan.id, plan.patient_id, plan.created_visit_id, plan.started_on, plan.ends_on,
-      plan.formula_json, plan.acupoints_json, plan.acupuncture_cadence, plan.herb_cadence_days,
-      plan.notes, plan.created_at));
+      plan.id, plan.patient_id, plan.created_visit_id, plan.started_on, plan.ends_on, plan.formula_json,
+      plan.acupoints_json, plan.acupuncture_cadence, plan.herb_cadence_days, plan.notes, plan.created_at));
 
   // One INSERT per session; each statement is prepared once for this call and rebound per row.
   if (!schedule->acupuncture.empty()) {
-    auto insert = Statement::prepare(
-        conn_,
-        "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, "
-        "scheduled_time, duration_min) VALUES (?1, ?2, ?3, 'acupuncture', ?4, ?5, ?6)");
+    auto insert =
+        Statement::prepare(conn_,
+                           "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, "
+                           "scheduled_time, duration_min) VALUES (?1, ?2, ?3, 'acupuncture', ?4, ?5, ?6)");
     if (!insert) return std::unexpected(std::move(insert.error()));
     LGV_TRY(insert->bind(2, plan.id));
     LGV_TRY(insert->bind(3, plan.patient_id));
@@ -80,10 +80,10 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
     }
   }
   if (!schedule->herb_refills.empty()) {
-    auto insert = Statement::prepare(
-        conn_,
-        "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date) "
-        "VALUES (?1, ?2, ?3, 'herb_refill', ?4)");
+    auto insert =
+        Statement::prepare(conn_,
+                           "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date) "
+                           "VALUES (?1, ?2, ?3, 'herb_refill', ?4)");
     if (!insert) return std::unexpected(std::move(insert.error()));
     LGV_TRY(insert->bind(2, plan.id));
     LGV_TRY(insert->bind(3, plan.patient_id));
@@ -105,13 +105,12 @@ Result<TreatmentPlan> Database::update_treatment_plan(const TreatmentPlanUpdate&
   auto tx = detail::Transaction::begin(conn_);
   if (!tx) return std::unexpected(std::move(tx.error()));
 
-  LGV_TRY(detail::run_changes(
-      conn_,
-      "UPDATE treatment_plans SET formula_json = ?1, acupoints_json = ?2, "
-      "acupuncture_cadence = COALESCE(?3, acupuncture_cadence), "
-      "herb_cadence_days = COALESCE(?4, herb_cadence_days), notes = ?5 WHERE id = ?6",
-      in.formula_json, in.acupoints_json, in.acupuncture_cadence, in.herb_cadence_days, in.notes,
-      id));
+  LGV_TRY(detail::run_changes(conn_,
+                              "UPDATE treatment_plans SET formula_json = ?1, acupoints_json = ?2, "
+                              "acupuncture_cadence = COALESCE(?3, acupuncture_cadence), "
+                              "herb_cadence_days = COALESCE(?4, herb_cadence_days), notes = ?5 WHERE id = ?6",
+                              in.formula_json, in.acupoints_json, in.acupuncture_cadence,
+                              in.herb_cadence_days, in.notes, id));
   if (in.session_time || in.session_duration_min) {
     LGV_TRY(detail::run_changes(
         conn_,
@@ -133,9 +132,9 @@ Result<TreatmentPlan> Database::update_treatment_plan(const TreatmentPlanUpdate&
 
 Result<std::optional<TreatmentPlan>> Database::get_active_plan(const std::string& patient_id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(
-      conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 AND status = 'active' "
-                        "ORDER BY created_at DESC LIMIT 1"));
+  auto stmt =
+      Statement::prepare(conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 AND status = 'active' "
+                                           "ORDER BY created_at DESC LIMIT 1"));
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, patient_id));
   return detail::first_row(*stmt, detail::row_to_plan);

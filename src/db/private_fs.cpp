@@ -32,8 +32,8 @@ std::string os_error_text(int err) {
   // GNU strerror_r may answer a static text instead of filling `buf`; either way it is
   // safe from any thread, unlike strerror.
   std::string text = ::strerror_r(err, buf, sizeof buf);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' ||
-                           text.back() == '\t')) {
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t')) {
     text.pop_back();
   }
   return text + " (os error " + std::to_string(err) + ")";

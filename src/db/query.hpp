@@ -10,10 +10,10 @@
 #include "db/statement.hpp"
 
 // Returns the error of a failed Result<void>-like expression from the enclosing function.
-#define LGV_TRY(expr)                                                          \
-  do {                                                                         \
-    if (auto lgv_try_result_ = (expr); !lgv_try_result_)                       \
-      return std::unexpected(std::move(lgv_try_result_.error()));              \
+#define LGV_TRY(expr)                                             \
+  do {                                                            \
+    if (auto lgv_try_result_ = (expr); !lgv_try_result_)          \
+      return std::unexpected(std::move(lgv_try_result_.error())); \
   } while (false)
 
 namespace lgv::db::detail {

@@ -225,7 +225,7 @@ struct TreatmentPlanCreate {
   std::string patient_id{};        // required
   std::string created_visit_id{};  // required
   std::string started_on{};        // required, must parse as "%Y-%m-%d"
-  std::int32_t weeks = 0;        // required
+  std::int32_t weeks = 0;          // required
   OptText formula_json{};
   OptText acupoints_json{};
   std::int32_t acupuncture_cadence = 0;  // required

@@ -44,20 +44,20 @@ class RowReader {
 Result<Patient> row_to_patient(const Statement& row) {
   Patient p;
   RowReader r(row);
-  r(p.id)(p.name)(p.first_name)(p.last_name)(p.dob)(p.gender)(p.constitution)(p.allergies)(
-      p.notes)(p.insurance_id)(p.insurance_policy)(p.insurance_group)(p.insurance_plan_id)(
-      p.phone)(p.email)(p.address)(p.medical_history)(p.emergency_contact)(
-      p.insurance_card_front)(p.insurance_card_back)(p.created_at);
+  r(p.id)(p.name)(p.first_name)(p.last_name)(p.dob)(p.gender)(p.constitution)(p.allergies)(p.notes)(
+      p.insurance_id)(p.insurance_policy)(p.insurance_group)(p.insurance_plan_id)(p.phone)(p.email)(
+      p.address)(p.medical_history)(p.emergency_contact)(p.insurance_card_front)(p.insurance_card_back)(
+      p.created_at);
   return r.finish(std::move(p));
 }
 
 Result<Visit> row_to_visit(const Statement& row) {
   Visit v;
   RowReader r(row);
-  r(v.id)(v.patient_id)(v.date)(v.time)(v.duration_min)(v.chief_complaint)(v.symptoms)(v.tongue)(
-      v.pulse)(v.diagnosis)(v.treatment_plan)(v.notes)(v.pain_scale_pre)(v.pain_scale_post)(
-      v.treatment_start)(v.treatment_end)(v.icd10_codes)(v.cpt_codes)(v.insurer_id)(
-      v.insurance_plan_id)(v.report_draft)(v.report_draft_en)(v.created_at);
+  r(v.id)(v.patient_id)(v.date)(v.time)(v.duration_min)(v.chief_complaint)(v.symptoms)(v.tongue)(v.pulse)(
+      v.diagnosis)(v.treatment_plan)(v.notes)(v.pain_scale_pre)(v.pain_scale_post)(v.treatment_start)(
+      v.treatment_end)(v.icd10_codes)(v.cpt_codes)(v.insurer_id)(v.insurance_plan_id)(v.report_draft)(
+      v.report_draft_en)(v.created_at);
   return r.finish(std::move(v));
 }
 
@@ -89,10 +89,9 @@ Result<ClinicProfile> row_to_clinic_profile(const Statement& row) {
   ClinicProfile c;
   RowReader r(row);
   r(c.id)(c.clinic_name)(c.clinic_address)(c.clinic_address_street)(c.clinic_address_city)(
-      c.clinic_address_state)(c.clinic_address_zip)(c.clinic_phone)(c.clinic_fax)(
-      c.provider_name)(c.provider_first_name)(c.provider_last_name)(c.provider_credentials)(
-      c.npi_number)(c.state_license)(c.tax_id)(c.oa_submitter_id)(c.default_cpt_codes)(
-      c.updated_at);
+      c.clinic_address_state)(c.clinic_address_zip)(c.clinic_phone)(c.clinic_fax)(c.provider_name)(
+      c.provider_first_name)(c.provider_last_name)(c.provider_credentials)(c.npi_number)(c.state_license)(
+      c.tax_id)(c.oa_submitter_id)(c.default_cpt_codes)(c.updated_at);
   return r.finish(std::move(c));
 }
 

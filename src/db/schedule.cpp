@@ -9,8 +9,12 @@ namespace lgv::db {
 std::vector<std::int64_t> acupuncture_day_offsets(std::int32_t cadence, std::int64_t limit_days) {
   std::vector<std::int64_t> offsets;
   switch (cadence) {
-    case 1: offsets = {0}; break;
-    case 3: offsets = {0, 2, 4}; break;
+    case 1:
+      offsets = {0};
+      break;
+    case 3:
+      offsets = {0, 2, 4};
+      break;
     default:
       if (cadence <= 2) {
         offsets = {0, 3};
@@ -34,9 +38,8 @@ DbError limit_error(std::string message) {
 
 Result<Schedule> build_schedule(const ScheduleRequest& request) {
   if (request.weeks > kMaxPlanWeeks) {
-    return std::unexpected(limit_error("a treatment plan can run at most " +
-                                       std::to_string(kMaxPlanWeeks) + " weeks, not " +
-                                       std::to_string(request.weeks)));
+    return std::unexpected(limit_error("a treatment plan can run at most " + std::to_string(kMaxPlanWeeks) +
+                                       " weeks, not " + std::to_string(request.weeks)));
   }
   const std::int64_t weeks = std::max<std::int32_t>(request.weeks, 1);
   const std::int64_t length_days = 7 * weeks;

@@ -13,9 +13,9 @@
 namespace lgv::db {
 
 // Bounds of our own: longer or denser plans are refused with a plan_limit error.
-inline constexpr std::int32_t kMaxPlanWeeks = 520;     // ten years
+inline constexpr std::int32_t kMaxPlanWeeks = 520;  // ten years
 inline constexpr std::int64_t kMaxPlanSessions = 10000;
-inline constexpr std::int64_t kLastPlanYear = 9999;    // an end date after 9999-12-31 is refused
+inline constexpr std::int64_t kLastPlanYear = 9999;  // an end date after 9999-12-31 is refused
 
 struct ScheduleRequest {
   DayNumber start = 0;

@@ -24,25 +24,21 @@ Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string&
 Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
                                                                        const std::string& end) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(
-      conn_,
-      "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
-      "s.scheduled_time, s.duration_min, s.completed_at, s.notes "
-      "FROM plan_sessions s "
-      "JOIN patients p ON p.id = s.patient_id "
-      "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
-      "ORDER BY s.scheduled_date, s.scheduled_time, s.kind");
+  auto stmt = Statement::prepare(conn_,
+                                 "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
+                                 "s.scheduled_time, s.duration_min, s.completed_at, s.notes "
+                                 "FROM plan_sessions s "
+                                 "JOIN patients p ON p.id = s.patient_id "
+                                 "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
+                                 "ORDER BY s.scheduled_date, s.scheduled_time, s.kind");
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, start, end));
   return detail::collect(*stmt, detail::row_to_scheduled_session);
 }
 
-Result<PlanSession> Database::add_plan_session(const std::string& plan_id,
-                                               const std::string& patient_id,
-                                               const std::string& kind,
-                                               const std::string& scheduled_date,
-                                               const OptText& scheduled_time,
-                                               const OptInt& duration_min) {
+Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const std::string& patient_id,
+                                               const std::string& kind, const std::string& scheduled_date,
+                                               const OptText& scheduled_time, const OptInt& duration_min) {
   PlanSession s{new_record_id(), plan_id, patient_id, kind, scheduled_date, {}, {}, {}, {}};
   if (kind == "acupuncture") {
     s.scheduled_time = scheduled_time;
@@ -58,10 +54,8 @@ Result<PlanSession> Database::add_plan_session(const std::string& plan_id,
   return s;
 }
 
-Result<bool> Database::reschedule_session(const std::string& session_id,
-                                          const std::string& scheduled_date,
-                                          const OptText& scheduled_time,
-                                          const OptInt& duration_min) {
+Result<bool> Database::reschedule_session(const std::string& session_id, const std::string& scheduled_date,
+                                          const OptText& scheduled_time, const OptInt& duration_min) {
   std::lock_guard lock(mutex_);
   return detail::run_changes(conn_,
                              "UPDATE plan_sessions SET scheduled_date = ?1, scheduled_time = ?2, "
@@ -77,8 +71,7 @@ Result<bool> Database::complete_session(const std::string& session_id) {
 
 Result<bool> Database::uncomplete_session(const std::string& session_id) {
   std::lock_guard lock(mutex_);
-  return detail::run_changes(conn_, "UPDATE plan_sessions SET completed_at = NULL WHERE id = ?1",
-                             session_id);
+  return detail::run_changes(conn_, "UPDATE plan_sessions SET completed_at = NULL WHERE id = ?1", session_id);
 }
 
 Result<bool> Database::delete_session(const std::string& session_id) {

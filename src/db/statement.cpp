@@ -18,7 +18,9 @@ Result<void> exec_batch(sqlite3* db, const char* sql) {
   return {};
 }
 
-bool in_transaction(sqlite3* db) { return sqlite3_get_autocommit(db) == 0; }
+bool in_transaction(sqlite3* db) {
+  return sqlite3_get_autocommit(db) == 0;
+}
 
 Result<Statement> Statement::prepare(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* stmt = nullptr;
@@ -42,7 +44,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Result<void> Statement::check_bind(int rc) const {
   if (rc != SQLITE_OK) return std::unexpected(connection_error(db_, rc));
@@ -50,8 +54,8 @@ Result<void> Statement::check_bind(int rc) const {
 }
 
 Result<void> Statement::bind(int index, std::string_view value) {
-  return check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                                        SQLITE_UTF8));
+  return check_bind(
+      sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 Result<void> Statement::bind(int index, const std::string& value) {
@@ -87,19 +91,28 @@ Result<void> Statement::run() {
   }
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+}
 
-std::int64_t Statement::changes() const { return sqlite3_changes64(db_); }
+std::int64_t Statement::changes() const {
+  return sqlite3_changes64(db_);
+}
 
 namespace {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_NULL: return "Null";
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    default: return "Blob";
+    case SQLITE_NULL:
+      return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    default:
+      return "Blob";
   }
 }
 
@@ -118,9 +131,8 @@ Result<std::string> Statement::text(int col) const {
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
   std::string value(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
   if (auto bad = utf8_error(value)) {
-    return std::unexpected(DbError::of(
-        DbErrorKind::conversion,
-        "Conversion error from type Text at index: " + std::to_string(col) + ", " + *bad));
+    return std::unexpected(DbError::of(DbErrorKind::conversion, "Conversion error from type Text at index: " +
+                                                                    std::to_string(col) + ", " + *bad));
   }
   return value;
 }
@@ -142,9 +154,9 @@ Result<std::int32_t> Statement::int32(int col) const {
   if (!value) return std::unexpected(std::move(value.error()));
   if (*value < std::numeric_limits<std::int32_t>::min() ||
       *value > std::numeric_limits<std::int32_t>::max()) {
-    return std::unexpected(DbError::of(DbErrorKind::integer_out_of_range,
-                                       "Integer " + std::to_string(*value) +
-                                           " out of range at index " + std::to_string(col)));
+    return std::unexpected(
+        DbError::of(DbErrorKind::integer_out_of_range,
+                    "Integer " + std::to_string(*value) + " out of range at index " + std::to_string(col)));
   }
   return static_cast<std::int32_t>(*value);
 }
@@ -161,8 +173,7 @@ std::optional<std::string> utf8_error(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   auto invalid = [&](std::size_t start, int len) {
-    return "invalid utf-8 sequence of " + std::to_string(len) + " bytes from index " +
-           std::to_string(start);
+    return "invalid utf-8 sequence of " + std::to_string(len) + " bytes from index " + std::to_string(start);
   };
   auto incomplete = [&](std::size_t start) {
     return "incomplete utf-8 byte sequence from index " + std::to_string(start);
@@ -175,7 +186,7 @@ std::optional<std::string> utf8_error(std::string_view bytes) {
       ++i;
       continue;
     }
-    int width = (first >= 0xC2 && first <= 0xDF) ? 2
+    int width = (first >= 0xC2 && first <= 0xDF)   ? 2
                 : (first >= 0xE0 && first <= 0xEF) ? 3
                 : (first >= 0xF0 && first <= 0xF4) ? 4
                                                    : 0;

@@ -7,7 +7,9 @@ Result<Transaction> Transaction::begin(sqlite3* db) {
   return Transaction(db);
 }
 
-Transaction::~Transaction() { rollback_if_open(); }
+Transaction::~Transaction() {
+  rollback_if_open();
+}
 
 void Transaction::rollback_if_open() {
   if (db_ != nullptr && in_transaction(db_)) {

@@ -146,13 +146,26 @@ std::string debug_quoted(std::string_view raw) {
       continue;
     }
     switch (cp) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\n': out += "\\n"; continue;
-      case 0: out += "\\0"; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case 0:
+        out += "\\0";
+        continue;
+      default:
+        break;
     }
     if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
       out += "\\u{";
@@ -170,18 +183,26 @@ std::string debug_quoted(std::string_view raw) {
 std::string describe_value(const nlohmann::json& value) {
   using T = nlohmann::json::value_t;
   switch (value.type()) {
-    case T::null: return "null";
-    case T::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case T::null:
+      return "null";
+    case T::boolean:
+      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
     case T::number_unsigned:
       return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
     case T::number_integer:
       return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
-    case T::number_float: return "floating point `" + float_text(value.get<double>()) + "`";
-    case T::string: return "string " + debug_quoted(value.get_ref<const std::string&>());
-    case T::array: return "sequence";
-    case T::object: return "map";
-    case T::binary: return "byte array";
-    case T::discarded: break;
+    case T::number_float:
+      return "floating point `" + float_text(value.get<double>()) + "`";
+    case T::string:
+      return "string " + debug_quoted(value.get_ref<const std::string&>());
+    case T::array:
+      return "sequence";
+    case T::object:
+      return "map";
+    case T::binary:
+      return "byte array";
+    case T::discarded:
+      break;
   }
   return "unit value";
 }

@@ -8,7 +8,7 @@ namespace lgv {
 
 struct ClaimFile {
   std::string filename;
-  std::string path;          // the patient's folder, "/", filename
+  std::string path;  // the patient's folder, "/", filename
   std::uint64_t size_bytes = 0;
   std::uint64_t created_at = 0;  // last-write time, whole seconds since the Unix epoch
 

@@ -44,8 +44,7 @@ Decoded<std::optional<std::int32_t>> opt_i32(const nlohmann::json& v) {
 
 }  // namespace value
 
-Decoded<const nlohmann::json*> find_arg(const CommandArgs& args, std::string_view cmd,
-                                        std::string_view key) {
+Decoded<const nlohmann::json*> find_arg(const CommandArgs& args, std::string_view cmd, std::string_view key) {
   if (args.is_raw_bytes()) {
     return std::unexpected(msg::rejection(key, cmd, msg::bytes_payload(cmd, key)));
   }
@@ -60,8 +59,8 @@ namespace {
 
 // Looks `key` up and applies `rule`; an absent key is refused with the missing-key message.
 template <class Rule>
-auto decode_required(const CommandArgs& args, std::string_view cmd, std::string_view key,
-                     Rule rule) -> decltype(rule(std::declval<const nlohmann::json&>())) {
+auto decode_required(const CommandArgs& args, std::string_view cmd, std::string_view key, Rule rule)
+    -> decltype(rule(std::declval<const nlohmann::json&>())) {
   auto found = find_arg(args, cmd, key);
   if (!found) return std::unexpected(std::move(found.error()));
   if (*found == nullptr) return std::unexpected(msg::rejection(key, cmd, msg::missing_key(cmd, key)));
@@ -72,8 +71,8 @@ auto decode_required(const CommandArgs& args, std::string_view cmd, std::string_
 
 // As decode_required, but an absent key is none.
 template <class Rule>
-auto decode_optional(const CommandArgs& args, std::string_view cmd, std::string_view key,
-                     Rule rule) -> decltype(rule(std::declval<const nlohmann::json&>())) {
+auto decode_optional(const CommandArgs& args, std::string_view cmd, std::string_view key, Rule rule)
+    -> decltype(rule(std::declval<const nlohmann::json&>())) {
   auto found = find_arg(args, cmd, key);
   if (!found) return std::unexpected(std::move(found.error()));
   if (*found == nullptr) return {};
@@ -106,19 +105,16 @@ Decoded<std::vector<std::uint8_t>> bytes_value(const nlohmann::json& v) {
 
 }  // namespace
 
-Decoded<std::string> decode_text_arg(const CommandArgs& args, std::string_view cmd,
-                                     std::string_view key) {
+Decoded<std::string> decode_text_arg(const CommandArgs& args, std::string_view cmd, std::string_view key) {
   return decode_required(args, cmd, key, value::text);
 }
 
-Decoded<std::optional<std::string>> decode_opt_text_arg(const CommandArgs& args,
-                                                        std::string_view cmd,
+Decoded<std::optional<std::string>> decode_opt_text_arg(const CommandArgs& args, std::string_view cmd,
                                                         std::string_view key) {
   return decode_optional(args, cmd, key, value::opt_text);
 }
 
-Decoded<std::optional<std::int32_t>> decode_opt_i32_arg(const CommandArgs& args,
-                                                        std::string_view cmd,
+Decoded<std::optional<std::int32_t>> decode_opt_i32_arg(const CommandArgs& args, std::string_view cmd,
                                                         std::string_view key) {
   return decode_optional(args, cmd, key, value::opt_i32);
 }

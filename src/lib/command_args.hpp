@@ -36,16 +36,12 @@ using Decoded = std::expected<T, std::string>;
 
 // The value under `key`, or nullptr when absent; only an object has keys. A raw byte payload
 // gives the bytes-payload rejection.
-Decoded<const nlohmann::json*> find_arg(const CommandArgs& args, std::string_view cmd,
-                                        std::string_view key);
+Decoded<const nlohmann::json*> find_arg(const CommandArgs& args, std::string_view cmd, std::string_view key);
 
-Decoded<std::string> decode_text_arg(const CommandArgs& args, std::string_view cmd,
-                                     std::string_view key);
-Decoded<std::optional<std::string>> decode_opt_text_arg(const CommandArgs& args,
-                                                        std::string_view cmd,
+Decoded<std::string> decode_text_arg(const CommandArgs& args, std::string_view cmd, std::string_view key);
+Decoded<std::optional<std::string>> decode_opt_text_arg(const CommandArgs& args, std::string_view cmd,
                                                         std::string_view key);
-Decoded<std::optional<std::int32_t>> decode_opt_i32_arg(const CommandArgs& args,
-                                                        std::string_view cmd,
+Decoded<std::optional<std::int32_t>> decode_opt_i32_arg(const CommandArgs& args, std::string_view cmd,
                                                         std::string_view key);
 Decoded<std::vector<std::uint8_t>> decode_bytes_arg(const CommandArgs& args, std::string_view cmd,
                                                     std::string_view key);

@@ -67,13 +67,23 @@ struct Data {
 
 // ---- values as JSON -------------------------------------------------------------------------
 
-void write_value(std::string& out, bool v) { out += v ? "true" : "false"; }
-void write_value(std::string& out, std::int64_t v) { append_json_int(out, v); }
-void write_value(std::string& out, const std::string& v) { append_json_string(out, std::string_view(v)); }
-void write_value(std::string& out, handlers::Nothing) { out += "null"; }
+void write_value(std::string& out, bool v) {
+  out += v ? "true" : "false";
+}
+void write_value(std::string& out, std::int64_t v) {
+  append_json_int(out, v);
+}
+void write_value(std::string& out, const std::string& v) {
+  append_json_string(out, std::string_view(v));
+}
+void write_value(std::string& out, handlers::Nothing) {
+  out += "null";
+}
 
 template <class R>
-  requires requires(std::string& o, const R& r) { to_json(o, r); }
+requires requires(std::string& o, const R& r) {
+  to_json(o, r);
+}
 void write_value(std::string& out, const R& record) {
   to_json(out, record);
 }
@@ -116,12 +126,14 @@ CommandAnswer run(db::Database& db, const CommandArgs& args, std::string_view cm
       std::get<I>(values).emplace(std::move(*v));
       return true;
     }() && ...);
-  }(std::index_sequence_for<Args...>{});
+  }
+  (std::index_sequence_for<Args...>{});
   if (!decoded) return {false, std::move(rejection)};
 
   auto answer = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return Handler(db, std::move(*std::get<I>(values))...);
-  }(std::index_sequence_for<Args...>{});
+  }
+  (std::index_sequence_for<Args...>{});
   if (!answer) return {false, std::move(answer.error())};
   CommandAnswer ok{true, {}};
   write_value(ok.text, *answer);
@@ -159,27 +171,22 @@ constexpr std::array kCommands = {
     Entry{"supersede_plan", &run<h::supersede_plan, Text<"planId">>},
     Entry{"list_plan_sessions", &run<h::list_plan_sessions, Text<"planId">>},
     Entry{"list_sessions_in_range", &run<h::list_sessions_in_range, Text<"start">, Text<"end">>},
-    Entry{"add_plan_session",
-          &run<h::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
-               Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
-    Entry{"reschedule_session",
-          &run<h::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
-               OptText<"scheduledTime">, OptI32<"durationMin">>},
+    Entry{"add_plan_session", &run<h::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
+                                   Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
+    Entry{"reschedule_session", &run<h::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
+                                     OptText<"scheduledTime">, OptI32<"durationMin">>},
     Entry{"complete_session", &run<h::complete_session, Text<"sessionId">>},
     Entry{"uncomplete_session", &run<h::uncomplete_session, Text<"sessionId">>},
     Entry{"delete_session", &run<h::delete_session, Text<"sessionId">>},
     Entry{"get_clinic_profile", &run<h::get_clinic_profile>},
     Entry{"upsert_clinic_profile", &run<h::upsert_clinic_profile, Data<db::ClinicProfileUpdate>>},
-    Entry{"save_insurance_card",
-          &run<h::save_insurance_card, Text<"patientId">, Text<"side">, Bytes<"fileBytes">,
-               Text<"extension">>},
-    Entry{"get_insurance_card_path",
-          &run<h::get_insurance_card_path, Text<"patientId">, Text<"side">>},
-    Entry{"save_claim_file",
-          &run<h::save_claim_file, Text<"patientId">, Text<"filename">, Text<"content">>},
+    Entry{
+        "save_insurance_card",
+        &run<h::save_insurance_card, Text<"patientId">, Text<"side">, Bytes<"fileBytes">, Text<"extension">>},
+    Entry{"get_insurance_card_path", &run<h::get_insurance_card_path, Text<"patientId">, Text<"side">>},
+    Entry{"save_claim_file", &run<h::save_claim_file, Text<"patientId">, Text<"filename">, Text<"content">>},
     Entry{"save_patient_file_bytes",
-          &run<h::save_patient_file_bytes, Text<"patientId">, Text<"filename">,
-               Bytes<"fileBytes">>},
+          &run<h::save_patient_file_bytes, Text<"patientId">, Text<"filename">, Bytes<"fileBytes">>},
     Entry{"list_claim_files", &run<h::list_claim_files, Text<"patientId">>},
     Entry{"delete_claim_file", &run<h::delete_claim_file, Text<"patientId">, Text<"filename">>},
     Entry{"read_claim_file", &run<h::read_claim_file, Text<"patientId">, Text<"filename">>},

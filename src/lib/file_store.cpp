@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kClaims = "claims";
 constexpr const char* kCards = "cards";
 
-std::filesystem::path claims_dir(const std::filesystem::path& data_dir,
-                                 std::string_view patient_id) {
+std::filesystem::path claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id) {
   return data_dir / kClaims / patient_id;
 }
 
@@ -45,9 +44,18 @@ bool is_plain_component(std::string_view name) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20) return false;
     switch (c) {
-      case '/': case '\\': case ':': case '<': case '>': case '"': case '|': case '?': case '*':
+      case '/':
+      case '\\':
+      case ':':
+      case '<':
+      case '>':
+      case '"':
+      case '|':
+      case '?':
+      case '*':
         return false;
-      default: break;
+      default:
+        break;
     }
   }
   return true;
@@ -58,26 +66,23 @@ Result<void> check_plain_component(std::string_view name) {
   return std::unexpected(msg::debug_quoted(name) + " is not a valid file or folder name");
 }
 
-std::string patient_claims_dir(const std::filesystem::path& data_dir,
-                               std::string_view patient_id) {
+std::string patient_claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id) {
   return fs_ops::path_text(claims_dir(data_dir, patient_id));
 }
 
-Result<std::string> save_claim_file(const std::filesystem::path& data_dir,
-                                    std::string_view patient_id, std::string_view filename,
-                                    std::string_view content) {
+Result<std::string> save_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
+                                    std::string_view filename, std::string_view content) {
   return save_bytes(data_dir, patient_id, filename, content);
 }
 
 Result<std::string> save_patient_file_bytes(const std::filesystem::path& data_dir,
-                                            std::string_view patient_id,
-                                            std::string_view filename,
+                                            std::string_view patient_id, std::string_view filename,
                                             std::span<const std::uint8_t> bytes) {
   return save_bytes(data_dir, patient_id, filename, as_chars(bytes));
 }
 
-Result<std::string> read_claim_file(const std::filesystem::path& data_dir,
-                                    std::string_view patient_id, std::string_view filename) {
+Result<std::string> read_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
+                                    std::string_view filename) {
   if (auto ok = check_both(patient_id, filename); !ok) return std::unexpected(ok.error());
   auto text = fs_ops::read_file(claims_dir(data_dir, patient_id) / filename);
   if (!text) return text;
@@ -101,16 +106,15 @@ Result<std::vector<ClaimFile>> list_claim_files(const std::filesystem::path& dat
     const auto path = folder / name;
     // One metadata read per entry tells files from folders and gives size and time; an entry
     // that cannot be read (gone meanwhile, a dangling link) is left out.
-    struct ::stat st{};
+    struct ::stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (st.st_mtim.tv_sec < 0) continue;  // written before 1970
     files.push_back(ClaimFile{utf8_lossy(name), fs_ops::path_text(path),
                               static_cast<std::uint64_t>(st.st_size),
                               static_cast<std::uint64_t>(st.st_mtim.tv_sec)});
   }
-  std::stable_sort(files.begin(), files.end(), [](const ClaimFile& a, const ClaimFile& b) {
-    return a.created_at > b.created_at;
-  });
+  std::stable_sort(files.begin(), files.end(),
+                   [](const ClaimFile& a, const ClaimFile& b) { return a.created_at > b.created_at; });
   return files;
 }
 
@@ -124,9 +128,8 @@ Result<void> delete_claim_file(const std::filesystem::path& data_dir, std::strin
   return fs_ops::remove_file(path);
 }
 
-Result<std::string> save_insurance_card(const std::filesystem::path& data_dir,
-                                        std::string_view patient_id, std::string_view side,
-                                        std::span<const std::uint8_t> bytes,
+Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, std::string_view patient_id,
+                                        std::string_view side, std::span<const std::uint8_t> bytes,
                                         std::string_view extension) {
   for (const std::string_view part : {patient_id, side, extension}) {
     if (auto ok = check_plain_component(part); !ok) return std::unexpected(ok.error());

@@ -31,17 +31,15 @@ bool is_plain_component(std::string_view name);
 std::string patient_claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id);
 
 // Each answers the written file's full path.
-Result<std::string> save_claim_file(const std::filesystem::path& data_dir,
-                                    std::string_view patient_id, std::string_view filename,
-                                    std::string_view content);
+Result<std::string> save_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
+                                    std::string_view filename, std::string_view content);
 Result<std::string> save_patient_file_bytes(const std::filesystem::path& data_dir,
-                                            std::string_view patient_id,
-                                            std::string_view filename,
+                                            std::string_view patient_id, std::string_view filename,
                                             std::span<const std::uint8_t> bytes);
 
 // The file's text; "stream did not contain valid UTF-8" when it is not UTF-8.
-Result<std::string> read_claim_file(const std::filesystem::path& data_dir,
-                                    std::string_view patient_id, std::string_view filename);
+Result<std::string> read_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
+                                    std::string_view filename);
 
 // The regular files of the patient's folder, newest last-write time first (stable: ties keep
 // the listing's order). An absent folder gives an empty list.
@@ -53,9 +51,8 @@ Result<void> delete_claim_file(const std::filesystem::path& data_dir, std::strin
                                std::string_view filename);
 
 // Stores the image as cards/<patient id>_<side>.<extension> and answers that bare name.
-Result<std::string> save_insurance_card(const std::filesystem::path& data_dir,
-                                        std::string_view patient_id, std::string_view side,
-                                        std::span<const std::uint8_t> bytes,
+Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, std::string_view patient_id,
+                                        std::string_view side, std::span<const std::uint8_t> bytes,
                                         std::string_view extension);
 
 // The full path of a stored card name when the file is there; nullopt for no name, an empty

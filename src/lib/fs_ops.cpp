@@ -1,9 +1,9 @@
 #include "lib/fs_ops.hpp"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "db/private_fs.hpp"
 #include "lib/utf8.hpp"
@@ -11,7 +11,9 @@
 namespace lgv::fs_ops {
 namespace {
 
-std::unexpected<std::string> os_failure(int code) { return std::unexpected(db::os_error_text(code)); }
+std::unexpected<std::string> os_failure(int code) {
+  return std::unexpected(db::os_error_text(code));
+}
 
 }  // namespace
 
@@ -47,7 +49,7 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   if (raw < 0) return os_failure(errno);
   db::UniqueFd fd(raw);
   std::string out;
-  struct ::stat st{};
+  struct ::stat st {};
   if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     out.reserve(static_cast<std::size_t>(st.st_size));
   }
@@ -64,9 +66,8 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   return out;
 }
 
-Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path,
-                                                     bool follow) {
-  struct ::stat st{};
+Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path, bool follow) {
+  struct ::stat st {};
   const int rc = follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
   if (rc == 0) return st;
   const int err = errno;
@@ -95,6 +96,8 @@ Result<void> remove_file(const std::filesystem::path& path) {
   return {};
 }
 
-std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
+std::string path_text(const std::filesystem::path& path) {
+  return utf8_lossy(path.native());
+}
 
 }  // namespace lgv::fs_ops

@@ -2,13 +2,13 @@
 // form "TEXT (os error N)". Folders are made 0700 and files 0600: they hold medical records.
 #pragma once
 
+#include <sys/stat.h>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 namespace lgv::fs_ops {
@@ -28,8 +28,7 @@ Result<std::string> read_file(const std::filesystem::path& path);
 
 // Status of `path` (following links with `follow`). nullopt when it is absent: only "no such
 // file" and "not a directory" count as absent, any other failure is an error.
-Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path,
-                                                     bool follow = true);
+Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path, bool follow = true);
 
 // The names in folder `dir` in the order the system lists them, "." and ".." left out.
 Result<std::vector<std::string>> list_names(const std::filesystem::path& dir);

@@ -21,7 +21,9 @@ Answer<Nothing> nothing_of(std::expected<void, std::string>&& r) {
 
 }  // namespace
 
-Answer<std::vector<db::Patient>> list_patients(Database& db) { return text_of(db.list_patients()); }
+Answer<std::vector<db::Patient>> list_patients(Database& db) {
+  return text_of(db.list_patients());
+}
 
 Answer<db::Patient> create_patient(Database& db, db::PatientCreate data) {
   return text_of(db.create_patient(data));
@@ -35,9 +37,13 @@ Answer<bool> update_patient(Database& db, std::string id, db::PatientUpdate data
   return text_of(db.update_patient(id, data));
 }
 
-Answer<bool> delete_patient(Database& db, std::string id) { return text_of(db.delete_patient(id)); }
+Answer<bool> delete_patient(Database& db, std::string id) {
+  return text_of(db.delete_patient(id));
+}
 
-Answer<std::int64_t> get_patient_count(Database& db) { return text_of(db.get_patient_count()); }
+Answer<std::int64_t> get_patient_count(Database& db) {
+  return text_of(db.get_patient_count());
+}
 
 Answer<std::vector<db::Visit>> list_visits(Database& db, std::string patient_id) {
   return text_of(db.list_visits(patient_id));
@@ -55,13 +61,11 @@ Answer<bool> delete_visit(Database& db, std::string visit_id) {
   return text_of(db.delete_visit(visit_id));
 }
 
-Answer<bool> save_diagnosis_to_visit(Database& db, std::string visit_id,
-                                     std::string diagnosis_json) {
+Answer<bool> save_diagnosis_to_visit(Database& db, std::string visit_id, std::string diagnosis_json) {
   return text_of(db.save_diagnosis_to_visit(visit_id, diagnosis_json));
 }
 
-Answer<bool> save_treatment_plan_snapshot(Database& db, std::string visit_id,
-                                          std::string treatment_json) {
+Answer<bool> save_treatment_plan_snapshot(Database& db, std::string visit_id, std::string treatment_json) {
   return text_of(db.save_treatment_plan_snapshot(visit_id, treatment_json));
 }
 
@@ -99,10 +103,10 @@ Answer<std::vector<db::ScheduledSession>> list_sessions_in_range(Database& db, s
 }
 
 Answer<db::PlanSession> add_plan_session(Database& db, std::string plan_id, std::string patient_id,
-                                         std::string kind, std::string scheduled_date,
-                                         OptText scheduled_time, OptInt duration_min) {
-  return text_of(db.add_plan_session(plan_id, patient_id, kind, scheduled_date, scheduled_time,
-                                     duration_min));
+                                         std::string kind, std::string scheduled_date, OptText scheduled_time,
+                                         OptInt duration_min) {
+  return text_of(
+      db.add_plan_session(plan_id, patient_id, kind, scheduled_date, scheduled_time, duration_min));
 }
 
 Answer<bool> reschedule_session(Database& db, std::string session_id, std::string scheduled_date,
@@ -131,8 +135,7 @@ Answer<db::ClinicProfile> upsert_clinic_profile(Database& db, db::ClinicProfileU
 }
 
 Answer<std::string> save_insurance_card(Database& db, std::string patient_id, std::string side,
-                                        std::vector<std::uint8_t> file_bytes,
-                                        std::string extension) {
+                                        std::vector<std::uint8_t> file_bytes, std::string extension) {
   return file_store::save_insurance_card(db.data_dir(), patient_id, side, file_bytes, extension);
 }
 
@@ -149,8 +152,7 @@ Answer<std::string> save_claim_file(Database& db, std::string patient_id, std::s
   return file_store::save_claim_file(db.data_dir(), patient_id, filename, content);
 }
 
-Answer<std::string> save_patient_file_bytes(Database& db, std::string patient_id,
-                                            std::string filename,
+Answer<std::string> save_patient_file_bytes(Database& db, std::string patient_id, std::string filename,
                                             std::vector<std::uint8_t> file_bytes) {
   return file_store::save_patient_file_bytes(db.data_dir(), patient_id, filename, file_bytes);
 }

@@ -21,7 +21,6 @@ Decoded<Record> decode_record(const nlohmann::json& value);  // the bare reason 
 
 // Looks `key` up in the arguments and decodes it; the rejection text on failure.
 template <class Record>
-Decoded<Record> decode_record_arg(const CommandArgs& args, std::string_view cmd,
-                                  std::string_view key);
+Decoded<Record> decode_record_arg(const CommandArgs& args, std::string_view cmd, std::string_view key);
 
 }  // namespace lgv

@@ -4,8 +4,8 @@
 
 namespace lgv {
 
-std::expected<std::unique_ptr<db::Database>, std::string> setup_hook(
-    const EnvLookup& env, const db::OpenOptions& options) {
+std::expected<std::unique_ptr<db::Database>, std::string> setup_hook(const EnvLookup& env,
+                                                                     const db::OpenOptions& options) {
   auto dir = resolve_app_data_dir(env);
   if (!dir) {
     return std::unexpected(std::string(kNoAppDataDir) +

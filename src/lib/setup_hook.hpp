@@ -18,7 +18,7 @@ inline constexpr const char* kInitDatabaseFailed = "Failed to initialize databas
 // On failure the text is one of the three messages above followed by ": " and the underlying
 // error's description; the caller treats it as fatal. On success the caller owns the one
 // Database of the process (the shell registers it as shared state).
-std::expected<std::unique_ptr<db::Database>, std::string> setup_hook(
-    const EnvLookup& env = process_env(), const db::OpenOptions& options = {});
+std::expected<std::unique_ptr<db::Database>, std::string> setup_hook(const EnvLookup& env = process_env(),
+                                                                     const db::OpenOptions& options = {});
 
 }  // namespace lgv

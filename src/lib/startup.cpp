@@ -69,8 +69,12 @@ AppContext build_app_context() {
   c.semver = *semver;
   c.identifier = "com.lingvale.desktop";
   c.package_name = "lingvale-desktop";
-  c.window = WindowConfig{.label = "main", .title = "Lingvale / 青岚", .width = 1280, .height = 800,
-                          .resizable = true, .decorated = true};
+  c.window = WindowConfig{.label = "main",
+                          .title = "Lingvale / 青岚",
+                          .width = 1280,
+                          .height = 800,
+                          .resizable = true,
+                          .decorated = true};
   c.dev_server_url = "http://localhost:1420/";
   c.frontend_dist = "../dist";
   c.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
@@ -107,7 +111,8 @@ void run(int argc, char** argv) {
   }
 
   std::optional<AppContext> context;
-  if (auto built = run_on_context_thread([&] { context = build_app_context(); }); !built) fatal(built.error());
+  if (auto built = run_on_context_thread([&] { context = build_app_context(); }); !built)
+    fatal(built.error());
 
   std::unique_ptr<db::Database> database;
   ShellHooks hooks;

@@ -34,17 +34,17 @@ struct AppContext {
   std::string package_name;
   std::string authors;
   std::string description;
-  WindowConfig window;             // the one window, "main"
-  std::string dev_server_url;      // used by development builds only
-  std::string frontend_dist;       // the built UI that becomes the embedded assets
+  WindowConfig window;         // the one window, "main"
+  std::string dev_server_url;  // used by development builds only
+  std::string frontend_dist;   // the built UI that becomes the embedded assets
   std::vector<std::string> bundle_icons;
-  std::span<const unsigned char> default_icon_png;  // 32 × 32 emblem
+  std::span<const unsigned char> default_icon_png;     // 32 × 32 emblem
   std::optional<std::string> content_security_policy;  // none: pages are served unchanged
   PermissionSet permissions;
   AssetTable assets;
 };
 
-inline constexpr std::size_t context_thread_stack_size = 0x800000;  // 8 MiB
+inline constexpr std::size_t context_thread_stack_size = 0x800000;     // 8 MiB
 inline constexpr const char* context_thread_name = "app-context-new";  // ≤ 15 characters (Linux limit)
 
 // Parses "MAJOR.MINOR.PATCH"; nullopt for anything else.

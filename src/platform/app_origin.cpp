@@ -20,11 +20,14 @@ bool is_page_uri(std::string_view uri, std::string_view dev_origin) {
 
 bool is_web_uri(std::string_view uri) {
   std::string_view rest;
-  if (uri.starts_with("https://")) rest = uri.substr(8);
-  else if (uri.starts_with("http://")) rest = uri.substr(7);
-  else return false;
+  if (uri.starts_with("https://"))
+    rest = uri.substr(8);
+  else if (uri.starts_with("http://"))
+    rest = uri.substr(7);
+  else
+    return false;
   // A host must follow, and nothing that a program could read as something other than one address.
-  if (rest.empty() || rest.front() == '/' ) return false;
+  if (rest.empty() || rest.front() == '/') return false;
   return std::ranges::none_of(uri, [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 

@@ -1,7 +1,7 @@
 #include "platform/assets.hpp"
 
-#include <algorithm>
 #include <brotli/decode.h>
+#include <algorithm>
 
 #include "platform/content_type.hpp"
 
@@ -31,13 +31,25 @@ std::string utf8_lossy(std::string_view in) {
     }
     int need = 0;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) need = 1;
-    else if (b == 0xE0) { need = 2; lo = 0xA0; }
-    else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) need = 2;
-    else if (b == 0xED) { need = 2; hi = 0x9F; }
-    else if (b == 0xF0) { need = 3; lo = 0x90; }
-    else if (b >= 0xF1 && b <= 0xF3) need = 3;
-    else if (b == 0xF4) { need = 3; hi = 0x8F; }
+    if (b >= 0xC2 && b <= 0xDF)
+      need = 1;
+    else if (b == 0xE0) {
+      need = 2;
+      lo = 0xA0;
+    } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
+      need = 2;
+    else if (b == 0xED) {
+      need = 2;
+      hi = 0x9F;
+    } else if (b == 0xF0) {
+      need = 3;
+      lo = 0x90;
+    } else if (b >= 0xF1 && b <= 0xF3)
+      need = 3;
+    else if (b == 0xF4) {
+      need = 3;
+      hi = 0x8F;
+    }
     if (need == 0) {
       out += replacement;
       ++i;
@@ -46,14 +58,22 @@ std::string utf8_lossy(std::string_view in) {
     std::size_t j = i + 1;
     bool ok = true;
     for (int k = 0; k < need; ++k, ++j) {
-      if (j >= in.size()) { ok = false; break; }
+      if (j >= in.size()) {
+        ok = false;
+        break;
+      }
       const auto c = static_cast<unsigned char>(in[j]);
-      if (c < lo || c > hi) { ok = false; break; }
+      if (c < lo || c > hi) {
+        ok = false;
+        break;
+      }
       lo = 0x80;
       hi = 0xBF;
     }
-    if (ok) out.append(in.substr(i, j - i));
-    else out += replacement;
+    if (ok)
+      out.append(in.substr(i, j - i));
+    else
+      out += replacement;
     i = j;
   }
   return out;
@@ -101,8 +121,10 @@ std::expected<ResolvedAsset, std::string> resolve_asset(AssetTable table, std::s
   std::string_view trimmed = path;
   if (trimmed.ends_with('/')) trimmed.remove_suffix(1);
   std::string decoded = percent_decode_lossy(trimmed);
-  if (decoded.empty()) decoded = "index.html";
-  else if (decoded.front() == '/') decoded.erase(0, 1);
+  if (decoded.empty())
+    decoded = "index.html";
+  else if (decoded.front() == '/')
+    decoded.erase(0, 1);
 
   const std::string candidates[] = {"/" + decoded, "/" + decoded + ".html", "/" + decoded + "/index.html",
                                     "/index.html"};

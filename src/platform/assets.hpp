@@ -9,9 +9,9 @@
 namespace lgv {
 
 struct AssetRecord {
-  std::string_view path;                    // URL path with a leading "/", e.g. "/index.html"
-  std::span<const unsigned char> brotli;    // the file's bytes as one Brotli stream
-  std::size_t size;                         // the file's size unpacked
+  std::string_view path;                  // URL path with a leading "/", e.g. "/index.html"
+  std::span<const unsigned char> brotli;  // the file's bytes as one Brotli stream
+  std::size_t size;                       // the file's size unpacked
 };
 
 // Records sorted by path (byte order), as the asset packer writes them.

@@ -21,7 +21,8 @@ std::string error_envelope(std::string_view message) {
   return nlohmann::json{{"ok", false}, {"error", message}}.dump();
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer user_data) {
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                    gpointer user_data) {
   const auto* data = static_cast<const BridgeData*>(user_data);
   std::string answer;
   const char* page = webkit_web_view_get_uri(data->view);
@@ -47,7 +48,8 @@ void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const
                    const std::string* dev_origin) {
   const std::string source{bridge_script};
   const std::string dev_pattern = *dev_origin + "/*";
-  const char* const allow[] = {"lgv://localhost/*", dev_origin->empty() ? nullptr : dev_pattern.c_str(), nullptr};
+  const char* const allow[] = {"lgv://localhost/*", dev_origin->empty() ? nullptr : dev_pattern.c_str(),
+                               nullptr};
   auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, script);
@@ -55,8 +57,9 @@ void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const
 
   webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge_channel, nullptr);
   const std::string signal = std::string{"script-message-with-reply-received::"} + bridge_channel;
-  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_message), new BridgeData{view, page_call, dev_origin},
-                        [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags{});
+  g_signal_connect_data(
+      content, signal.c_str(), G_CALLBACK(on_message), new BridgeData{view, page_call, dev_origin},
+      [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags{});
 }
 
 }  // namespace lgv::gtk

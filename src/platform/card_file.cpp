@@ -18,7 +18,8 @@ std::unexpected<std::string> not_found(std::string_view request_path) {
 }
 
 std::string lower(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -64,7 +65,7 @@ std::expected<CardFile, std::string> read_card_file(const std::filesystem::path&
   if (!file) return std::unexpected(file.error());
   const int fd = ::open(file->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return not_found(request_path);
-  struct ::stat st{};
+  struct ::stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return not_found(request_path);

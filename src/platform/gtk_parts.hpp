@@ -40,9 +40,16 @@ class Ref {
   explicit Ref(T* p) : p_(p) {}
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
-  ~Ref() { if (p_) g_object_unref(p_); }
+  ~Ref() {
+    if (p_) g_object_unref(p_);
+  }
   T* get() const { return p_; }
-  T* release() { T* p = p_; p_ = nullptr; return p; }
+  T* release() {
+    T* p = p_;
+    p_ = nullptr;
+    return p;
+  }
+
  private:
   T* p_ = nullptr;
 };

@@ -25,7 +25,8 @@ void finish_text(WebKitURISchemeRequest* request, int status, const std::string&
   auto* bytes = g_bytes_new(text.data(), text.size());
   Ref<GInputStream> stream{g_memory_input_stream_new_from_bytes(bytes)};
   g_bytes_unref(bytes);
-  Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size()))};
+  Ref<WebKitURISchemeResponse> response{
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size()))};
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   set_content_type(response.get(), "text/plain; charset=utf-8");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
@@ -35,8 +36,8 @@ void finish_bytes(WebKitURISchemeRequest* request, std::string&& bytes, const ch
   const auto size = static_cast<gint64>(bytes.size());
   // The bytes move into the stream's GBytes; nothing is copied a second time.
   auto* owned = new std::string(std::move(bytes));
-  auto* data = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                          [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  auto* data = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   Ref<GInputStream> stream{g_memory_input_stream_new_from_bytes(data)};
   g_bytes_unref(data);
   Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), size)};

@@ -22,7 +22,9 @@ struct ShellState {
   int exit_code = 0;
 };
 
-void fatal_line(const std::string& message) { std::fprintf(stderr, "lingvale: %s\n", message.c_str()); }
+void fatal_line(const std::string& message) {
+  std::fprintf(stderr, "lingvale: %s\n", message.c_str());
+}
 
 bool make_private_dir(const std::filesystem::path& dir) {
   std::error_code ec;
@@ -63,9 +65,9 @@ WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, Asse
   const auto web_cache = data_dir / "webview" / "cache";
   make_private_dir(web_data);
   make_private_dir(web_cache);
-  gtk::Ref<WebKitWebsiteDataManager> manager{WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
-      WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", web_data.c_str(), "base-cache-directory",
-      web_cache.c_str(), nullptr))};
+  gtk::Ref<WebKitWebsiteDataManager> manager{WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", web_data.c_str(),
+                   "base-cache-directory", web_cache.c_str(), nullptr))};
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
   // Everything comes from the executable; a memory cache of documents is all the page needs.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -94,7 +96,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer user_data) 
   if (event == WEBKIT_LOAD_FINISHED) static_cast<ShellState*>(user_data)->first_load_done = true;
 }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer user_data) {
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer user_data) {
   auto* state = static_cast<ShellState*>(user_data);
   const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory";
   if (!state->first_load_done) {
@@ -156,9 +159,9 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   // Under automation the page's console goes to stdout, which the test harness keeps in its log.
   if (options.automation) webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 
-  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
-                                            content.get(), "settings", settings.get(), "is-controlled-by-automation",
-                                            options.automation ? TRUE : FALSE, nullptr));
+  state.view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content.get(), "settings",
+      settings.get(), "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
   gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &state.dev_origin);
   gtk::attach_navigation_policy(state.view, &state.dev_origin);
   g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);

@@ -15,7 +15,7 @@ namespace lgv {
 struct WindowConfig {
   std::string label;
   std::string title;
-  int width = 0;   // inner size in logical pixels
+  int width = 0;  // inner size in logical pixels
   int height = 0;
   bool resizable = true;
   bool decorated = true;

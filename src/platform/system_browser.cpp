@@ -22,7 +22,8 @@ bool open_in_system_browser(std::string_view uri) {
     return false;
   }
   // The main loop reaps the child when it ends.
-  g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
+  g_child_watch_add(
+      pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
   return true;
 }
 

@@ -73,8 +73,7 @@ TEST_F(Backup, MondayMakesDailyAndWeeklyCopiesAndPrunesWeeklyToFour) {
             (std::vector<std::string>{"lgv_patients_2024-02-12.db", "lgv_patients_2024-02-19.db",
                                       "lgv_patients_2024-02-26.db", "lgv_patients_2024-03-04.db"}));
   EXPECT_EQ(log.str(), "[backup] wrote " + (daily() / "lgv_patients_2024-03-04.db").string() +
-                           "\n[backup] wrote " +
-                           (weekly() / "lgv_patients_2024-03-04.db").string() + "\n");
+                           "\n[backup] wrote " + (weekly() / "lgv_patients_2024-03-04.db").string() + "\n");
 }
 
 TEST_F(Backup, DailyKeepsTheSevenLastNamesWhateverTheyAre) {
@@ -102,9 +101,9 @@ TEST_F(Backup, UnremovableCopyIsReportedAndPruningGoesOn) {
     write_file(daily() / ("lgv_patients_2024-01-0" + std::to_string(day) + ".db"));
   }
   run(kTuesday);  // 9 names: the first two go
-  EXPECT_NE(log.str().find("[backup] failed to prune " +
-                           (daily() / "lgv_patients_2024-01-01.db").string() + ": "),
-            std::string::npos)
+  EXPECT_NE(
+      log.str().find("[backup] failed to prune " + (daily() / "lgv_patients_2024-01-01.db").string() + ": "),
+      std::string::npos)
       << log.str();
   EXPECT_FALSE(fs::exists(daily() / "lgv_patients_2024-01-02.db"));
   EXPECT_TRUE(fs::exists(daily() / "lgv_patients_2024-01-03.db"));

@@ -16,13 +16,22 @@ TEST_F(ClinicProfiles, NoneBeforeTheFirstSave) {
 }
 
 TEST_F(ClinicProfiles, SaveAnswersWhatGetReads) {
-  ClinicProfileUpdate in{.clinic_name = "Qinglan Clinic", .clinic_address = "1 Main St",
-                         .clinic_address_street = "1 Main St", .clinic_address_city = "Oslo",
-                         .clinic_address_state = "", .clinic_address_zip = "0150",
-                         .clinic_phone = "555", .clinic_fax = "556", .provider_name = "Dr. Li",
-                         .provider_first_name = "Li", .provider_last_name = "Wei",
-                         .provider_credentials = "L.Ac.", .npi_number = "abc",
-                         .state_license = "SL1", .tax_id = "12-345", .oa_submitter_id = "OA1",
+  ClinicProfileUpdate in{.clinic_name = "Qinglan Clinic",
+                         .clinic_address = "1 Main St",
+                         .clinic_address_street = "1 Main St",
+                         .clinic_address_city = "Oslo",
+                         .clinic_address_state = "",
+                         .clinic_address_zip = "0150",
+                         .clinic_phone = "555",
+                         .clinic_fax = "556",
+                         .provider_name = "Dr. Li",
+                         .provider_first_name = "Li",
+                         .provider_last_name = "Wei",
+                         .provider_credentials = "L.Ac.",
+                         .npi_number = "abc",
+                         .state_license = "SL1",
+                         .tax_id = "12-345",
+                         .oa_submitter_id = "OA1",
                          .default_cpt_codes = "[{\"code\":\"97810\",\"fee\":75}]"};
   auto saved = store().upsert_clinic_profile(in);
   ASSERT_TRUE(saved.has_value()) << saved.error().message;
@@ -43,8 +52,7 @@ TEST_F(ClinicProfiles, SecondSaveReplacesEverythingButTheCreationTime) {
   auto second = store().upsert_clinic_profile({.clinic_name = "B"});
   ASSERT_TRUE(second.has_value());
   const ClinicProfile read = store().get_clinic_profile()->value();
-  EXPECT_EQ(read, (ClinicProfile{.id = "default", .clinic_name = "B",
-                                 .updated_at = second->updated_at}));
+  EXPECT_EQ(read, (ClinicProfile{.id = "default", .clinic_name = "B", .updated_at = second->updated_at}));
   EXPECT_GE(read.updated_at, first.updated_at);
   RawDb raw(file());
   EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM clinic_profile"), "1");

@@ -17,7 +17,9 @@ struct FaultyFile {
   sqlite3_file* real;
 };
 
-sqlite3_file* real_of(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f)->real; }
+sqlite3_file* real_of(sqlite3_file* f) {
+  return reinterpret_cast<FaultyFile*>(f)->real;
+}
 
 int x_close(sqlite3_file* f) {
   sqlite3_file* real = real_of(f);
@@ -41,24 +43,44 @@ int x_sync(sqlite3_file* f, int flags) {
 int x_file_size(sqlite3_file* f, sqlite3_int64* size) {
   return real_of(f)->pMethods->xFileSize(real_of(f), size);
 }
-int x_lock(sqlite3_file* f, int l) { return real_of(f)->pMethods->xLock(real_of(f), l); }
-int x_unlock(sqlite3_file* f, int l) { return real_of(f)->pMethods->xUnlock(real_of(f), l); }
+int x_lock(sqlite3_file* f, int l) {
+  return real_of(f)->pMethods->xLock(real_of(f), l);
+}
+int x_unlock(sqlite3_file* f, int l) {
+  return real_of(f)->pMethods->xUnlock(real_of(f), l);
+}
 int x_check_reserved(sqlite3_file* f, int* out) {
   return real_of(f)->pMethods->xCheckReservedLock(real_of(f), out);
 }
 int x_file_control(sqlite3_file* f, int op, void* arg) {
   return real_of(f)->pMethods->xFileControl(real_of(f), op, arg);
 }
-int x_sector_size(sqlite3_file* f) { return real_of(f)->pMethods->xSectorSize(real_of(f)); }
+int x_sector_size(sqlite3_file* f) {
+  return real_of(f)->pMethods->xSectorSize(real_of(f));
+}
 int x_device_characteristics(sqlite3_file* f) {
   return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f));
 }
 
-const sqlite3_io_methods kFaultyIo = {
-    1,       x_close,     x_read,           x_write,        x_truncate,
-    x_sync,  x_file_size, x_lock,           x_unlock,       x_check_reserved,
-    x_file_control, x_sector_size, x_device_characteristics, nullptr, nullptr,
-    nullptr, nullptr,     nullptr,          nullptr};
+const sqlite3_io_methods kFaultyIo = {1,
+                                      x_close,
+                                      x_read,
+                                      x_write,
+                                      x_truncate,
+                                      x_sync,
+                                      x_file_size,
+                                      x_lock,
+                                      x_unlock,
+                                      x_check_reserved,
+                                      x_file_control,
+                                      x_sector_size,
+                                      x_device_characteristics,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
 
 sqlite3_vfs* g_real_vfs = nullptr;
 sqlite3_vfs g_faulty_vfs;
@@ -122,7 +144,7 @@ TEST_F(CommitFailure, TransactionReportsCommitsErrorAndRunsNoRollbackOnceSqliteR
   EXPECT_EQ(committed.error().sqlite_code, SQLITE_IOERR_FSYNC);
   EXPECT_FALSE(detail::in_transaction(db));  // SQLite rolled back by itself ...
   EXPECT_EQ(rollbacks, 0);                   // ... so no ROLLBACK was sent
-  tx = std::unexpected(DbError{});            // destroying it sends none either
+  tx = std::unexpected(DbError{});           // destroying it sends none either
   EXPECT_EQ(rollbacks, 0);
 
   sqlite3_stmt* stmt = nullptr;

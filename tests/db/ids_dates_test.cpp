@@ -118,9 +118,13 @@ TEST(Utf8, ErrorsDescribeTheBadSequence) {
       {"ab\xff", "invalid utf-8 sequence of 1 bytes from index 2"},
       {"a\xc3", "incomplete utf-8 byte sequence from index 1"},
       {"\xe9\x9d", "incomplete utf-8 byte sequence from index 0"},
-      {"\xe9\x9d" "x", "invalid utf-8 sequence of 2 bytes from index 0"},
+      {"\xe9\x9d"
+       "x",
+       "invalid utf-8 sequence of 2 bytes from index 0"},
       {"\xed\xa0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
-      {"\xf0\x9f\x98" "x", "invalid utf-8 sequence of 3 bytes from index 0"},
+      {"\xf0\x9f\x98"
+       "x",
+       "invalid utf-8 sequence of 3 bytes from index 0"},
       {"\xc0\xaf", "invalid utf-8 sequence of 1 bytes from index 0"},
   };
   for (const auto& c : cases) {

@@ -13,27 +13,76 @@ using test::RawDb;
 using test::TempDir;
 using Columns = std::vector<std::string>;
 
-const Columns kPatientColumns = {
-    "id", "name", "dob", "gender", "constitution", "allergies", "notes", "created_at",
-    "insurance_id", "insurance_policy", "insurance_group", "insurance_plan_id", "phone", "email",
-    "address", "medical_history", "emergency_contact", "insurance_card_front",
-    "insurance_card_back", "first_name", "last_name"};
-const Columns kVisitColumns = {
-    "id", "patient_id", "date", "time", "duration_min", "chief_complaint", "symptoms", "tongue",
-    "pulse", "diagnosis", "treatment_plan", "notes", "created_at", "pain_scale_pre",
-    "pain_scale_post", "treatment_start", "treatment_end", "icd10_codes", "cpt_codes",
-    "insurer_id", "report_draft", "insurance_plan_id", "report_draft_en"};
-const Columns kPlanColumns = {"id", "patient_id", "created_visit_id", "started_on", "ends_on",
-                              "status", "formula_json", "acupoints_json", "acupuncture_cadence",
-                              "herb_cadence_days", "notes", "created_at"};
-const Columns kSessionColumns = {"id", "plan_id", "patient_id", "kind", "scheduled_date",
-                                 "scheduled_time", "duration_min", "completed_at", "notes"};
-const Columns kProfileColumns = {
-    "id", "clinic_name", "clinic_address", "clinic_phone", "clinic_fax", "provider_name",
-    "provider_credentials", "npi_number", "state_license", "tax_id", "default_cpt_codes",
-    "created_at", "updated_at", "clinic_address_street", "clinic_address_city",
-    "clinic_address_state", "clinic_address_zip", "provider_first_name", "provider_last_name",
-    "oa_submitter_id"};
+const Columns kPatientColumns = {"id",
+                                 "name",
+                                 "dob",
+                                 "gender",
+                                 "constitution",
+                                 "allergies",
+                                 "notes",
+                                 "created_at",
+                                 "insurance_id",
+                                 "insurance_policy",
+                                 "insurance_group",
+                                 "insurance_plan_id",
+                                 "phone",
+                                 "email",
+                                 "address",
+                                 "medical_history",
+                                 "emergency_contact",
+                                 "insurance_card_front",
+                                 "insurance_card_back",
+                                 "first_name",
+                                 "last_name"};
+const Columns kVisitColumns = {"id",
+                               "patient_id",
+                               "date",
+                               "time",
+                               "duration_min",
+                               "chief_complaint",
+                               "symptoms",
+                               "tongue",
+                               "pulse",
+                               "diagnosis",
+                               "treatment_plan",
+                               "notes",
+                               "created_at",
+                               "pain_scale_pre",
+                               "pain_scale_post",
+                               "treatment_start",
+                               "treatment_end",
+                               "icd10_codes",
+                               "cpt_codes",
+                               "insurer_id",
+                               "report_draft",
+                               "insurance_plan_id",
+                               "report_draft_en"};
+const Columns kPlanColumns = {
+    "id",           "patient_id",     "created_visit_id",    "started_on",        "ends_on", "status",
+    "formula_json", "acupoints_json", "acupuncture_cadence", "herb_cadence_days", "notes",   "created_at"};
+const Columns kSessionColumns = {"id",           "plan_id",        "patient_id",
+                                 "kind",         "scheduled_date", "scheduled_time",
+                                 "duration_min", "completed_at",   "notes"};
+const Columns kProfileColumns = {"id",
+                                 "clinic_name",
+                                 "clinic_address",
+                                 "clinic_phone",
+                                 "clinic_fax",
+                                 "provider_name",
+                                 "provider_credentials",
+                                 "npi_number",
+                                 "state_license",
+                                 "tax_id",
+                                 "default_cpt_codes",
+                                 "created_at",
+                                 "updated_at",
+                                 "clinic_address_street",
+                                 "clinic_address_city",
+                                 "clinic_address_state",
+                                 "clinic_address_zip",
+                                 "provider_first_name",
+                                 "provider_last_name",
+                                 "oa_submitter_id"};
 
 // The later columns as each migration step adds them, written out independently of the code.
 const char* const kStepSql[] = {
@@ -81,11 +130,11 @@ TEST(Open, FirstStartCreatesEveryTableAtVersion6) {
   EXPECT_EQ(raw.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' "
                      "ORDER BY name"),
             (std::vector<std::vector<std::string>>{{"idx_plans_patient_id"},
-                                                    {"idx_plans_status"},
-                                                    {"idx_sessions_date"},
-                                                    {"idx_sessions_patient_id"},
-                                                    {"idx_sessions_plan_id"},
-                                                    {"idx_visits_patient_id"}}));
+                                                   {"idx_plans_status"},
+                                                   {"idx_sessions_date"},
+                                                   {"idx_sessions_patient_id"},
+                                                   {"idx_sessions_plan_id"},
+                                                   {"idx_visits_patient_id"}}));
 }
 
 TEST(Open, NewFilesAndBackupsArePrivate) {
@@ -152,13 +201,12 @@ TEST_P(OldVersions, MigratesFromTheRecordedVersion) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OldVersions,
-    ::testing::Values(OldFile{"base_tables_never_versioned", 0, 0, true},
-                      OldFile{"negative_version_like_zero", 0, -5, true},
-                      OldFile{"version_1", 0, 1, true}, OldFile{"version_3", 2, 3, true},
-                      OldFile{"newer_version_9_left_alone", 0, 9, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OldVersions,
+                         ::testing::Values(OldFile{"base_tables_never_versioned", 0, 0, true},
+                                           OldFile{"negative_version_like_zero", 0, -5, true},
+                                           OldFile{"version_1", 0, 1, true}, OldFile{"version_3", 2, 3, true},
+                                           OldFile{"newer_version_9_left_alone", 0, 9, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Open, ColumnAddedByHandBelowItsVersionStopsTheStart) {
   TempDir dir;
@@ -220,9 +268,8 @@ TEST(Open, ForeignKeysAreEnforced) {
 TEST(Open, LockHeldByAnotherConnectionTimesOut) {
   TempDir dir;
   std::ostringstream log;
-  auto db = Database::open(dir.path(), {.utc_today = std::nullopt,
-                                        .log = &log,
-                                        .busy_timeout = std::chrono::milliseconds(50)});
+  auto db = Database::open(
+      dir.path(), {.utc_today = std::nullopt, .log = &log, .busy_timeout = std::chrono::milliseconds(50)});
   ASSERT_TRUE(db.has_value());
   RawDb other(dir.path() / "lgv_patients.db");
   other.exec("BEGIN EXCLUSIVE");

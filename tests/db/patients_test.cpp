@@ -21,30 +21,42 @@ TEST_F(Patients, CreateWithOnlyANameAnswersWhatGetReads) {
   EXPECT_EQ(created->name, "Wang Fang");
   EXPECT_EQ(created->id.size(), 36u);
   EXPECT_TRUE(std::regex_match(created->created_at, kStamp)) << created->created_at;
-  EXPECT_EQ(*created, (Patient{.id = created->id, .name = "Wang Fang",
-                               .created_at = created->created_at}));
+  EXPECT_EQ(*created, (Patient{.id = created->id, .name = "Wang Fang", .created_at = created->created_at}));
   auto read = store().get_patient(created->id);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, created.value());
 }
 
 TEST_F(Patients, CreateStoresEveryFieldInItsColumn) {
-  PatientCreate in{.name = "n", .first_name = "f", .last_name = "l", .dob = "d", .gender = "g",
-                   .constitution = "c", .allergies = "a", .notes = "", .insurance_id = "ii",
-                   .insurance_policy = "ip", .insurance_group = "ig", .insurance_plan_id = "ipl",
-                   .phone = "ph", .email = "em", .address = "{\"city\":\"Oslo\"}",
-                   .medical_history = "mh", .emergency_contact = "ec",
-                   .insurance_card_front = "cf", .insurance_card_back = "cb"};
+  PatientCreate in{.name = "n",
+                   .first_name = "f",
+                   .last_name = "l",
+                   .dob = "d",
+                   .gender = "g",
+                   .constitution = "c",
+                   .allergies = "a",
+                   .notes = "",
+                   .insurance_id = "ii",
+                   .insurance_policy = "ip",
+                   .insurance_group = "ig",
+                   .insurance_plan_id = "ipl",
+                   .phone = "ph",
+                   .email = "em",
+                   .address = "{\"city\":\"Oslo\"}",
+                   .medical_history = "mh",
+                   .emergency_contact = "ec",
+                   .insurance_card_front = "cf",
+                   .insurance_card_back = "cb"};
   auto created = store().create_patient(in);
   ASSERT_TRUE(created.has_value());
   RawDb raw(file());
-  EXPECT_EQ(raw.rows("SELECT name, first_name, last_name, dob, gender, constitution, allergies, "
-                     "notes, insurance_id, insurance_policy, insurance_group, insurance_plan_id, "
-                     "phone, email, address, medical_history, emergency_contact, "
-                     "insurance_card_front, insurance_card_back FROM patients"),
-            (std::vector<std::vector<std::string>>{
-                {"n", "f", "l", "d", "g", "c", "a", "", "ii", "ip", "ig", "ipl", "ph", "em",
-                 "{\"city\":\"Oslo\"}", "mh", "ec", "cf", "cb"}}));
+  EXPECT_EQ(
+      raw.rows("SELECT name, first_name, last_name, dob, gender, constitution, allergies, "
+               "notes, insurance_id, insurance_policy, insurance_group, insurance_plan_id, "
+               "phone, email, address, medical_history, emergency_contact, "
+               "insurance_card_front, insurance_card_back FROM patients"),
+      (std::vector<std::vector<std::string>>{{"n", "f", "l", "d", "g", "c", "a", "", "ii", "ip", "ig", "ipl",
+                                              "ph", "em", "{\"city\":\"Oslo\"}", "mh", "ec", "cf", "cb"}}));
   EXPECT_EQ(store().get_patient(created->id)->value(), *created);
 }
 
@@ -79,12 +91,14 @@ TEST_F(Patients, UpdateWritesOnlyPresentFields) {
       {"nothing_present", {}, false, {"Li", "111", "old notes", "1980-01-01"}},
       {"only_phone", {.phone = "222"}, true, {"Li", "222", "old notes", "1980-01-01"}},
       {"empty_notes_stored", {.notes = ""}, true, {"Li", "111", "", "1980-01-01"}},
-      {"name_and_dob", {.name = "Li Na", .dob = "1981-02-03"}, true,
+      {"name_and_dob",
+       {.name = "Li Na", .dob = "1981-02-03"},
+       true,
        {"Li Na", "111", "old notes", "1981-02-03"}},
   };
   for (const auto& c : cases) {
-    auto p = store().create_patient(
-        {.name = "Li", .dob = "1980-01-01", .notes = "old notes", .phone = "111"});
+    auto p =
+        store().create_patient({.name = "Li", .dob = "1980-01-01", .notes = "old notes", .phone = "111"});
     ASSERT_TRUE(p.has_value());
     auto updated = store().update_patient(p->id, c.update);
     ASSERT_TRUE(updated.has_value()) << c.name << ": " << updated.error().message;
@@ -101,12 +115,11 @@ TEST_F(Patients, UpdateWritesOnlyPresentFields) {
 TEST_F(Patients, UpdateAllNineteenFieldsAndUnknownId) {
   const std::string id = add_patient();
   PatientUpdate all;
-  for (OptText* f : {&all.name, &all.first_name, &all.last_name, &all.dob, &all.gender,
-                     &all.constitution, &all.allergies, &all.notes, &all.insurance_id,
-                     &all.insurance_policy, &all.insurance_group, &all.insurance_plan_id,
-                     &all.phone, &all.email, &all.address, &all.medical_history,
-                     &all.emergency_contact, &all.insurance_card_front,
-                     &all.insurance_card_back}) {
+  for (OptText* f :
+       {&all.name, &all.first_name, &all.last_name, &all.dob, &all.gender, &all.constitution, &all.allergies,
+        &all.notes, &all.insurance_id, &all.insurance_policy, &all.insurance_group, &all.insurance_plan_id,
+        &all.phone, &all.email, &all.address, &all.medical_history, &all.emergency_contact,
+        &all.insurance_card_front, &all.insurance_card_back}) {
     *f = "v";
   }
   all.name = "first";

@@ -31,8 +31,10 @@ class Plans : public DbTest {
 
   Rows sessions(const std::string& plan_id) {
     RawDb raw(file());
-    return raw.rows("SELECT kind, scheduled_date, scheduled_time, duration_min FROM plan_sessions "
-                    "WHERE plan_id = '" + plan_id + "' ORDER BY rowid");
+    return raw.rows(
+        "SELECT kind, scheduled_date, scheduled_time, duration_min FROM plan_sessions "
+        "WHERE plan_id = '" +
+        plan_id + "' ORDER BY rowid");
   }
 
   std::string count(const std::string& sql) {
@@ -51,9 +53,8 @@ TEST_F(Plans, WorkedExampleWritesTwelveSessionsThenFourRefills) {
   EXPECT_EQ(plan->status, "active");
   EXPECT_EQ(plan->started_on, "2024-02-26");
   Rows expected;
-  for (const char* d : {"2024-02-26", "2024-02-28", "2024-03-01", "2024-03-04", "2024-03-06",
-                        "2024-03-08", "2024-03-11", "2024-03-13", "2024-03-15", "2024-03-18",
-                        "2024-03-20", "2024-03-22"}) {
+  for (const char* d : {"2024-02-26", "2024-02-28", "2024-03-01", "2024-03-04", "2024-03-06", "2024-03-08",
+                        "2024-03-11", "2024-03-13", "2024-03-15", "2024-03-18", "2024-03-20", "2024-03-22"}) {
     expected.push_back({"acupuncture", d, "09:00", "60"});
   }
   for (const char* d : {"2024-02-26", "2024-03-04", "2024-03-11", "2024-03-18"}) {
@@ -84,8 +85,8 @@ TEST_F(Plans, AnswerKeepsInputsAsReceived) {
 }
 
 TEST_F(Plans, RefillsOnlyWithAPresentFormula) {
-  const std::pair<OptText, std::size_t> cases[] = {
-      {std::nullopt, 0}, {"", 0}, {"   ", 0}, {"null", 0}, {"NULL", 4}, {"{}", 4}};
+  const std::pair<OptText, std::size_t> cases[] = {{std::nullopt, 0}, {"", 0},     {"   ", 0},
+                                                   {"null", 0},       {"NULL", 4}, {"{}", 4}};
   for (const auto& [formula, refills] : cases) {
     TreatmentPlanCreate in = request();
     in.formula_json = formula;
@@ -126,10 +127,8 @@ TEST_F(Plans, RejectedPlanWritesNothingAndKeepsTheActivePlan) {
       {"empty", [](auto& in) { in.started_on = ""; }, "premature end of input"},
       {"trailing", [](auto& in) { in.started_on = "2024-03-05x"; }, "trailing input"},
       {"month_13", [](auto& in) { in.started_on = "2024-13-05"; }, "input is out of range"},
-      {"unknown_visit", [](auto& in) { in.created_visit_id = "nobody"; },
-       "FOREIGN KEY constraint failed"},
-      {"unknown_patient", [](auto& in) { in.patient_id = "nobody"; },
-       "FOREIGN KEY constraint failed"},
+      {"unknown_visit", [](auto& in) { in.created_visit_id = "nobody"; }, "FOREIGN KEY constraint failed"},
+      {"unknown_patient", [](auto& in) { in.patient_id = "nobody"; }, "FOREIGN KEY constraint failed"},
       {"too_long", [](auto& in) { in.weeks = 100000; },
        "a treatment plan can run at most 520 weeks, not 100000"},
       {"past_9999", [](auto& in) { in.started_on = "9999-12-30"; },
@@ -243,9 +242,8 @@ TEST_F(Plans, SupersedeAnswersWhetherAPlanMatched) {
 TEST(PlanCommit, FailedCommitIsNeverAnsweredAsCreated) {
   test::TempDir dir;
   std::ostringstream log;
-  auto db = Database::open(dir.path(), {.utc_today = std::nullopt,
-                                        .log = &log,
-                                        .busy_timeout = std::chrono::milliseconds(0)});
+  auto db = Database::open(
+      dir.path(), {.utc_today = std::nullopt, .log = &log, .busy_timeout = std::chrono::milliseconds(0)});
   ASSERT_TRUE(db.has_value());
   Database& store = **db;
   const std::string patient = store.create_patient({.name = "p"})->id;

@@ -65,8 +65,7 @@ TEST_F(RowMapping, PatientFieldsByKind) {
   const Case cases[] = {
       {"integer_in_text", "UPDATE patients SET name = 7",
        "Invalid column type Integer at index: 1, name: name"},
-      {"null_in_text", "UPDATE patients SET name = NULL",
-       "Invalid column type Null at index: 1, name: name"},
+      {"null_in_text", "UPDATE patients SET name = NULL", "Invalid column type Null at index: 1, name: name"},
       {"real_in_optional", "UPDATE patients SET name = 'Ann', dob = 1.5",
        "Invalid column type Real at index: 4, name: dob"},
       {"blob_in_optional", "UPDATE patients SET dob = NULL, notes = x'00ff'",
@@ -106,8 +105,7 @@ TEST_F(RowMapping, IntegerFieldsByRangeAndKind) {
   tamper("UPDATE visits SET duration_min = 2147483648");
   EXPECT_EQ(failure_of(db->get_visit("v1")), "Integer 2147483648 out of range at index 4");
   tamper("UPDATE visits SET duration_min = 2.0");
-  EXPECT_EQ(failure_of(db->get_visit("v1")),
-            "Invalid column type Real at index: 4, name: duration_min");
+  EXPECT_EQ(failure_of(db->get_visit("v1")), "Invalid column type Real at index: 4, name: duration_min");
 }
 
 TEST_F(RowMapping, JoinedPatientNameAndSessionKind) {
@@ -115,8 +113,7 @@ TEST_F(RowMapping, JoinedPatientNameAndSessionKind) {
   EXPECT_EQ(failure_of(db->list_sessions_in_range("2024-01-01", "2024-01-01")),
             "Invalid column type Null at index: 3, name: name");
   tamper("UPDATE patients SET name = 'Ann'; UPDATE plan_sessions SET kind = NULL");
-  EXPECT_EQ(failure_of(db->list_plan_sessions("pl1")),
-            "Invalid column type Null at index: 3, name: kind");
+  EXPECT_EQ(failure_of(db->list_plan_sessions("pl1")), "Invalid column type Null at index: 3, name: kind");
 }
 
 TEST_F(RowMapping, OneBadRowFailsTheWholeList) {

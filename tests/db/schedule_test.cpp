@@ -27,18 +27,18 @@ TEST(Schedule, FourWeeksThreeTimesAWeekAcrossTheLeapDay) {
   const Schedule s = build("2024-02-26", 4, 3, 7, true);
   EXPECT_EQ(format_date(s.end), "2024-03-25");
   EXPECT_EQ(texts(s.acupuncture),
-            (std::vector<std::string>{"2024-02-26", "2024-02-28", "2024-03-01", "2024-03-04",
-                                      "2024-03-06", "2024-03-08", "2024-03-11", "2024-03-13",
-                                      "2024-03-15", "2024-03-18", "2024-03-20", "2024-03-22"}));
-  EXPECT_EQ(texts(s.herb_refills), (std::vector<std::string>{"2024-02-26", "2024-03-04",
-                                                             "2024-03-11", "2024-03-18"}));
+            (std::vector<std::string>{"2024-02-26", "2024-02-28", "2024-03-01", "2024-03-04", "2024-03-06",
+                                      "2024-03-08", "2024-03-11", "2024-03-13", "2024-03-15", "2024-03-18",
+                                      "2024-03-20", "2024-03-22"}));
+  EXPECT_EQ(texts(s.herb_refills),
+            (std::vector<std::string>{"2024-02-26", "2024-03-04", "2024-03-11", "2024-03-18"}));
 }
 
 TEST(Schedule, TwoWeeksTwiceAWeek) {
   const Schedule s = build("2024-01-01", 2, 2, 7, true);
   EXPECT_EQ(format_date(s.end), "2024-01-15");
-  EXPECT_EQ(texts(s.acupuncture), (std::vector<std::string>{"2024-01-01", "2024-01-04",
-                                                            "2024-01-08", "2024-01-11"}));
+  EXPECT_EQ(texts(s.acupuncture),
+            (std::vector<std::string>{"2024-01-01", "2024-01-04", "2024-01-08", "2024-01-11"}));
   EXPECT_EQ(texts(s.herb_refills), (std::vector<std::string>{"2024-01-01", "2024-01-08"}));
 }
 
@@ -49,8 +49,8 @@ struct OffsetCase {
 
 TEST(Schedule, DayOffsetsPerCadence) {
   const OffsetCase cases[] = {
-      {1, {0}},          {2, {0, 3}},          {3, {0, 2, 4}},       {0, {0, 3}},
-      {-4, {0, 3}},      {4, {0, 1, 2, 3}},    {5, {0, 1, 2, 3, 4}}, {8, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {1, {0}},     {2, {0, 3}},       {3, {0, 2, 4}},       {0, {0, 3}},
+      {-4, {0, 3}}, {4, {0, 1, 2, 3}}, {5, {0, 1, 2, 3, 4}}, {8, {0, 1, 2, 3, 4, 5, 6, 7}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(acupuncture_day_offsets(c.cadence, 1000), c.offsets) << "cadence " << c.cadence;
@@ -85,9 +85,7 @@ TEST(Schedule, ClampsAndCounts) {
     EXPECT_EQ(format_date(s.end), c.end) << c.name;
   }
   const Schedule eight = build("2024-01-01", 2, 8, 7, false);
-  EXPECT_EQ(std::count(eight.acupuncture.begin(), eight.acupuncture.end(),
-                       *parse_date("2024-01-08")),
-            2);
+  EXPECT_EQ(std::count(eight.acupuncture.begin(), eight.acupuncture.end(), *parse_date("2024-01-08")), 2);
   EXPECT_EQ(std::count(eight.acupuncture.begin(), eight.acupuncture.end(), eight.end), 0);
 }
 
@@ -124,9 +122,16 @@ TEST(Schedule, RefusesPlansBeyondOurBounds) {
 
 TEST(JsonPresent, OnlyEmptyBlankAndNullAreAbsent) {
   const std::pair<std::optional<std::string>, bool> cases[] = {
-      {std::nullopt, false}, {"", false},       {"   \t\n", false}, {"null", false},
-      {"  null ", false},    {"\xe3\x80\x80null\xc2\xa0", false},  // ideographic / no-break space
-      {"NULL", true},        {"{}", true},      {"[]", true},       {"nul", true},
+      {std::nullopt, false},
+      {"", false},
+      {"   \t\n", false},
+      {"null", false},
+      {"  null ", false},
+      {"\xe3\x80\x80null\xc2\xa0", false},  // ideographic / no-break space
+      {"NULL", true},
+      {"{}", true},
+      {"[]", true},
+      {"nul", true},
       {"{\"herbs\":[]}", true},
   };
   for (const auto& [text, present] : cases) {

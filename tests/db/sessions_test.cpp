@@ -23,8 +23,7 @@ class Sessions : public DbTest {
     plan = p->id;
   }
 
-  PlanSession add(const std::string& kind, const std::string& date, OptText time = {},
-                  OptInt minutes = {}) {
+  PlanSession add(const std::string& kind, const std::string& date, OptText time = {}, OptInt minutes = {}) {
     auto s = store().add_plan_session(plan, patient, kind, date, time, minutes);
     EXPECT_TRUE(s.has_value()) << s.error().message;
     return s.value_or(PlanSession{});
@@ -63,8 +62,8 @@ TEST_F(Sessions, AddFollowsTheKindRule) {
 }
 
 TEST_F(Sessions, AddNamingNoPlanOrPatientFails) {
-  for (auto [plan_id, patient_id] : {std::pair{std::string("nobody"), patient},
-                                     std::pair{plan, std::string("nobody")}}) {
+  for (auto [plan_id, patient_id] :
+       {std::pair{std::string("nobody"), patient}, std::pair{plan, std::string("nobody")}}) {
     auto s = store().add_plan_session(plan_id, patient_id, "acupuncture", "2024-01-01", {}, {});
     ASSERT_FALSE(s.has_value());
     EXPECT_EQ(s.error().message, "FOREIGN KEY constraint failed");
@@ -150,8 +149,7 @@ TEST_F(Sessions, CompleteUncompleteAndDelete) {
   EXPECT_EQ(store().uncomplete_session(s.id).value(), true);  // already open
   EXPECT_EQ(store().delete_session(s.id).value(), true);
   EXPECT_EQ(completed_at(), "<missing>");
-  for (auto op : {&Database::complete_session, &Database::uncomplete_session,
-                  &Database::delete_session}) {
+  for (auto op : {&Database::complete_session, &Database::uncomplete_session, &Database::delete_session}) {
     EXPECT_EQ((store().*op)("nobody").value(), false);
   }
 }

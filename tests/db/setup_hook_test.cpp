@@ -28,11 +28,12 @@ struct DirCase {
 
 TEST(AppDataDir, XdgDataHomeWhenAbsoluteElseHome) {
   const DirCase cases[] = {
-      {"xdg_absolute", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}},
-       "/data/com.lingvale.desktop"},
-      {"xdg_relative", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
+      {"xdg_absolute", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}, "/data/com.lingvale.desktop"},
+      {"xdg_relative",
+       {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
        "/home/u/.local/share/com.lingvale.desktop"},
-      {"xdg_empty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+      {"xdg_empty",
+       {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
        "/home/u/.local/share/com.lingvale.desktop"},
       {"home_only", {{"HOME", "/home/u"}}, "/home/u/.local/share/com.lingvale.desktop"},
       {"home_relative", {{"HOME", "u"}}, std::nullopt},

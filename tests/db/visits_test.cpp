@@ -11,19 +11,26 @@ class Visits : public DbTest {};
 
 TEST_F(Visits, CreateAnswersNullForColumnsItDoesNotWrite) {
   const std::string patient = add_patient();
-  VisitCreate in{.patient_id = patient, .date = "not a date", .time = "10:30",
-                 .duration_min = 45, .chief_complaint = "headache", .symptoms = "{\"a\":1}",
-                 .tongue = "pale", .pulse = "wiry", .notes = "", .pain_scale_pre = -3,
-                 .insurer_id = "ins", .insurance_plan_id = "plan"};
+  VisitCreate in{.patient_id = patient,
+                 .date = "not a date",
+                 .time = "10:30",
+                 .duration_min = 45,
+                 .chief_complaint = "headache",
+                 .symptoms = "{\"a\":1}",
+                 .tongue = "pale",
+                 .pulse = "wiry",
+                 .notes = "",
+                 .pain_scale_pre = -3,
+                 .insurer_id = "ins",
+                 .insurance_plan_id = "plan"};
   auto created = store().create_visit(in);
   ASSERT_TRUE(created.has_value()) << created.error().message;
   EXPECT_EQ(created->date, "not a date");
   EXPECT_EQ(created->duration_min, 45);
   EXPECT_EQ(created->pain_scale_pre, -3);
-  for (const OptText* none : {&created->diagnosis, &created->treatment_plan,
-                              &created->treatment_start, &created->treatment_end,
-                              &created->icd10_codes, &created->cpt_codes, &created->report_draft,
-                              &created->report_draft_en}) {
+  for (const OptText* none :
+       {&created->diagnosis, &created->treatment_plan, &created->treatment_start, &created->treatment_end,
+        &created->icd10_codes, &created->cpt_codes, &created->report_draft, &created->report_draft_en}) {
     EXPECT_FALSE(none->has_value());
   }
   EXPECT_FALSE(created->pain_scale_post.has_value());
@@ -65,11 +72,16 @@ TEST_F(Visits, DiagnosisAndSnapshotAreStoredAsReceived) {
 
 TEST_F(Visits, BillingUpdateKeepsAbsentColumns) {
   const std::string visit = add_visit(add_patient());
-  const VisitBillingUpdate full{.pain_scale_pre = 7, .pain_scale_post = 3,
-                                .treatment_start = "10:00", .treatment_end = "10:45",
-                                .icd10_codes = "[\"M54.5\"]", .cpt_codes = "[\"97810\"]",
-                                .insurer_id = "ins", .insurance_plan_id = "pl",
-                                .report_draft = "zh", .report_draft_en = "en"};
+  const VisitBillingUpdate full{.pain_scale_pre = 7,
+                                .pain_scale_post = 3,
+                                .treatment_start = "10:00",
+                                .treatment_end = "10:45",
+                                .icd10_codes = "[\"M54.5\"]",
+                                .cpt_codes = "[\"97810\"]",
+                                .insurer_id = "ins",
+                                .insurance_plan_id = "pl",
+                                .report_draft = "zh",
+                                .report_draft_en = "en"};
   EXPECT_EQ(store().update_visit_billing(visit, full).value(), true);
 
   EXPECT_EQ(store().update_visit_billing(visit, {.cpt_codes = "[\"97813\"]"}).value(), true);

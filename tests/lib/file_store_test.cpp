@@ -3,14 +3,14 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <sys/time.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <fstream>
 
-#include "lib/file_store.hpp"
 #include "expect_helpers.hpp"
+#include "lib/file_store.hpp"
 #include "temp_dir.hpp"
 
 namespace lgv {
@@ -25,7 +25,7 @@ std::string slurp(const fs::path& p) {
 }
 
 unsigned mode_of(const fs::path& p) {
-  struct ::stat st{};
+  struct ::stat st {};
   ::stat(p.c_str(), &st);
   return st.st_mode & 07777;
 }
@@ -42,15 +42,16 @@ class FileStore : public ::testing::Test {
 };
 
 TEST_F(FileStore, PlainComponentRule) {
-  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:", "a<b", "a>b", "a\"b", "a|b", "a?b",
-                          "a*b", "tab\there", "/etc"}) {
+  for (const char* bad :
+       {"", ".", "..", "a/b", "a\\b", "c:", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", "tab\there", "/etc"}) {
     EXPECT_FALSE(store::is_plain_component(bad)) << bad;
   }
   EXPECT_FALSE(store::is_plain_component(std::string("nul\0x", 5)));
   for (const char* good : {"a..b.pdf", "p1", "...", ".hidden", "王芳.pdf", "CLM 1.x12"}) {
     EXPECT_TRUE(store::is_plain_component(good)) << good;
   }
-  EXPECT_EQ(test::error_of(store::check_plain_component("a/b")), R"("a/b" is not a valid file or folder name)");
+  EXPECT_EQ(test::error_of(store::check_plain_component("a/b")),
+            R"("a/b" is not a valid file or folder name)");
 }
 
 TEST_F(FileStore, RefusedNamesTouchNothing) {
@@ -109,7 +110,7 @@ TEST_F(FileStore, FailedResaveKeepsTheOldFile) {
 TEST_F(FileStore, WriteFailureKeepsTheOldFileWhole) {
   // A file-size limit makes the write itself fail part way, for any user.
   ASSERT_TRUE(store::save_claim_file(data, "p1", "claim.x12", "good"));
-  struct ::rlimit old{};
+  struct ::rlimit old {};
   ::getrlimit(RLIMIT_FSIZE, &old);
   const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
   struct ::rlimit small = old;
@@ -137,7 +138,8 @@ TEST_F(FileStore, ReadFailures) {
   EXPECT_EQ(test::error_of(missing), "No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(data));
   ASSERT_TRUE(store::save_claim_file(data, "p1", "latin1.txt", "caf\xe9"));
-  EXPECT_EQ(test::error_of(store::read_claim_file(data, "p1", "latin1.txt")), "stream did not contain valid UTF-8");
+  EXPECT_EQ(test::error_of(store::read_claim_file(data, "p1", "latin1.txt")),
+            "stream did not contain valid UTF-8");
   fs::create_directories(data / "claims" / "p1" / "sub");
   EXPECT_EQ(test::error_of(store::read_claim_file(data, "p1", "sub")), "Is a directory (os error 21)");
 }
@@ -189,7 +191,8 @@ TEST_F(FileStore, ListedNamesThatAreNotUtf8) {
 TEST_F(FileStore, ListingFailures) {
   fs::create_directories(data / "claims");
   std::ofstream(data / "claims" / "file-not-folder") << "x";
-  EXPECT_EQ(test::error_of(store::list_claim_files(data, "file-not-folder")), "Not a directory (os error 20)");
+  EXPECT_EQ(test::error_of(store::list_claim_files(data, "file-not-folder")),
+            "Not a directory (os error 20)");
   // "claims" itself a file: the folder is absent, not an error.
   test::TempDir other;
   std::ofstream(other.path() / "claims") << "x";
@@ -207,7 +210,8 @@ TEST_F(FileStore, LookupFailuresOtherThanAbsenceAreErrors) {
   // A name too long for the system: the file cannot be looked up, so nothing is reported done.
   const std::string long_name(300, 'n');
   fs::create_directories(data / "claims" / "p1");
-  EXPECT_EQ(test::error_of(store::delete_claim_file(data, "p1", long_name)), "File name too long (os error 36)");
+  EXPECT_EQ(test::error_of(store::delete_claim_file(data, "p1", long_name)),
+            "File name too long (os error 36)");
   EXPECT_EQ(test::error_of(store::list_claim_files(data, long_name)), "File name too long (os error 36)");
   fs::create_directories(data / "claims");
   fs::create_symlink("loop", data / "claims" / "loop");
@@ -227,7 +231,8 @@ TEST_F(FileStore, Delete) {
   ASSERT_TRUE(store::save_claim_file(data, "p2", "keep.pdf", "x"));
   ::chmod((data / "claims" / "p2").c_str(), 0);
   if (::access((data / "claims" / "p2").c_str(), X_OK) != 0) {
-    EXPECT_EQ(test::error_of(store::delete_claim_file(data, "p2", "keep.pdf")), "Permission denied (os error 13)");
+    EXPECT_EQ(test::error_of(store::delete_claim_file(data, "p2", "keep.pdf")),
+              "Permission denied (os error 13)");
   }
   ::chmod((data / "claims" / "p2").c_str(), 0700);
   EXPECT_TRUE(fs::exists(data / "claims" / "p2" / "keep.pdf"));

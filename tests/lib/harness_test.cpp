@@ -37,13 +37,13 @@ class Harness : public ::testing::Test {
  protected:
   // Runs the harness once over `requests` with only the environment given here.
   HarnessRun run_harness(const std::vector<std::string>& requests, std::vector<std::string> env = {}) {
-    const fs::path in = tmp.path() / "in.txt", out = tmp.path() / "out.txt",
-                   errf = tmp.path() / "err.txt";
+    const fs::path in = tmp.path() / "in.txt", out = tmp.path() / "out.txt", errf = tmp.path() / "err.txt";
     {
       std::ofstream f(in);
       for (const auto& r : requests) f << r << '\n';
     }
-    if (env.empty()) env = {"XDG_DATA_HOME=" + tmp.path().string(), "PATH=" + stub_dir().string() + ":/usr/bin:/bin"};
+    if (env.empty())
+      env = {"XDG_DATA_HOME=" + tmp.path().string(), "PATH=" + stub_dir().string() + ":/usr/bin:/bin"};
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -149,15 +149,17 @@ TEST_F(Harness, OpensTheFolderWithoutAShellAndWithoutWaiting) {
   EXPECT_TRUE(fs::is_directory(folder));
   // The opener runs on its own; wait for its record.
   const fs::path opened = tmp.path() / "opened.txt";
-  for (int i = 0; i < 200 && !fs::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 200 && !fs::exists(opened); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_EQ(slurp(opened), "1\n" + folder.string() + "\n");
 }
 
 TEST_F(Harness, OpenerMissing) {
   auto r = run_harness({R"({"cmd":"open_claim_folder","args":{"patientId":"p1"}})"},
-               {"XDG_DATA_HOME=" + tmp.path().string(), "PATH=" + (tmp.path() / "empty").string()});
+                       {"XDG_DATA_HOME=" + tmp.path().string(), "PATH=" + (tmp.path() / "empty").string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.lines, std::vector<std::string>{R"j({"ok":false,"error":"No such file or directory (os error 2)"})j"});
+  EXPECT_EQ(r.lines,
+            std::vector<std::string>{R"j({"ok":false,"error":"No such file or directory (os error 2)"})j"});
 }
 
 TEST_F(Harness, SetupFailureEndsTheRun) {

@@ -19,13 +19,20 @@ std::string reason_for(Rec rec, const std::string& text) {
   const json v = json::parse(text);
   const auto reason = [](const auto& decoded) { return decoded ? std::string("ok") : decoded.error(); };
   switch (rec) {
-    case Rec::PatientCreate: return reason(decode_record<db::PatientCreate>(v));
-    case Rec::PatientUpdate: return reason(decode_record<db::PatientUpdate>(v));
-    case Rec::VisitCreate: return reason(decode_record<db::VisitCreate>(v));
-    case Rec::VisitBilling: return reason(decode_record<db::VisitBillingUpdate>(v));
-    case Rec::PlanCreate: return reason(decode_record<db::TreatmentPlanCreate>(v));
-    case Rec::PlanUpdate: return reason(decode_record<db::TreatmentPlanUpdate>(v));
-    case Rec::Clinic: return reason(decode_record<db::ClinicProfileUpdate>(v));
+    case Rec::PatientCreate:
+      return reason(decode_record<db::PatientCreate>(v));
+    case Rec::PatientUpdate:
+      return reason(decode_record<db::PatientUpdate>(v));
+    case Rec::VisitCreate:
+      return reason(decode_record<db::VisitCreate>(v));
+    case Rec::VisitBilling:
+      return reason(decode_record<db::VisitBillingUpdate>(v));
+    case Rec::PlanCreate:
+      return reason(decode_record<db::TreatmentPlanCreate>(v));
+    case Rec::PlanUpdate:
+      return reason(decode_record<db::TreatmentPlanUpdate>(v));
+    case Rec::Clinic:
+      return reason(decode_record<db::ClinicProfileUpdate>(v));
   }
   return "unreachable";
 }
@@ -44,8 +51,7 @@ std::string array_of(std::initializer_list<std::string> head, int nulls, const c
   return s + "]";
 }
 
-constexpr const char* kPlanRequired =
-    R"("patient_id":"p","created_visit_id":"v","started_on":"2024-03-05")";
+constexpr const char* kPlanRequired = R"("patient_id":"p","created_visit_id":"v","started_on":"2024-03-05")";
 
 struct Case {
   Rec rec;
@@ -54,8 +60,8 @@ struct Case {
 };
 
 TEST(InputRecords, FaultsAreReportedExactlyAndInOrder) {
-  const std::string plan_ok = std::string("{") + kPlanRequired +
-                              R"(,"weeks":4,"acupuncture_cadence":2,"herb_cadence_days":7)";
+  const std::string plan_ok =
+      std::string("{") + kPlanRequired + R"(,"weeks":4,"acupuncture_cadence":2,"herb_cadence_days":7)";
   const Case cases[] = {
       // treatment-plan create
       {Rec::PlanCreate, "{}", "missing field `patient_id`"},
@@ -91,11 +97,13 @@ TEST(InputRecords, FaultsAreReportedExactlyAndInOrder) {
       {Rec::PatientCreate, R"({"name":null})", "invalid type: null, expected a string"},
       {Rec::PatientCreate, R"({"Name":"x","firstName":"y"})", "missing field `name`"},
       {Rec::PatientCreate, R"({"phone":5})", "invalid type: integer `5`, expected a string"},
-      {Rec::PatientCreate, R"({"name":"n","phone":5,"address":6})", "invalid type: integer `6`, expected a string"},
+      {Rec::PatientCreate, R"({"name":"n","phone":5,"address":6})",
+       "invalid type: integer `6`, expected a string"},
       {Rec::PatientCreate, R"({"name":"n","address":{"city":"x"}})", "invalid type: map, expected a string"},
       {Rec::PatientCreate, R"(["n"])", "invalid length 1, expected struct PatientCreate with 19 elements"},
       {Rec::PatientCreate, array_of({}, 19), "invalid type: null, expected a string"},
-      {Rec::PatientCreate, array_of({"\"n\""}, 18, "1"), "invalid length 20, expected fewer elements in array"},
+      {Rec::PatientCreate, array_of({"\"n\""}, 18, "1"),
+       "invalid length 20, expected fewer elements in array"},
       {Rec::PatientCreate, R"("x")", R"(invalid type: string "x", expected struct PatientCreate)"},
       {Rec::PatientUpdate, "[]", "invalid length 0, expected struct PatientUpdate with 19 elements"},
       {Rec::PatientUpdate, "null", "invalid type: null, expected struct PatientUpdate"},
@@ -107,7 +115,8 @@ TEST(InputRecords, FaultsAreReportedExactlyAndInOrder) {
       {Rec::VisitCreate, R"({"patient_id":"p","date":"d","time":5,"duration_min":"x"})",
        R"(invalid type: string "x", expected i32)"},
       {Rec::VisitCreate, R"({"patientId":"p","date":"d"})", "missing field `patient_id`"},
-      {Rec::VisitCreate, R"({"patient_id":"p","date":"d","symptoms":{"a":1}})", "invalid type: map, expected a string"},
+      {Rec::VisitCreate, R"({"patient_id":"p","date":"d","symptoms":{"a":1}})",
+       "invalid type: map, expected a string"},
       {Rec::VisitCreate, R"({"patient_id":"p","date":"d","duration_min":45.0})",
        "invalid type: floating point `45.0`, expected i32"},
       {Rec::VisitCreate, R"({"patient_id":"p","date":"d","duration_min":2147483648})",
@@ -117,15 +126,18 @@ TEST(InputRecords, FaultsAreReportedExactlyAndInOrder) {
       {Rec::VisitCreate, R"({"patient_id":"p","date":"d","pain_scale_pre":"7"})",
        R"(invalid type: string "7", expected i32)"},
       {Rec::VisitCreate, R"(["p","d"])", "invalid length 2, expected struct VisitCreate with 12 elements"},
-      {Rec::VisitCreate, array_of({"\"p\"", "\"d\""}, 10, "{}"), "invalid length 13, expected fewer elements in array"},
+      {Rec::VisitCreate, array_of({"\"p\"", "\"d\""}, 10, "{}"),
+       "invalid length 13, expected fewer elements in array"},
       {Rec::VisitCreate, array_of({"\"p\"", "null"}, 10), "invalid type: null, expected a string"},
       {Rec::VisitCreate, R"("v")", R"(invalid type: string "v", expected struct VisitCreate)"},
       {Rec::VisitBilling, "[]", "invalid length 0, expected struct VisitBillingUpdate with 10 elements"},
       {Rec::VisitBilling, "null", "invalid type: null, expected struct VisitBillingUpdate"},
-      {Rec::VisitBilling, R"({"report_draft":1,"cpt_codes":[]})", "invalid type: sequence, expected a string"},
+      {Rec::VisitBilling, R"({"report_draft":1,"cpt_codes":[]})",
+       "invalid type: sequence, expected a string"},
       // clinic profile
       {Rec::Clinic, R"({"tax_id":5,"clinic_fax":true})", "invalid type: boolean `true`, expected a string"},
-      {Rec::Clinic, array_of({}, 16), "invalid length 16, expected struct ClinicProfileUpdate with 17 elements"},
+      {Rec::Clinic, array_of({}, 16),
+       "invalid length 16, expected struct ClinicProfileUpdate with 17 elements"},
       {Rec::Clinic, array_of({}, 17, "1"), "invalid length 18, expected fewer elements in array"},
       {Rec::Clinic, array_of({"\"a\"", "\"b\"", "3"}, 15), "invalid type: integer `3`, expected a string"},
       {Rec::Clinic, "[]", "invalid length 0, expected struct ClinicProfileUpdate with 17 elements"},
@@ -152,10 +164,10 @@ TEST(InputRecords, ShapesThatDecode) {
 
 TEST(InputRecords, ObjectFormValues) {
   // The last of two repeated keys wins; extra keys and camelCase keys are skipped.
-  auto plan = decode_record<db::TreatmentPlanCreate>(json::parse(
-      std::string("{") + kPlanRequired +
-      R"(,"weeks":2,"weeks":4,"acupuncture_cadence":-1,"herb_cadence_days":2147483647,)"
-      R"("status":"x","ends_on":5,"id":[],"visit_duration_min":null,"visitTime":"09:00"})"));
+  auto plan = decode_record<db::TreatmentPlanCreate>(
+      json::parse(std::string("{") + kPlanRequired +
+                  R"(,"weeks":2,"weeks":4,"acupuncture_cadence":-1,"herb_cadence_days":2147483647,)"
+                  R"("status":"x","ends_on":5,"id":[],"visit_duration_min":null,"visitTime":"09:00"})"));
   ASSERT_TRUE(plan) << test::error_of(plan);
   EXPECT_EQ(plan->weeks, 4);
   EXPECT_EQ(plan->acupuncture_cadence, -1);
@@ -190,8 +202,8 @@ TEST(InputRecords, ObjectFormValues) {
   EXPECT_EQ(visit->pain_scale_pre, -3);
   EXPECT_EQ(visit->duration_min, 0);
 
-  auto clinic = decode_record<db::ClinicProfileUpdate>(
-      json::parse(R"({"clinic_name":"A","clinic_name":"B","clinicName":"C","npi_number":"abc","id":"default"})"));
+  auto clinic = decode_record<db::ClinicProfileUpdate>(json::parse(
+      R"({"clinic_name":"A","clinic_name":"B","clinicName":"C","npi_number":"abc","id":"default"})"));
   ASSERT_TRUE(clinic);
   EXPECT_EQ(clinic->clinic_name, "B");
   EXPECT_EQ(clinic->npi_number, "abc");
@@ -208,8 +220,8 @@ TEST(InputRecords, ArrayFormFillsFieldsByPosition) {
   EXPECT_EQ(visit->pain_scale_pre, 3);
   EXPECT_EQ(visit->insurance_plan_id, "plan");
 
-  auto billing = decode_record<db::VisitBillingUpdate>(
-      json::parse(R"([1,2,"a","b","c","d","e","f","g","h"])"));
+  auto billing =
+      decode_record<db::VisitBillingUpdate>(json::parse(R"([1,2,"a","b","c","d","e","f","g","h"])"));
   ASSERT_TRUE(billing);
   EXPECT_EQ(billing->pain_scale_post, 2);
   EXPECT_EQ(billing->report_draft_en, "h");
@@ -217,13 +229,13 @@ TEST(InputRecords, ArrayFormFillsFieldsByPosition) {
 
 TEST(InputRecords, DataArgumentLookup) {
   const json no_data = json::parse(R"({"Data":{}})");
-  auto missing = decode_record_arg<db::TreatmentPlanCreate>(CommandArgs::json(no_data),
-                                                            "create_treatment_plan", "data");
+  auto missing =
+      decode_record_arg<db::TreatmentPlanCreate>(CommandArgs::json(no_data), "create_treatment_plan", "data");
   EXPECT_EQ(test::error_of(missing),
             "invalid args `data` for command `create_treatment_plan`: command "
             "create_treatment_plan missing required key data");
-  auto raw = decode_record_arg<db::ClinicProfileUpdate>(CommandArgs::raw_bytes(),
-                                                        "upsert_clinic_profile", "data");
+  auto raw =
+      decode_record_arg<db::ClinicProfileUpdate>(CommandArgs::raw_bytes(), "upsert_clinic_profile", "data");
   EXPECT_EQ(test::error_of(raw),
             "invalid args `data` for command `upsert_clinic_profile`: command "
             "upsert_clinic_profile expected a value for key data but the IPC call used a bytes "

@@ -19,7 +19,10 @@ TEST(JsonString, EscapesOnlyWhatMustBeEscaped) {
       {"/\x7f", "\"/\x7f\""},
       {"王芳 é", "\"王芳 é\""},
       {R"({"a":[1,"x"]})", R"("{\"a\":[1,\"x\"]}")"},
-      {"bad\xff" "end", "\"bad\xEF\xBF\xBD" "end\""},  // ill-formed UTF-8 never leaves as such
+      {"bad\xff"
+       "end",
+       "\"bad\xEF\xBF\xBD"
+       "end\""},  // ill-formed UTF-8 never leaves as such
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(json_string(text), expected) << text;
 }
@@ -54,13 +57,12 @@ TEST(RecordJson, PatientWithNameAloneCarriesEveryKey) {
   p.id = "p1";
   p.name = "王芳";
   p.created_at = "2024-03-05T10:00:00+00:00";
-  EXPECT_EQ(json_of(p),
-            R"({"id":"p1","name":"王芳","first_name":null,"last_name":null,"dob":null,)"
-            R"("gender":null,"constitution":null,"allergies":null,"notes":null,)"
-            R"("insurance_id":null,"insurance_policy":null,"insurance_group":null,)"
-            R"("insurance_plan_id":null,"phone":null,"email":null,"address":null,)"
-            R"("medical_history":null,"emergency_contact":null,"insurance_card_front":null,)"
-            R"("insurance_card_back":null,"created_at":"2024-03-05T10:00:00+00:00"})");
+  EXPECT_EQ(json_of(p), R"({"id":"p1","name":"王芳","first_name":null,"last_name":null,"dob":null,)"
+                        R"("gender":null,"constitution":null,"allergies":null,"notes":null,)"
+                        R"("insurance_id":null,"insurance_policy":null,"insurance_group":null,)"
+                        R"("insurance_plan_id":null,"phone":null,"email":null,"address":null,)"
+                        R"("medical_history":null,"emergency_contact":null,"insurance_card_front":null,)"
+                        R"("insurance_card_back":null,"created_at":"2024-03-05T10:00:00+00:00"})");
 }
 
 TEST(RecordJson, VisitKeepsEmptyTextZeroAndNegativeNumbers) {
@@ -75,14 +77,29 @@ TEST(RecordJson, VisitKeepsEmptyTextZeroAndNegativeNumbers) {
   v.diagnosis = R"({"pattern":"Qi"})";
   v.created_at = "t";
   const std::string text = json_of(v);
-  EXPECT_EQ(keys_in_order(text),
-            (std::vector<std::string>{"id", "patient_id", "date", "time", "duration_min",
-                                      "chief_complaint", "symptoms", "tongue", "pulse",
-                                      "diagnosis", "treatment_plan", "notes", "pain_scale_pre",
-                                      "pain_scale_post", "treatment_start", "treatment_end",
-                                      "icd10_codes", "cpt_codes", "insurer_id",
-                                      "insurance_plan_id", "report_draft", "report_draft_en",
-                                      "created_at"}));
+  EXPECT_EQ(keys_in_order(text), (std::vector<std::string>{"id",
+                                                           "patient_id",
+                                                           "date",
+                                                           "time",
+                                                           "duration_min",
+                                                           "chief_complaint",
+                                                           "symptoms",
+                                                           "tongue",
+                                                           "pulse",
+                                                           "diagnosis",
+                                                           "treatment_plan",
+                                                           "notes",
+                                                           "pain_scale_pre",
+                                                           "pain_scale_post",
+                                                           "treatment_start",
+                                                           "treatment_end",
+                                                           "icd10_codes",
+                                                           "cpt_codes",
+                                                           "insurer_id",
+                                                           "insurance_plan_id",
+                                                           "report_draft",
+                                                           "report_draft_en",
+                                                           "created_at"}));
   EXPECT_NE(text.find(R"("time":"","duration_min":0,)"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("pain_scale_pre":-3,"pain_scale_post":null,)"), std::string::npos);
   EXPECT_NE(text.find(R"("diagnosis":"{\"pattern\":\"Qi\"}")"), std::string::npos);
@@ -95,35 +112,31 @@ TEST(RecordJson, PlanSessionScheduledSessionProfileAndClaimFile) {
   plan.id = "t";
   plan.acupuncture_cadence = 2;
   plan.herb_cadence_days = 7;
-  EXPECT_EQ(json_of(plan),
-            R"({"id":"t","patient_id":"","created_visit_id":"","started_on":"","ends_on":"",)"
-            R"("status":"","formula_json":null,"acupoints_json":null,"acupuncture_cadence":2,)"
-            R"("herb_cadence_days":7,"notes":null,"created_at":""})");
+  EXPECT_EQ(json_of(plan), R"({"id":"t","patient_id":"","created_visit_id":"","started_on":"","ends_on":"",)"
+                           R"("status":"","formula_json":null,"acupoints_json":null,"acupuncture_cadence":2,)"
+                           R"("herb_cadence_days":7,"notes":null,"created_at":""})");
 
   db::PlanSession s;
   s.id = "s";
   s.duration_min = 60;
-  EXPECT_EQ(json_of(s),
-            R"({"id":"s","plan_id":"","patient_id":"","kind":"","scheduled_date":"",)"
-            R"("scheduled_time":null,"duration_min":60,"completed_at":null,"notes":null})");
+  EXPECT_EQ(json_of(s), R"({"id":"s","plan_id":"","patient_id":"","kind":"","scheduled_date":"",)"
+                        R"("scheduled_time":null,"duration_min":60,"completed_at":null,"notes":null})");
 
   db::ScheduledSession ss;
   ss.patient_name = "N";
   EXPECT_EQ(keys_in_order(json_of(ss)),
-            (std::vector<std::string>{"id", "plan_id", "patient_id", "patient_name", "kind",
-                                      "scheduled_date", "scheduled_time", "duration_min",
-                                      "completed_at", "notes"}));
+            (std::vector<std::string>{"id", "plan_id", "patient_id", "patient_name", "kind", "scheduled_date",
+                                      "scheduled_time", "duration_min", "completed_at", "notes"}));
 
   db::ClinicProfile cp;
   cp.id = "default";
   cp.updated_at = "u";
   EXPECT_EQ(keys_in_order(json_of(cp)),
             (std::vector<std::string>{
-                "id", "clinic_name", "clinic_address", "clinic_address_street",
-                "clinic_address_city", "clinic_address_state", "clinic_address_zip",
-                "clinic_phone", "clinic_fax", "provider_name", "provider_first_name",
-                "provider_last_name", "provider_credentials", "npi_number", "state_license",
-                "tax_id", "oa_submitter_id", "default_cpt_codes", "updated_at"}));
+                "id", "clinic_name", "clinic_address", "clinic_address_street", "clinic_address_city",
+                "clinic_address_state", "clinic_address_zip", "clinic_phone", "clinic_fax", "provider_name",
+                "provider_first_name", "provider_last_name", "provider_credentials", "npi_number",
+                "state_license", "tax_id", "oa_submitter_id", "default_cpt_codes", "updated_at"}));
 
   EXPECT_EQ(json_of(ClaimFile{"a.x12", "/d/claims/p/a.x12", 0, 1709632800}),
             R"({"filename":"a.x12","path":"/d/claims/p/a.x12","size_bytes":0,"created_at":1709632800})");

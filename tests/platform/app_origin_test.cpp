@@ -11,7 +11,9 @@ struct UriCase {
   bool app;
   bool web;
 };
-void PrintTo(const UriCase& c, std::ostream* os) { *os << c.uri; }
+void PrintTo(const UriCase& c, std::ostream* os) {
+  *os << c.uri;
+}
 
 class Origins : public ::testing::TestWithParam<UriCase> {};
 
@@ -28,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UriCase{"lgv://localhost.evil.example/", false, false},
                       UriCase{"lgv://localhost:8080/", false, false}, UriCase{"lgv://other/", false, false},
                       UriCase{"LGV://localhost/", false, false}, UriCase{"file:///etc/passwd", false, false},
-                      UriCase{"about:blank", false, false}, UriCase{"asset://localhost/%2Ftmp%2Fa.png", false, false},
+                      UriCase{"about:blank", false, false},
+                      UriCase{"asset://localhost/%2Ftmp%2Fa.png", false, false},
                       UriCase{"https://lingvale.example/en/", false, true},
                       UriCase{"http://127.0.0.1:8787/api", false, true}, UriCase{"https://", false, false},
                       UriCase{"https:///path", false, false}, UriCase{"https://a b/", false, false},

@@ -37,7 +37,9 @@ void expect_round_trip(lgv::AssetTable table, const fs::path& dist) {
   EXPECT_EQ(in_table, on_disk);
 }
 
-TEST(AssetRoundTrip, FixtureFolder) { expect_round_trip(lgv_test::fixture_assets(), LGV_FIXTURE_DIST); }
+TEST(AssetRoundTrip, FixtureFolder) {
+  expect_round_trip(lgv_test::fixture_assets(), LGV_FIXTURE_DIST);
+}
 
 TEST(AssetRoundTrip, EmbeddedUi) {
   if (!fs::is_directory(LGV_UI_DIST)) GTEST_SKIP() << "ui/dist is not built";

@@ -14,7 +14,9 @@ struct ResolveCase {
   const char* key;
   const char* content_type;
 };
-void PrintTo(const ResolveCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+  *os << '"' << c.path << '"';
+}
 
 class ResolveAsset : public ::testing::TestWithParam<ResolveCase> {};
 
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The entry document, however it is asked for.
         ResolveCase{"/", "/index.html", "text/html"}, ResolveCase{"", "/index.html", "text/html"},
-        ResolveCase{"/index.html", "/index.html", "text/html"}, ResolveCase{"/index", "/index.html", "text/html"},
+        ResolveCase{"/index.html", "/index.html", "text/html"},
+        ResolveCase{"/index", "/index.html", "text/html"},
         ResolveCase{"index.html", "/index.html", "text/html"},
         // Client-side routes have no file and fall back to the entry document.
         ResolveCase{"/patients/detail", "/index.html", "text/html"},
@@ -40,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"/mountains", "/index.html", "text/html"},
         ResolveCase{"/mountains.webp", "/mountains.webp", "image/webp"},
         ResolveCase{"/mountains.png", "/mountains.png", "image/png"},
-        ResolveCase{"/about", "/about.html", "text/html"}, ResolveCase{"/docs", "/docs/index.html", "text/html"},
+        ResolveCase{"/about", "/about.html", "text/html"},
+        ResolveCase{"/docs", "/docs/index.html", "text/html"},
         ResolveCase{"/docs/", "/docs/index.html", "text/html"},
         // Exactly one trailing "/" is removed.
         ResolveCase{"/assets/app.js/", "/assets/app.js", "text/javascript"},
@@ -77,7 +81,9 @@ TEST(ResolveAsset, WithoutAnEntryDocumentNamesThePathAsGiven) {
   EXPECT_EQ(asset.error(), "asset not found: /patients/detail%2F");
 }
 
-TEST(ResolveAsset, EmptyTableWhenTheUiIsNotBuilt) { EXPECT_TRUE(lgv_test::empty_assets().empty()); }
+TEST(ResolveAsset, EmptyTableWhenTheUiIsNotBuilt) {
+  EXPECT_TRUE(lgv_test::empty_assets().empty());
+}
 
 TEST(ResolveAsset, TableIsSortedForLookUp) {
   const auto table = lgv_test::fixture_assets();
@@ -110,7 +116,9 @@ struct DecodeCase {
   const char* in;
   const char* out;
 };
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.in << '"'; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << '"' << c.in << '"';
+}
 
 class PercentDecode : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -128,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"%FF", "\uFFFD"}, DecodeCase{"%C3", "\uFFFD"}, DecodeCase{"%C3x", "\uFFFDx"},
                       DecodeCase{"%E4%B8", "\uFFFD"}, DecodeCase{"%E4%B8%E4%B8%AD", "\uFFFD中"},
                       DecodeCase{"%ED%A0%80", "\uFFFD\uFFFD\uFFFD"}, DecodeCase{"%C0%AF", "\uFFFD\uFFFD"},
-                      DecodeCase{"%F4%90%80%80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, DecodeCase{"\xFF/a", "\uFFFD/a"}));
+                      DecodeCase{"%F4%90%80%80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"\xFF/a", "\uFFFD/a"}));
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -26,13 +26,16 @@ class CardFolder : public ::testing::Test {
     fs::create_symlink(cards() / "p1_front.png", cards() / "alias.png");
     fs::create_directory_symlink(tmp_.path(), cards() / "up");
   }
-  static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  static void write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
   fs::path cards() const { return tmp_.path() / "cards"; }
   // The request path the page's convertFileSrc(path, "lgv-card") makes: "/" + encodeURIComponent(path).
   static std::string encoded(const std::string& path) {
     std::string out = "/";
     for (unsigned char c : path) {
-      if (std::isalnum(c) || std::string_view{"-_.!~*'()"}.find(static_cast<char>(c)) != std::string_view::npos) {
+      if (std::isalnum(c) ||
+          std::string_view{"-_.!~*'()"}.find(static_cast<char>(c)) != std::string_view::npos) {
         out.push_back(static_cast<char>(c));
       } else {
         static const char hex[] = "0123456789ABCDEF";
@@ -93,9 +96,15 @@ TEST_F(CardFolder, MissingCardsFolderServesNothing) {
 
 TEST(CardContentType, PictureTypesByExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a.png", "image/png"},   {"a.JPG", "image/jpeg"}, {"a.jpeg", "image/jpeg"},
-      {"a.gif", "image/gif"},   {"a.webp", "image/webp"}, {"a.bmp", "image/bmp"},
-      {"a.HEIC", "image/heic"}, {"a.pdf", "application/octet-stream"}, {"a", "application/octet-stream"},
+      {"a.png", "image/png"},
+      {"a.JPG", "image/jpeg"},
+      {"a.jpeg", "image/jpeg"},
+      {"a.gif", "image/gif"},
+      {"a.webp", "image/webp"},
+      {"a.bmp", "image/bmp"},
+      {"a.HEIC", "image/heic"},
+      {"a.pdf", "application/octet-stream"},
+      {"a", "application/octet-stream"},
   };
   for (const auto& [name, type] : cases) EXPECT_EQ(lgv::card_content_type(name), type) << name;
 }

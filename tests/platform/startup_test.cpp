@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <pthread.h>
+#include <ostream>
 
 #include <cstring>
 #include <stdexcept>
@@ -28,8 +28,9 @@ TEST(AppContext, HoldsTheFixedConfiguration) {
   EXPECT_EQ(c.window.height, 800);
   EXPECT_TRUE(c.window.resizable);
   EXPECT_EQ(c.dev_server_url, "http://localhost:1420/");
-  EXPECT_EQ(c.bundle_icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                                       "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"}));
+  EXPECT_EQ(c.bundle_icons,
+            (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                      "icons/icon.icns", "icons/icon.ico"}));
   EXPECT_FALSE(c.content_security_policy.has_value());
   EXPECT_TRUE(c.permissions.allowed_commands.empty());
   EXPECT_TRUE(c.permissions.denied_commands.empty());
@@ -86,7 +87,9 @@ struct VersionCase {
   bool ok;
   int major, minor, patch;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class SemanticVersion : public ::testing::TestWithParam<VersionCase> {};
 
@@ -100,11 +103,12 @@ TEST_P(SemanticVersion, Parses) {
   EXPECT_EQ(v->patch, c.patch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SemanticVersion,
-                         ::testing::Values(VersionCase{"1.0.2", true, 1, 0, 2}, VersionCase{"10.20.30", true, 10, 20, 30},
-                                           VersionCase{"1.0", false, 0, 0, 0}, VersionCase{"1.0.2.0", false, 0, 0, 0},
-                                           VersionCase{"01.0.2", false, 0, 0, 0}, VersionCase{"1.0.x", false, 0, 0, 0},
-                                           VersionCase{"", false, 0, 0, 0}, VersionCase{"-1.0.2", false, 0, 0, 0},
-                                           VersionCase{"1.0.2 ", false, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SemanticVersion,
+    ::testing::Values(VersionCase{"1.0.2", true, 1, 0, 2}, VersionCase{"10.20.30", true, 10, 20, 30},
+                      VersionCase{"1.0", false, 0, 0, 0}, VersionCase{"1.0.2.0", false, 0, 0, 0},
+                      VersionCase{"01.0.2", false, 0, 0, 0}, VersionCase{"1.0.x", false, 0, 0, 0},
+                      VersionCase{"", false, 0, 0, 0}, VersionCase{"-1.0.2", false, 0, 0, 0},
+                      VersionCase{"1.0.2 ", false, 0, 0, 0}));
 
 }  // namespace

@@ -108,7 +108,9 @@ void ServiceTest::SetUpTestSuite() {
   token_ = api.sign_up("suite@clinic.example");
 }
 
-void ServiceTest::TearDownTestSuite() { service_.reset(); }
+void ServiceTest::TearDownTestSuite() {
+  service_.reset();
+}
 
 void ServiceTest::SetUp() {
   api_ = std::make_unique<Api>(service_->port());

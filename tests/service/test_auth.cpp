@@ -44,13 +44,16 @@ TEST_F(AuthTest, RegisterThenSignInThenProfile) {
 }
 
 TEST_F(AuthTest, EmailIsCaseInsensitiveAndTakenOnce) {
-  ASSERT_EQ(api_->post("/api/auth/register", {{"email", "Lee@Clinic.example"}, {"password", "abcdefgh"}, {"name", "Lee"}})
+  ASSERT_EQ(api_->post("/api/auth/register",
+                       {{"email", "Lee@Clinic.example"}, {"password", "abcdefgh"}, {"name", "Lee"}})
                 .status,
             201);
-  auto again = api_->post("/api/auth/register", {{"email", "lee@clinic.example"}, {"password", "abcdefgh"}, {"name", "L"}});
+  auto again = api_->post("/api/auth/register",
+                          {{"email", "lee@clinic.example"}, {"password", "abcdefgh"}, {"name", "L"}});
   EXPECT_EQ(again.status, 409);
   EXPECT_EQ(again.body["detail"], "An account with this email already exists");
-  EXPECT_EQ(api_->post("/api/auth/login", {{"email", "LEE@clinic.example"}, {"password", "abcdefgh"}}).status, 200);
+  EXPECT_EQ(api_->post("/api/auth/login", {{"email", "LEE@clinic.example"}, {"password", "abcdefgh"}}).status,
+            200);
 }
 
 TEST_F(AuthTest, RegistrationRejectsBadFields) {
@@ -63,8 +66,10 @@ TEST_F(AuthTest, RegistrationRejectsBadFields) {
       {{{"email", "no-at-sign"}, {"password", "abcdefgh"}, {"name", "A"}}, "Enter a valid email address"},
       {{{"email", "a@b"}, {"password", "abcdefgh"}, {"name", "A"}}, "Enter a valid email address"},
       {{{"email", 7}, {"password", "abcdefgh"}, {"name", "A"}}, "Email must be text"},
-      {{{"email", "a@b.example"}, {"password", "1234567"}, {"name", "A"}}, "Password must be at least 8 characters"},
-      {{{"email", "a@b.example"}, {"password", std::string(2000, 'x')}, {"name", "A"}}, "Password is too long"},
+      {{{"email", "a@b.example"}, {"password", "1234567"}, {"name", "A"}},
+       "Password must be at least 8 characters"},
+      {{{"email", "a@b.example"}, {"password", std::string(2000, 'x')}, {"name", "A"}},
+       "Password is too long"},
       {{{"email", "a@b.example"}, {"password", "abcdefgh"}}, "Name is required"},
       {{{"email", "a@b.example"}, {"password", "abcdefgh"}, {"name", "   "}}, "Name is required"},
   };
@@ -74,15 +79,19 @@ TEST_F(AuthTest, RegistrationRejectsBadFields) {
     EXPECT_EQ(r.body["detail"], c.detail) << c.body.dump();
   }
   // Eight characters that are not ASCII count as eight.
-  EXPECT_EQ(api_->post("/api/auth/register", {{"email", "zh@b.example"}, {"password", "青岚青岚青岚青岚"}, {"name", "王"}}).status,
+  EXPECT_EQ(api_->post("/api/auth/register",
+                       {{"email", "zh@b.example"}, {"password", "青岚青岚青岚青岚"}, {"name", "王"}})
+                .status,
             201);
 }
 
 TEST_F(AuthTest, WrongPasswordAndUnknownEmailGetTheSameAnswer) {
   api_->sign_up("known@clinic.example", "right-password");
   api_->clear_token();
-  auto wrong = api_->post("/api/auth/login", {{"email", "known@clinic.example"}, {"password", "wrong-password"}});
-  auto unknown = api_->post("/api/auth/login", {{"email", "nobody@clinic.example"}, {"password", "wrong-password"}});
+  auto wrong =
+      api_->post("/api/auth/login", {{"email", "known@clinic.example"}, {"password", "wrong-password"}});
+  auto unknown =
+      api_->post("/api/auth/login", {{"email", "nobody@clinic.example"}, {"password", "wrong-password"}});
   EXPECT_EQ(wrong.status, 401);
   EXPECT_EQ(unknown.status, 401);
   EXPECT_EQ(wrong.body, unknown.body);
@@ -157,20 +166,27 @@ TEST_F(AuthTest, RepeatedFailuresLockTheEmailButNotOthers) {
   api_->sign_up("other@clinic.example", "the-password");
   api_->clear_token();
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(api_->post("/api/auth/login", {{"email", "target@clinic.example"}, {"password", "guess"}}).status, 401);
+    EXPECT_EQ(
+        api_->post("/api/auth/login", {{"email", "target@clinic.example"}, {"password", "guess"}}).status,
+        401);
   // Locked now, even with the right password.
-  auto locked = api_->post("/api/auth/login", {{"email", "target@clinic.example"}, {"password", "the-password"}});
+  auto locked =
+      api_->post("/api/auth/login", {{"email", "target@clinic.example"}, {"password", "the-password"}});
   EXPECT_EQ(locked.status, 429);
-  EXPECT_TRUE(locked.body["detail"].get<std::string>().starts_with("Too many failed sign-in attempts")) << locked.raw;
+  EXPECT_TRUE(locked.body["detail"].get<std::string>().starts_with("Too many failed sign-in attempts"))
+      << locked.raw;
   // The other account still signs in.
-  EXPECT_EQ(api_->post("/api/auth/login", {{"email", "other@clinic.example"}, {"password", "the-password"}}).status, 200);
+  EXPECT_EQ(
+      api_->post("/api/auth/login", {{"email", "other@clinic.example"}, {"password", "the-password"}}).status,
+      200);
 }
 
 TEST_F(AuthTest, FailuresFromOneAddressAreLimitedAcrossEmails) {
   api_->sign_up("spray@clinic.example", "the-password");
   api_->clear_token();
   for (int i = 0; i < 6; ++i)
-    api_->post("/api/auth/login", {{"email", "guess" + std::to_string(i) + "@clinic.example"}, {"password", "x"}});
+    api_->post("/api/auth/login",
+               {{"email", "guess" + std::to_string(i) + "@clinic.example"}, {"password", "x"}});
   auto r = api_->post("/api/auth/login", {{"email", "spray@clinic.example"}, {"password", "the-password"}});
   EXPECT_EQ(r.status, 429);
 }
@@ -180,8 +196,11 @@ TEST_F(AuthTest, SuccessfulSignInClearsTheEmailsFailures) {
   api_->clear_token();
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 2; ++i)
-      EXPECT_EQ(api_->post("/api/auth/login", {{"email", "reset@clinic.example"}, {"password", "nope"}}).status, 401);
-    EXPECT_EQ(api_->post("/api/auth/login", {{"email", "reset@clinic.example"}, {"password", "the-password"}}).status,
+      EXPECT_EQ(
+          api_->post("/api/auth/login", {{"email", "reset@clinic.example"}, {"password", "nope"}}).status,
+          401);
+    EXPECT_EQ(api_->post("/api/auth/login", {{"email", "reset@clinic.example"}, {"password", "the-password"}})
+                  .status,
               200);
   }
 }

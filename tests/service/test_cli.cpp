@@ -98,8 +98,14 @@ class Cli : public ::testing::Test {
   void SetUp() override { dir_ = make_temp_dir(); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::vector<std::string> base_args() {
-    return {"--port", "0", "--data", (dir_ / "data").string(), "--reference", LGV_SERVICE_DATA_DIR,
-            "--insecure-fast-hash", "--quiet"};
+    return {"--port",
+            "0",
+            "--data",
+            (dir_ / "data").string(),
+            "--reference",
+            LGV_SERVICE_DATA_DIR,
+            "--insecure-fast-hash",
+            "--quiet"};
   }
   std::filesystem::path dir_;
 };
@@ -139,9 +145,10 @@ TEST_F(Cli, RequestLinesHoldNoTokensPasswordsQueriesOrPatientData) {
   c.wait_exit();
   const std::string& log = c.seen();
   EXPECT_NE(log.find("GET /api/herbs/ 200"), std::string::npos) << log;
-  for (const std::string& secret : {token, std::string("secret-password-123"), std::string("wrong-password-xyz"),
-                                    std::string("confidential-query"), std::string("PatientSecretComplaint"),
-                                    std::string("HistorySecret"), std::string("log@clinic.example")})
+  for (const std::string& secret :
+       {token, std::string("secret-password-123"), std::string("wrong-password-xyz"),
+        std::string("confidential-query"), std::string("PatientSecretComplaint"),
+        std::string("HistorySecret"), std::string("log@clinic.example")})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
@@ -176,8 +183,10 @@ TEST_F(Cli, BadReferenceFileIsNamed) {
 }
 
 TEST_F(Cli, CommandLineMistakesExitWithUsageStatus) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--port", "http"},
-                                        {"--host", "0.0.0.0"}, {"--cert", "only-cert.pem"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"},
+                                        {"--port", "http"},
+                                        {"--host", "0.0.0.0"},
+                                        {"--cert", "only-cert.pem"}}) {
     Child c(args);
     EXPECT_EQ(c.wait_exit(), 2) << args[0];
   }
@@ -206,7 +215,8 @@ TEST_F(Cli, VerifyMarksAnAccount) {
   Child c(base_args());
   int port = port_of(c.wait_for_line(std::regex("listening on")));
   Api api(port);
-  auto login = api.post("/api/auth/login", {{"email", "verify@clinic.example"}, {"password", "correct horse"}});
+  auto login =
+      api.post("/api/auth/login", {{"email", "verify@clinic.example"}, {"password", "correct horse"}});
   api.set_token(login.body["access_token"]);
   EXPECT_EQ(api.get("/api/auth/me").body["is_verified"], true);
 }
@@ -219,8 +229,10 @@ namespace {
 
 TEST(Https, ServesTlsWithAGivenCertificateAndKey) {
   auto dir = make_temp_dir();
-  std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
-                    "-keyout '" + (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
+  std::string cmd =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-keyout '" +
+      (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl is not available to make a test certificate";
   Config c = test_config();
   c.cert_file = dir / "cert.pem";

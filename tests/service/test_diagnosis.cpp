@@ -76,7 +76,9 @@ TEST_F(Diagnosis, RanksTheExpectedPatternFirst) {
                 {"pulse", {{"quality", "弦,细"}}}}),
        "肝郁脾虚证", "逍遥散", "N94.3"},
       {"painful periods with clots",
-       request({{"chief_complaint", "痛经，经血有块"}, {"tongue", {{"color", "紫"}}}, {"pulse", {{"quality", "涩"}}}}),
+       request({{"chief_complaint", "痛经，经血有块"},
+                {"tongue", {{"color", "紫"}}},
+                {"pulse", {{"quality", "涩"}}}}),
        "血瘀痛经证", "桃红四物汤", "N94.6"},
   };
   for (const auto& c : cases) {
@@ -91,10 +93,12 @@ TEST_F(Diagnosis, RanksTheExpectedPatternFirst) {
 }
 
 TEST_F(Diagnosis, ReplyHasEveryFieldTheScreensRead) {
-  auto r = api_->post("/api/diagnosis/", request({{"chief_complaint", "腰痛，腰膝酸软"}, {"symptoms", {"耳鸣", "盗汗"}}}));
+  auto r = api_->post("/api/diagnosis/",
+                      request({{"chief_complaint", "腰痛，腰膝酸软"}, {"symptoms", {"耳鸣", "盗汗"}}}));
   ASSERT_EQ(r.status, 200);
   const auto& b = r.body;
-  for (const char* k : {"patterns", "herbal_treatment", "acupuncture_treatment", "safety_warnings", "citations"})
+  for (const char* k :
+       {"patterns", "herbal_treatment", "acupuncture_treatment", "safety_warnings", "citations"})
     EXPECT_TRUE(b[k].is_array()) << k;
   const auto& p = b["patterns"][0];
   for (const char* k : {"pattern_name_cn", "pattern_name_en", "framework", "explanation", "explanation_en"})
@@ -104,17 +108,19 @@ TEST_F(Diagnosis, ReplyHasEveryFieldTheScreensRead) {
   for (std::size_t i = 1; i < b["patterns"].size(); ++i)
     EXPECT_LT(b["patterns"][i]["confidence"].get<double>(), b["patterns"][i - 1]["confidence"].get<double>());
   const auto& f = b["herbal_treatment"][0];
-  for (const char* k : {"formula_name_cn", "formula_name_en", "rationale", "rationale_en"}) EXPECT_TRUE(f[k].is_string()) << k;
+  for (const char* k : {"formula_name_cn", "formula_name_en", "rationale", "rationale_en"})
+    EXPECT_TRUE(f[k].is_string()) << k;
   ASSERT_FALSE(f["composition"].empty());
   for (const char* k : {"herb", "herb_en", "dosage"}) EXPECT_TRUE(f["composition"][0][k].is_string()) << k;
   const auto& a = b["acupuncture_treatment"][0];
-  for (const char* k : {"point_name_cn", "point_name_en", "point_code", "meridian", "meridian_en", "indication",
-                        "indication_en", "technique", "technique_en"})
+  for (const char* k : {"point_name_cn", "point_name_en", "point_code", "meridian", "meridian_en",
+                        "indication", "indication_en", "technique", "technique_en"})
     EXPECT_TRUE(a[k].is_string()) << k;
   EXPECT_EQ(a["technique_en"].get<std::string>().find("寸"), std::string::npos);
   const auto& codes = b["insurance_codes"];
   ASSERT_FALSE(codes["icd10_suggestions"].empty());
-  for (const char* k : {"code", "description", "rationale"}) EXPECT_TRUE(codes["icd10_suggestions"][0][k].is_string()) << k;
+  for (const char* k : {"code", "description", "rationale"})
+    EXPECT_TRUE(codes["icd10_suggestions"][0][k].is_string()) << k;
   ASSERT_EQ(codes["cpt_suggestions"].size(), 2u);
   EXPECT_EQ(codes["cpt_suggestions"][0]["code"], "97810");
   EXPECT_EQ(codes["cpt_suggestions"][0]["units"], 1);
@@ -134,9 +140,9 @@ TEST_F(Diagnosis, TheSameRequestGetsTheSameAnswer) {
 }
 
 TEST_F(Diagnosis, PregnancyRemovesForbiddenPointsAndFlagsCautionHerbs) {
-  auto r = api_->post("/api/diagnosis/", request({{"chief_complaint", "痛经，经血有块"},
-                                                 {"tongue", {{"color", "紫"}}},
-                                                 {"is_pregnant", true}}));
+  auto r = api_->post(
+      "/api/diagnosis/",
+      request({{"chief_complaint", "痛经，经血有块"}, {"tongue", {{"color", "紫"}}}, {"is_pregnant", true}}));
   ASSERT_EQ(r.status, 200);
   auto codes = codes_of(r.body);
   for (const char* forbidden : {"SP6", "LI4", "CV4", "ST29"})
@@ -145,7 +151,8 @@ TEST_F(Diagnosis, PregnancyRemovesForbiddenPointsAndFlagsCautionHerbs) {
   EXPECT_TRUE(has_warning(r.body, "high", "桃仁"));
   EXPECT_TRUE(has_warning(r.body, "high", "红花"));
   // Not pregnant: the same points stay and no pregnancy warning is raised.
-  auto open = api_->post("/api/diagnosis/", request({{"chief_complaint", "痛经，经血有块"}, {"tongue", {{"color", "紫"}}}}));
+  auto open = api_->post("/api/diagnosis/",
+                         request({{"chief_complaint", "痛经，经血有块"}, {"tongue", {{"color", "紫"}}}}));
   auto open_codes = codes_of(open.body);
   EXPECT_EQ(std::count(open_codes.begin(), open_codes.end(), "SP6"), 1);
   EXPECT_FALSE(has_warning(open.body, "high", "桃仁"));
@@ -153,16 +160,17 @@ TEST_F(Diagnosis, PregnancyRemovesForbiddenPointsAndFlagsCautionHerbs) {
 
 TEST_F(Diagnosis, AllergiesRemoveTheHerbInEitherLanguage) {
   for (const char* allergy : {"licorice", "甘草", "Licorice root"}) {
-    auto r = api_->post("/api/diagnosis/", request({{"chief_complaint", "咳嗽，咽痒"},
-                                                   {"symptoms", {"咳痰不爽"}},
-                                                   {"allergies", {allergy}}}));
+    auto r = api_->post(
+        "/api/diagnosis/",
+        request({{"chief_complaint", "咳嗽，咽痒"}, {"symptoms", {"咳痰不爽"}}, {"allergies", {allergy}}}));
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.body["herbal_treatment"][0]["formula_name_cn"], "止嗽散");
     auto herbs = herbs_of(r.body);
     EXPECT_EQ(std::count(herbs.begin(), herbs.end(), "甘草"), 0) << allergy;
     EXPECT_TRUE(has_warning(r.body, "high", "甘草")) << allergy;
   }
-  auto unrelated = api_->post("/api/diagnosis/", request({{"chief_complaint", "咳嗽，咽痒"}, {"allergies", {"penicillin"}}}));
+  auto unrelated = api_->post("/api/diagnosis/",
+                              request({{"chief_complaint", "咳嗽，咽痒"}, {"allergies", {"penicillin"}}}));
   auto herbs = herbs_of(unrelated.body);
   EXPECT_EQ(std::count(herbs.begin(), herbs.end(), "甘草"), 1);
   EXPECT_FALSE(has_warning(unrelated.body, "high", "甘草"));
@@ -170,8 +178,8 @@ TEST_F(Diagnosis, AllergiesRemoveTheHerbInEitherLanguage) {
 
 TEST_F(Diagnosis, IncompatiblePairsWithWhatThePatientTakes) {
   auto r = api_->post("/api/diagnosis/", request({{"chief_complaint", "失眠多梦，心悸健忘"},
-                                                 {"symptoms", {"乏力"}},
-                                                 {"patient_history", "近来自服五灵脂"}}));
+                                                  {"symptoms", {"乏力"}},
+                                                  {"patient_history", "近来自服五灵脂"}}));
   ASSERT_EQ(r.status, 200);
   EXPECT_EQ(r.body["herbal_treatment"][0]["formula_name_cn"], "归脾汤");  // holds 人参
   bool found = false;
@@ -195,7 +203,8 @@ TEST_F(Diagnosis, BadRequestsAre400) {
   };
   const Case cases[] = {
       {json::object(), "Give a chief complaint or at least one symptom"},
-      {{{"chief_complaint", "   "}, {"symptoms", json::array()}}, "Give a chief complaint or at least one symptom"},
+      {{{"chief_complaint", "   "}, {"symptoms", json::array()}},
+       "Give a chief complaint or at least one symptom"},
       {{{"chief_complaint", 12}}, "chief_complaint must be text"},
       {{{"chief_complaint", "头痛"}, {"symptoms", "头痛"}}, "symptoms must be a list of texts"},
       {{{"chief_complaint", "头痛"}, {"tongue", "红"}}, "tongue must be an object"},

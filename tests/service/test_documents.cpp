@@ -7,23 +7,24 @@ namespace {
 using Documents = ServiceTest;
 
 json prior_auth_request() {
-  return {{"letter_type", "prior_auth"},
-          {"patient_name", "Mary Ann Lee"},
-          {"patient_dob", "1980-03-15"},
-          {"diagnosis_codes", {{{"code", "M54.50"}, {"description", "Low back pain, unspecified"}}}},
-          {"cpt_codes", {{{"code", "97810"}, {"description", "Acupuncture, initial 15 min"}, {"units", 1}}}},
-          {"chief_complaint", "Chronic low back pain"},
-          {"treatment_summary", "Shenshu (BL23): tonifies the kidney\nFormula: Du Huo Ji Sheng Tang"},
-          {"tongue_pulse", "Tongue: color: 淡白; Pulse: quality: 沉,细"},
-          {"pain_scores", {{"pre", 7}, {"post", 4}}},
-          {"sessions_requested", 12},
-          {"treatment_frequency", "2x/week for 6 weeks"},
-          {"insurer_name", "Great Lakes Benefit Alliance"},
-          {"prior_auth_rules", {{"max_sessions_per_request", 8}, {"documentation", {"Pain scores at baseline"}}}},
-          {"provider_name", "Dr Lin"},
-          {"provider_npi", "1234567893"},
-          {"clinic_name", "Lotus Clinic"},
-          {"clinic_phone", "555-0100"}};
+  return {
+      {"letter_type", "prior_auth"},
+      {"patient_name", "Mary Ann Lee"},
+      {"patient_dob", "1980-03-15"},
+      {"diagnosis_codes", {{{"code", "M54.50"}, {"description", "Low back pain, unspecified"}}}},
+      {"cpt_codes", {{{"code", "97810"}, {"description", "Acupuncture, initial 15 min"}, {"units", 1}}}},
+      {"chief_complaint", "Chronic low back pain"},
+      {"treatment_summary", "Shenshu (BL23): tonifies the kidney\nFormula: Du Huo Ji Sheng Tang"},
+      {"tongue_pulse", "Tongue: color: 淡白; Pulse: quality: 沉,细"},
+      {"pain_scores", {{"pre", 7}, {"post", 4}}},
+      {"sessions_requested", 12},
+      {"treatment_frequency", "2x/week for 6 weeks"},
+      {"insurer_name", "Great Lakes Benefit Alliance"},
+      {"prior_auth_rules", {{"max_sessions_per_request", 8}, {"documentation", {"Pain scores at baseline"}}}},
+      {"provider_name", "Dr Lin"},
+      {"provider_npi", "1234567893"},
+      {"clinic_name", "Lotus Clinic"},
+      {"clinic_phone", "555-0100"}};
 }
 
 // No CJK characters: the letter PDFs are drawn with a Latin-only font.
@@ -39,7 +40,8 @@ TEST_F(Documents, PriorAuthorizationFillsEverySectionFromTheRequest) {
   auto r = api_->post("/api/letters/generate", prior_auth_request());
   ASSERT_EQ(r.status, 200) << r.raw;
   const auto& s = r.body["sections"];
-  for (const char* k : {"re_line", "introduction", "clinical_presentation", "medical_necessity", "treatment_plan", "conclusion"}) {
+  for (const char* k : {"re_line", "introduction", "clinical_presentation", "medical_necessity",
+                        "treatment_plan", "conclusion"}) {
     ASSERT_TRUE(s[k].is_string()) << k;
     EXPECT_FALSE(s[k].get<std::string>().empty()) << k;
     EXPECT_TRUE(latin_only(s[k].get<std::string>())) << k << ": " << s[k];
@@ -49,7 +51,8 @@ TEST_F(Documents, PriorAuthorizationFillsEverySectionFromTheRequest) {
   EXPECT_NE(s["introduction"].get<std::string>().find("Great Lakes Benefit Alliance"), std::string::npos);
   EXPECT_NE(s["clinical_presentation"].get<std::string>().find("M54.50"), std::string::npos);
   EXPECT_NE(s["clinical_presentation"].get<std::string>().find("7/10"), std::string::npos);
-  EXPECT_NE(s["clinical_presentation"].get<std::string>().find("pale"), std::string::npos);  // 淡白 in English
+  EXPECT_NE(s["clinical_presentation"].get<std::string>().find("pale"),
+            std::string::npos);  // 淡白 in English
   EXPECT_NE(s["medical_necessity"].get<std::string>().find("up to 8 sessions"), std::string::npos);
   EXPECT_NE(s["treatment_plan"].get<std::string>().find("2x/week for 6 weeks"), std::string::npos);
   EXPECT_NE(s["conclusion"].get<std::string>().find("555-0100"), std::string::npos);
@@ -66,7 +69,8 @@ TEST_F(Documents, AppealFillsItsSectionsAndAnswersTheDenialReason) {
   auto r = api_->post("/api/letters/generate", body);
   ASSERT_EQ(r.status, 200) << r.raw;
   const auto& s = r.body["sections"];
-  for (const char* k : {"re_line", "introduction", "denial_rebuttal", "clinical_evidence", "regulatory_support", "conclusion"}) {
+  for (const char* k : {"re_line", "introduction", "denial_rebuttal", "clinical_evidence",
+                        "regulatory_support", "conclusion"}) {
     ASSERT_TRUE(s[k].is_string()) << k;
     EXPECT_FALSE(s[k].get<std::string>().empty()) << k;
   }
@@ -124,7 +128,10 @@ TEST_F(Documents, ClinicalTranslationWritesAnEmptyAssessmentFromTheContext) {
                 {{"soapS", "头痛"},
                  {"soapA", ""},
                  {"diagnosisContext",
-                  {{"patterns", {{{"pattern", "Ascendant Liver Yang"}, {"framework", "脏腑辨证"}, {"explanation", "头痛眩晕"}}}}}}}}};
+                  {{"patterns",
+                    {{{"pattern", "Ascendant Liver Yang"},
+                      {"framework", "脏腑辨证"},
+                      {"explanation", "头痛眩晕"}}}}}}}}};
   auto r = api_->post("/api/translation/report", body);
   ASSERT_EQ(r.status, 200) << r.raw;
   EXPECT_EQ(r.body["english"]["soapA"], "Ascendant Liver Yang (Zang-fu differentiation): Headache vertigo");
@@ -132,9 +139,14 @@ TEST_F(Documents, ClinicalTranslationWritesAnEmptyAssessmentFromTheContext) {
 
 TEST_F(Documents, TranslationErrors) {
   EXPECT_EQ(api_->post("/api/translation/report", {{"payload", json::object()}}).status, 400);
-  EXPECT_EQ(api_->post("/api/translation/report", {{"report_type", "poem"}, {"payload", json::object()}}).status, 400);
-  EXPECT_EQ(api_->post("/api/translation/report", {{"report_type", "soap"}, {"payload", "text"}}).status, 400);
-  EXPECT_EQ(api_->post("/api/translation/report", {{"report_type", "soap"}, {"payload", {{"soapS", 3}}}}).status, 400);
+  EXPECT_EQ(
+      api_->post("/api/translation/report", {{"report_type", "poem"}, {"payload", json::object()}}).status,
+      400);
+  EXPECT_EQ(api_->post("/api/translation/report", {{"report_type", "soap"}, {"payload", "text"}}).status,
+            400);
+  EXPECT_EQ(
+      api_->post("/api/translation/report", {{"report_type", "soap"}, {"payload", {{"soapS", 3}}}}).status,
+      400);
 }
 
 }  // namespace

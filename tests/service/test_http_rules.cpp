@@ -89,18 +89,26 @@ TEST_F(HttpRules, DeeplyNestedBodiesAreRefusedWithoutHarm) {
 
 TEST_F(HttpRules, ProtectedOperationsNeedAToken) {
   api_->clear_token();
-  const char* gets[] = {"/api/auth/me", "/api/insurers/", "/api/insurers/pacific-crest",
-                        "/api/insurers/pacific-crest/plans", "/api/insurers/plans/great-lakes-epo",
-                        "/api/acupoints/meridians/list", "/api/herbs/?", "/api/formulas/?", "/api/acupoints/?lang=en",
-                        "/api/classics/search?q=cough&limit=10", "/api/analytics/summary"};
+  const char* gets[] = {"/api/auth/me",
+                        "/api/insurers/",
+                        "/api/insurers/pacific-crest",
+                        "/api/insurers/pacific-crest/plans",
+                        "/api/insurers/plans/great-lakes-epo",
+                        "/api/acupoints/meridians/list",
+                        "/api/herbs/?",
+                        "/api/formulas/?",
+                        "/api/acupoints/?lang=en",
+                        "/api/classics/search?q=cough&limit=10",
+                        "/api/analytics/summary"};
   for (const char* p : gets) EXPECT_EQ(api_->get(p).status, 401) << p;
-  const char* posts[] = {"/api/diagnosis/", "/api/translation/report", "/api/formulas/compare", "/api/letters/generate"};
+  const char* posts[] = {"/api/diagnosis/", "/api/translation/report", "/api/formulas/compare",
+                         "/api/letters/generate"};
   for (const char* p : posts) EXPECT_EQ(api_->post(p, json::object()).status, 401) << p;
 }
 
 TEST_F(HttpRules, ExactPathsAndTheBareQuestionMarkAnswerWithoutRedirect) {
-  for (const char* p : {"/api/insurers/", "/api/insurers/?", "/api/insurers", "/api/herbs/?", "/api/formulas/?",
-                        "/api/acupoints/?", "/api/acupoints/meridians/list"}) {
+  for (const char* p : {"/api/insurers/", "/api/insurers/?", "/api/insurers", "/api/herbs/?",
+                        "/api/formulas/?", "/api/acupoints/?", "/api/acupoints/meridians/list"}) {
     auto r = api_->get(p);
     EXPECT_EQ(r.status, 200) << p;
     EXPECT_TRUE(r.body.is_array()) << p;
@@ -108,7 +116,8 @@ TEST_F(HttpRules, ExactPathsAndTheBareQuestionMarkAnswerWithoutRedirect) {
 }
 
 TEST_F(HttpRules, TestControlsForceTheNextReplyOnce) {
-  auto set = api_->post("/api/test/fail-next", {{"path", "/api/auth/me"}, {"status", 503}, {"detail", "Down for a moment"}});
+  auto set = api_->post("/api/test/fail-next",
+                        {{"path", "/api/auth/me"}, {"status", 503}, {"detail", "Down for a moment"}});
   ASSERT_EQ(set.status, 200) << set.raw;
   auto forced = api_->get("/api/auth/me", kAppOrigin);
   EXPECT_EQ(forced.status, 503);

@@ -13,7 +13,9 @@ json load_data(const std::string& file) {
   return json::parse(in);
 }
 
-std::string enc(const std::string& s) { return httplib::detail::encode_query_param(s); }
+std::string enc(const std::string& s) {
+  return httplib::detail::encode_query_param(s);
+}
 
 std::vector<std::string> names(const json& list, const char* key = "name_cn") {
   std::vector<std::string> out;
@@ -36,18 +38,26 @@ TEST_F(Library, TheScreensExampleQueriesAllFindTheirRecord) {
     const char* key;
   };
   const Case cases[] = {
-      {"/api/herbs/", "Astragalus", "黄芪", "name_cn"},  {"/api/herbs/", "Angelica", "当归", "name_cn"},
-      {"/api/herbs/", "Ginseng", "人参", "name_cn"},     {"/api/herbs/", "Lycium", "枸杞子", "name_cn"},
-      {"/api/herbs/", "黄芪", "黄芪", "name_cn"},        {"/api/herbs/", "当归", "当归", "name_cn"},
-      {"/api/herbs/", "人参", "人参", "name_cn"},        {"/api/herbs/", "枸杞", "枸杞子", "name_cn"},
+      {"/api/herbs/", "Astragalus", "黄芪", "name_cn"},
+      {"/api/herbs/", "Angelica", "当归", "name_cn"},
+      {"/api/herbs/", "Ginseng", "人参", "name_cn"},
+      {"/api/herbs/", "Lycium", "枸杞子", "name_cn"},
+      {"/api/herbs/", "黄芪", "黄芪", "name_cn"},
+      {"/api/herbs/", "当归", "当归", "name_cn"},
+      {"/api/herbs/", "人参", "人参", "name_cn"},
+      {"/api/herbs/", "枸杞", "枸杞子", "name_cn"},
       {"/api/formulas/", "Minor Bupleurum", "小柴胡汤", "name_cn"},
       {"/api/formulas/", "Four Gentlemen", "四君子汤", "name_cn"},
       {"/api/formulas/", "Bu Zhong Yi Qi", "补中益气汤", "name_cn"},
       {"/api/formulas/", "Liu Wei Di Huang", "六味地黄丸", "name_cn"},
-      {"/api/formulas/", "小柴胡汤", "小柴胡汤", "name_cn"}, {"/api/formulas/", "六味地黄丸", "六味地黄丸", "name_cn"},
-      {"/api/acupoints/", "ST36", "ST36", "code"},       {"/api/acupoints/", "LI4", "LI4", "code"},
-      {"/api/acupoints/", "LR3", "LR3", "code"},         {"/api/acupoints/", "SP6", "SP6", "code"},
-      {"/api/acupoints/", "足三里", "ST36", "code"},     {"/api/acupoints/", "三阴交", "SP6", "code"},
+      {"/api/formulas/", "小柴胡汤", "小柴胡汤", "name_cn"},
+      {"/api/formulas/", "六味地黄丸", "六味地黄丸", "name_cn"},
+      {"/api/acupoints/", "ST36", "ST36", "code"},
+      {"/api/acupoints/", "LI4", "LI4", "code"},
+      {"/api/acupoints/", "LR3", "LR3", "code"},
+      {"/api/acupoints/", "SP6", "SP6", "code"},
+      {"/api/acupoints/", "足三里", "ST36", "code"},
+      {"/api/acupoints/", "三阴交", "SP6", "code"},
   };
   for (const auto& c : cases) {
     auto r = api_->get(c.path + "?q=" + enc(c.q));
@@ -120,7 +130,8 @@ TEST_F(Library, MeridianListIsFourteenUsableFilters) {
   for (const auto& p : stomach.body) EXPECT_TRUE(p["code"].get<std::string>().starts_with("ST")) << p["code"];
   auto lung_herbs = api_->get("/api/herbs/?meridian=LU");
   ASSERT_FALSE(lung_herbs.body.empty());
-  for (const auto& h : lung_herbs.body) EXPECT_NE(h["meridians"].get<std::string>().find("Lung"), std::string::npos);
+  for (const auto& h : lung_herbs.body)
+    EXPECT_NE(h["meridians"].get<std::string>().find("Lung"), std::string::npos);
   auto both = api_->get("/api/herbs/?q=" + enc("黄芪") + "&meridian=" + enc("足厥阴肝经 Liver (LR)"));
   EXPECT_TRUE(both.body.empty());  // Huang Qi enters spleen and lung only
   EXPECT_TRUE(api_->get("/api/herbs/?meridian=nowhere").body.empty());
@@ -158,7 +169,8 @@ TEST_F(Library, ComparisonAnswersEveryField) {
   auto r = api_->post("/api/formulas/compare", {{"formula_a", "小柴胡汤"}, {"formula_b", "Da Chai Hu Tang"}});
   ASSERT_EQ(r.status, 200) << r.raw;
   EXPECT_TRUE(r.body["key_differentiator"].is_string());
-  for (const char* k : {"indications_a", "indications_b", "ingredient_overlap", "similarities", "differences"})
+  for (const char* k :
+       {"indications_a", "indications_b", "ingredient_overlap", "similarities", "differences"})
     EXPECT_TRUE(r.body[k].is_array()) << k;
   EXPECT_TRUE(r.body["when_to_use_a"].is_string());
   EXPECT_TRUE(r.body["when_to_use_b"].is_string());
@@ -178,8 +190,9 @@ TEST_F(Library, ComparisonErrors) {
 }
 
 TEST_F(Library, ClassicsSearchFindsTheExamplesAndRespectsTheLimit) {
-  for (const char* q : {"insomnia yin deficiency", "wind-cold cough", "liver qi stagnation", "spleen deficiency dampness",
-                        "心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", "脾虚湿盛", "温病营血"}) {
+  for (const char* q :
+       {"insomnia yin deficiency", "wind-cold cough", "liver qi stagnation", "spleen deficiency dampness",
+        "心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", "脾虚湿盛", "温病营血"}) {
     auto r = api_->get("/api/classics/search?q=" + enc(q) + "&limit=10");
     ASSERT_EQ(r.status, 200) << q;
     ASSERT_FALSE(r.body.empty()) << q;
@@ -197,7 +210,8 @@ TEST_F(Library, ClassicsSearchFindsTheExamplesAndRespectsTheLimit) {
   }
   auto insomnia = api_->get("/api/classics/search?q=" + enc("失眠") + "&limit=2");
   EXPECT_EQ(insomnia.body.size(), 2u);
-  std::string top = insomnia.body[0]["text_excerpt"].get<std::string>() + insomnia.body[0]["modern_interpretation"].get<std::string>();
+  std::string top = insomnia.body[0]["text_excerpt"].get<std::string>() +
+                    insomnia.body[0]["modern_interpretation"].get<std::string>();
   EXPECT_NE(top.find("眠"), std::string::npos) << top;
   EXPECT_EQ(api_->get("/api/classics/search?q=cough&limit=zero").status, 400);
   EXPECT_EQ(api_->get("/api/classics/search?q=cough&limit=0").status, 400);

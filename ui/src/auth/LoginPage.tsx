@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 import { api } from "../api";
 import { invoke } from "../host";
 import { useI18n, type Locale } from "../i18n";
-import { failureText } from "../layout/failureText";
+import { failureText } from "../lib/failureText";
 import { SERIF } from "../theme/fonts";
 import { IconInput } from "./IconInput";
 import { EyeIcon, EyeOffIcon, GoogleMark } from "./icons";

@@ -5,7 +5,7 @@ import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Patient
 import { useI18n } from "../i18n";
 import { Avatar, useBreadcrumb } from "../layout";
 import { useInsurers, usePlans } from "../patients/insurers";
-import { localDateKey } from "../plans/dates";
+import { localDateKey } from "../lib/dates";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";
 import { SERIF, STEP_GLYPHS, STEP_KEYS } from "./labels";

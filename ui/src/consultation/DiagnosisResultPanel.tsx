@@ -4,7 +4,7 @@ import { createTreatmentPlan, getClinicProfile, updateVisitBilling } from "../ho
 import { useI18n } from "../i18n";
 import { KnowledgeDetailModal } from "../knowledge/KnowledgeDetailModal";
 import type { KnowledgeKind } from "../knowledge/types";
-import { localDateKey } from "../plans/dates";
+import { localDateKey } from "../lib/dates";
 import { PlanContentEditor } from "../plans/PlanContentEditor";
 import { PlanScheduleEditor } from "../plans/PlanScheduleEditor";
 import type { PlanAcupoints, PlanFormula, PlanScheduleValue } from "../plans/types";

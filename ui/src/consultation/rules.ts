@@ -1,6 +1,6 @@
 // Pure rules of the consultation intake: findings documents, the diagnosis request, the new visit and the
 // prefill from the newest prior visit.
-import { parseDateKey } from "../plans/dates";
+import { parseDateKey } from "../lib/dates";
 import { parseDob } from "../patients/rules";
 import { byLocale } from "./language";
 import {

@@ -4,7 +4,7 @@ import { listPatients, listSessionsInRange, type Patient } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar } from "./Avatar";
 import { ChevronLeftIcon, ChevronRightIcon } from "./icons";
-import { addLocalDays, localDateKey } from "./localDate";
+import { addLocalDays, localDateKey } from "../lib/dates";
 import { SIDEBAR_KEY, filterPatients, highlightedPatient, nextSessionDates, storedCollapsed } from "./sidebarRules";
 import { useWindowedRows } from "./useWindowedRows";
 

@@ -7,5 +7,3 @@ export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
 export { Breadcrumbs } from "./Breadcrumbs";
 export { BreadcrumbProvider } from "./BreadcrumbProvider";
 export { useBreadcrumb, type BreadcrumbItem } from "./breadcrumb";
-export { failureText } from "./failureText";
-export { localDateKey, addLocalDays } from "./localDate";

@@ -8,7 +8,7 @@ import { BreadcrumbProvider } from "./BreadcrumbProvider";
 import { useBreadcrumb, useBreadcrumbTrail, type BreadcrumbItem } from "./breadcrumb";
 import { Card } from "./Card";
 import { ConfirmDialog } from "./ConfirmDialog";
-import { failureText } from "./failureText";
+import { failureText } from "../lib/failureText";
 import { ApiError } from "../api";
 import { I18nProvider } from "../i18n";
 import { fakeHost, fakeService, me, renderAt, where } from "../test/fakes";

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
-import { addDays, localDateKey } from "../plans/dates";
+import { addDays, localDateKey } from "../lib/dates";
 import { fakeHost, fakeService } from "../test/fakes";
 import { PatientForm } from "./PatientForm";
 import { PatientsPage } from "./PatientsPage";

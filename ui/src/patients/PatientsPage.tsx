@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 import { listPatients, listSessionsInRange, type Patient, type ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
-import { addDays, localDateKey } from "../plans/dates";
+import { addDays, localDateKey } from "../lib/dates";
 import type { CardPhotos } from "./cards";
 import { saveNewPatient, type CreateSession } from "./createPatient";
 import { PatientEntry } from "./PatientEntry";

@@ -1,5 +1,5 @@
 // Pure rules of the patient list and form: ages, day labels, next sessions, filtering and the record sent.
-import { daysBetween } from "../plans/dates";
+import { daysBetween } from "../lib/dates";
 import { ADDRESS_KEYS, CONTACT_KEYS, HISTORY_KEYS, readDocument, writeDocument } from "./documents";
 
 export interface PatientSummary {

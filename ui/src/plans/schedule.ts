@@ -1,6 +1,6 @@
 // The session schedule of a new plan, by the same rule as the host's generator: the preview must list
 // exactly the sessions and refills that create_treatment_plan writes.
-import { addDays, parseDateKey } from "./dates";
+import { addDays, parseDateKey } from "../lib/dates";
 
 /** Day offsets within a plan week for a number of acupuncture sessions per week. */
 export function acupunctureDayOffsets(cadence: number): number[] {

@@ -82,3 +82,8 @@ export function daysBetween(fromKey: string, toKey: string): number | null {
 export function localDateKey(now: Date = new Date()): string {
   return formatDateKey({ year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() });
 }
+
+/** The local calendar day `days` after the given moment's, at local midnight. */
+export function addLocalDays(date: Date, days: number): Date {
+  return new Date(date.getFullYear(), date.getMonth(), date.getDate() + days);
+}
