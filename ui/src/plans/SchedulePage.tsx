@@ -22,21 +22,35 @@ function Figure({ value, label, colour, testId }: { value: number; label: string
   );
 }
 
+// Building a date format is costly next to using one; one per language is enough.
+const DAY_TITLES = new Map<string, Intl.DateTimeFormat>();
+function dayTitle(locale: string, date: Date): string {
+  let format = DAY_TITLES.get(locale);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale === "zh" ? "zh-CN" : "en-US", { weekday: "long", day: "numeric", month: "long", year: "numeric" });
+    DAY_TITLES.set(locale, format);
+  }
+  return format.format(date);
+}
+
 /** The practice's calendar of every patient's plan sessions, by day or by month. */
 export function SchedulePage() {
   const { t, locale } = useI18n();
   useBreadcrumb([{ label: t("nav.schedule") }]);
   const [view, setView] = useState<ScheduleView>("month");
   const [cursor, setCursor] = useState(() => new Date());
-  const [list, setList] = useState<ScheduledSession[]>([]);
+  // The list on screen and the range it was loaded for.
+  const [shown, setShown] = useState<{ range: string; list: ScheduledSession[] }>({ range: "", list: [] });
+  const list = shown.list;
   const [open, setOpen] = useState<ScheduledSession | null>(null);
   const [actionError, setActionError] = useState("");
   const range = loadRange(view, cursor);
-  const loaded = useLoad(() => listSessionsInRange(range.start, range.end), [range.start, range.end]);
+  const rangeKey = `${range.start}..${range.end}`;
+  const loaded = useLoad(async () => ({ range: rangeKey, list: await listSessionsInRange(range.start, range.end) }), [rangeKey]);
 
   // A failed load keeps the previous list on screen.
   useEffect(() => {
-    if (loaded.status === "ready") setList(loaded.data);
+    if (loaded.status === "ready") setShown(loaded.data);
   }, [loaded.status, loaded.data]);
 
   const todayKey = toDateKey(new Date());
@@ -68,15 +82,10 @@ export function SchedulePage() {
     </button>
   );
 
-  const title = cursor.toLocaleDateString(locale === "zh" ? "zh-CN" : "en-US", {
-    weekday: "long",
-    day: "numeric",
-    month: "long",
-    year: "numeric",
-  });
+  const title = dayTitle(locale, cursor);
 
   return (
-    <div className="p-6 flex flex-col gap-4" data-testid="schedule-page" data-view={view} data-day={dayKey}>
+    <div className="p-6 flex flex-col gap-4" data-testid="schedule-page" data-view={view} data-day={dayKey} data-shown-range={shown.range}>
       <div className="flex items-center gap-3 flex-wrap">
         <div className="flex gap-1">
           {switchButton("day", "schedule.dayView")}
