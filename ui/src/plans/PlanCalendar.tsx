@@ -41,26 +41,29 @@ function Dot({ colour, filled, title, label }: { colour: string; filled: boolean
  */
 export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCalendarProps) {
   const { locale } = useI18n();
-  // The start date is read as a local date; an unreadable one falls back to the current month.
-  const [shown, setShown] = useState(() => addLocalMonths(localDateOf(startedOn) ?? new Date(), 0));
+  // The start date is read as a local date; with none the calendar opens on the current month.
+  const start = startedOn ? localDateOf(startedOn) : new Date();
+  const [shown, setShown] = useState(() => (start ? addLocalMonths(start, 0) : null));
   const byDate = useMemo(() => groupByDate(sessions), [sessions]);
+  // A start date that is not a date has no month to open on: no grid rather than a wrong one.
+  if (!shown) return <div data-testid="plan-calendar" data-month="none" />;
   const year = shown.getFullYear();
   const month = shown.getMonth() + 1;
   const grid = monthGrid(year, month);
   const today = toDateKey(new Date());
-  const start = startedOn ?? "";
+  const first = startedOn ?? "";
   const end = endsOn ?? "";
 
   return (
     <div data-testid="plan-calendar">
       <div className="flex items-center justify-between mb-2">
-        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="prev month" onClick={() => setShown((d) => addLocalMonths(d, -1))}>
+        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="prev month" onClick={() => setShown(addLocalMonths(shown, -1))}>
           ‹
         </button>
         <div className="font-semibold" data-testid="plan-calendar-title">
           {monthTitle(locale, year, month)}
         </div>
-        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="next month" onClick={() => setShown((d) => addLocalMonths(d, 1))}>
+        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="next month" onClick={() => setShown(addLocalMonths(shown, 1))}>
           ›
         </button>
       </div>
@@ -76,7 +79,7 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
         {grid.days.map((key, i) => {
           const daySessions = byDate.get(key) ?? [];
           const isToday = key === today;
-          const inPlan = start <= key && key < end;
+          const inPlan = first <= key && key < end;
           return (
             <button
               key={key}
