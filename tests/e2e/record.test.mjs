@@ -200,7 +200,8 @@ for (const locale of ['en', 'zh']) {
     const acuRow = (await dayRows())[1];
     await clickEl(await acuRow.findElement(By.css(`button[title="${tx.markDone}"]`)));
     await eventually('the completed session', async () => (await acuOn(today))[0].completed_at !== null);
-    await css(`[data-testid="day-session-manager"] button[title="${tx.undo}"]`);
+    await eventually('the undo button', async () =>
+      (await app.driver.findElements(By.css(`[data-testid="day-session-manager"] button[title="${tx.undo}"]`))).length === 1);
     await click('[data-testid="day-session-manager"] button[aria-label="Close"]');
 
     // Retime the session three days on, and add a second one beside it.
@@ -219,7 +220,7 @@ for (const locale of ['en', 'zh']) {
     await setField('[data-testid="add-session-form"] input[name="session-time"]', slot.added);
     await clickText('button', tx.save, '//*[@data-testid="add-session-form"]');
     await eventually('the added session', async () => (await acuOn(later)).length === 2);
-    assert.equal((await dayRows()).length, 2);
+    await eventually('the added row', async () => (await dayRows()).length === 2);
     await app.screenshot(`record-day-dialog-${locale}`);
     await click('[data-testid="day-session-manager"] button[aria-label="Close"]');
 
@@ -232,6 +233,7 @@ for (const locale of ['en', 'zh']) {
     await clickEl(await weekAcu.findElement(By.css(`button[title="${tx.del}"]`)));
     await clickText('button', tx.confirm);
     await eventually('the cancelled session', async () => !(await sessionsNow()).some((s) => s.id === cancelled.id));
+    await eventually('the row to go', async () => (await dayRows()).length === weekRows.length - 1);
     await click('[data-testid="day-session-manager"] button[aria-label="Close"]');
 
     // The plan dialog saved with only a note changed leaves the retimed session as it was.

@@ -182,4 +182,40 @@ describe("PatientDetailPage", () => {
     expect(host.calls.find((c) => c.cmd === "update_patient")!.args).toEqual({ id: "pt", data: { insurance_id: "other" } });
     spy.mockRestore();
   });
+
+  it("shows ten of twelve visits; a refused deletion keeps the dialog with the host's message, another goes", async () => {
+    const visits = Array.from({ length: 12 }, (_, i) => ({
+      id: `v${i}`,
+      patient_id: "pt",
+      date: `2024-01-${String(20 - i).padStart(2, "0")}`,
+      time: "09:00",
+      created_at: "2024-01-01T00:00:00+00:00",
+      chief_complaint: `complaint ${i}`,
+      diagnosis: null,
+    }));
+    let deleted = false;
+    const host = fakeHost({
+      get_patient: patient,
+      list_visits: () => (deleted ? visits.filter((v) => v.id !== "v1") : visits),
+      get_active_plan: null,
+      delete_visit: (a: Record<string, unknown>) => (a.visitId === "v0" ? Promise.reject("FOREIGN KEY constraint failed") : (deleted = true)),
+    });
+    service();
+    renderDetail("pt");
+    const entries = await screen.findAllByTestId("timeline-entry");
+    expect(entries).toHaveLength(10);
+    expect(screen.getByTestId("view-all-visits").textContent).toBe("View All Visits (12) →");
+    fireEvent.click(within(entries[0]!).getByTitle("Delete"));
+    fireEvent.click(screen.getByText("Confirm"));
+    expect((await screen.findByRole("alert")).textContent).toBe("FOREIGN KEY constraint failed");
+    screen.getByText("Delete this visit? This cannot be undone.");
+    expect(screen.getAllByTestId("timeline-entry")).toHaveLength(10);
+    expect(host.calls.filter((c) => c.cmd === "list_visits")).toHaveLength(1);
+    // Another visit goes, and the page loads again.
+    fireEvent.click(screen.getByText("Cancel"));
+    fireEvent.click(within(screen.getAllByTestId("timeline-entry")[1]!).getByTitle("Delete"));
+    fireEvent.click(screen.getByText("Confirm"));
+    await waitFor(() => expect(screen.getByTestId("view-all-visits").textContent).toBe("View All Visits (11) →"));
+    expect(screen.queryByText("complaint 1")).toBeNull();
+  });
 });
