@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import type { Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Card } from "../layout";
@@ -6,7 +7,8 @@ import { historySummary } from "./detailRules";
 
 export function HistoryCard({ visits }: { visits: readonly Visit[] }) {
   const { t, locale } = useI18n();
-  const h = historySummary(visits, locale);
+  // Every visit's diagnosis is read; not again on each keystroke in a dialog above.
+  const h = useMemo(() => historySummary(visits, locale), [visits, locale]);
   return (
     <Card accent="gold" title={t("detail.card.history")} data-testid="history-card">
       {visits.length === 0 ? (

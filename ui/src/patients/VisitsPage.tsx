@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { Link, useParams } from "react-router";
 import { getPatient, listVisits } from "../host";
 import { useI18n } from "../i18n";
@@ -21,6 +21,7 @@ export function VisitsPage() {
   const patient = loaded.data?.patient ?? null;
   const visits = loaded.data?.visits ?? [];
   const [selectedId, setSelectedId] = useState<string | null>(null);
+  const patterns = useMemo(() => visits.map((v) => firstPatternName(locale, v.diagnosis)), [visits, locale]);
   useEffect(() => {
     if (loaded.status === "ready") setSelectedId(loaded.data.visits[0]?.id ?? null);
   }, [loaded.status, loaded.data]);
@@ -51,9 +52,9 @@ export function VisitsPage() {
             {failureText(loaded.error, "Error")}
           </div>
         )}
-        {visits.map((v) => {
+        {visits.map((v, i) => {
           const chosen = v.id === selectedId;
-          const pattern = firstPatternName(locale, v.diagnosis);
+          const pattern = patterns[i];
           return (
             <button
               key={v.id}
