@@ -59,9 +59,11 @@ export function CautionLine({ label, value }: { label: string; value: string }) 
 
 export function SourceLine({ source }: { source: string }) {
   if (source === "") return null;
+  // A title sent already in its brackets is not bracketed twice.
+  const title = /^《.*》$/u.test(source) ? source : `《${source}》`;
   return (
     <p className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
-      《{source}》
+      {title}
     </p>
   );
 }
