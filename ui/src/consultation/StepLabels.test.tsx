@@ -74,7 +74,7 @@ describe("labels name their fields", () => {
         <PlanScheduleEditor value={{ startedOn: "2026-01-05", weeks: 4, acupunctureCadence: 2, herbCadenceDays: 14 }} onChange={none} />
         <PlanContentEditor
           formula={{ name: "四君子汤", herbs: [{ herb: "人参", dose: "9g" }] }}
-          acupoints={{ points: [{ name: "足三里", code: "ST36" }] }}
+          acupoints={{ points: [{ name: "足三里", code: "ST36", laterality: "bilateral", technique: "needle" }] }}
           onFormulaChange={none}
           onAcupointsChange={vi.fn()}
         />
