@@ -130,6 +130,16 @@ test('sliders and check boxes take the theme colours; the moisture slider shows 
   assert.equal((await style('input[name="pregnant"]', ['accent-color']))['accent-color'], 'rgb(168, 55, 40)');
 });
 
+test('the keyboard focus ring is the theme gold', { skip }, async () => {
+  await app.open('/classics');
+  const box = await css('input[name="classics-search"]');
+  await box.sendKeys('咳嗽');
+  await app.driver.actions().sendKeys(Key.TAB).perform();
+  const ring = await app.driver.executeScript(
+    'const s = getComputedStyle(document.activeElement); return [document.activeElement.type, s.outlineStyle, s.outlineColor];');
+  assert.deepEqual(ring, ['submit', 'solid', 'rgb(184, 153, 104)']);
+});
+
 // Every screen built so far, in both languages: each drop-down list is sized like a text box, and a
 // screenshot of each is kept for a look.
 const SCREENS = ['/patients', '/consultation', '/schedule', '/knowledge', '/herbs', '/formulas', '/acupoints', '/classics',
