@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
 
 const built = existsSync(serviceBinary);
@@ -161,23 +161,30 @@ for (const locale of ['en', 'zh']) {
   });
 }
 
+// Two consultations through the consultation page: one for a stored patient (the request carries the
+// patient's gender and age, so the service counts one patient) and one without a patient.
+async function consult(path) {
+  await openIn('en', path, 'textarea[name="chief-complaint"]');
+  if (path.includes('/patients/')) await css('[data-testid="consult-patient"]');
+  await type('textarea[name="chief-complaint"]', 'Insomnia and palpitations for three weeks');
+  await click('[data-testid="step-tab-1"]');
+  const symptom = await css('input[name="symptom"]');
+  for (const s of ['insomnia', 'palpitations', 'fatigue']) await symptom.sendKeys(s, Key.ENTER);
+  await click('[data-testid="step-tab-4"]');
+  await click('[data-testid="consult-submit"]');
+  await css('[data-testid="diagnosis-panel"]');
+}
+
 test('the analytics page counts two consultations', { skip }, async () => {
-  const consultation = (age) => ({
-    chief_complaint: 'Insomnia and palpitations for three weeks',
-    symptoms: ['insomnia', 'palpitations', 'fatigue'],
-    tongue: { color: '淡白', coating: '薄白' },
-    pulse: { quality: '细,弱', rate: '78' },
-    is_pregnant: false,
-    gender: 'female',
-    age,
-  });
-  await post('/diagnosis/', consultation(46));
-  await post('/diagnosis/', consultation(61));
+  const created = await app.invoke('create_patient', { data: { name: 'Ann Lee', gender: 'female', dob: '1980-03-15' } });
+  assert.ok(created.ok, created.error);
+  await consult(`/patients/${created.value.id}/visits/new`);
+  await consult('/consultation');
   for (const locale of ['en', 'zh']) {
     await openIn(locale, '/analytics', '[data-testid="tile-total-visits"]');
     assert.match(await textOf('[data-testid="tile-total-visits"]'), /^2\s*总就诊次数$/);
     assert.match(await textOf('[data-testid="tile-month-visits"]'), /^2\s*本月就诊$/);
-    assert.match(await textOf('[data-testid="tile-patients"]'), /^2\s*患者总数$/);
+    assert.match(await textOf('[data-testid="tile-patients"]'), /^1\s*患者总数$/);
     assert.match(await textOf('[data-testid="top-formulas"]'), /2次 \(100(\.0)?%\)/);
     const points = await all('[data-testid="trend-point"]');
     assert.equal(points.length, 6);

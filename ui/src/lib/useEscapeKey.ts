@@ -14,7 +14,9 @@ function onKeyDown(event: KeyboardEvent) {
 /** Esc calls `onEscape` while the calling dialog is the top one of those open. */
 export function useEscapeKey(onEscape: () => void): void {
   const handler = useRef(onEscape);
-  handler.current = onEscape;
+  useEffect(() => {
+    handler.current = onEscape;
+  });
   useEffect(() => {
     const entry = { current: () => handler.current() };
     open.push(entry);
