@@ -207,7 +207,6 @@ export function PatientDetailPage() {
           onPatient={(p) => p && setPatient(p)}
           onSessions={setSessions}
           onClose={() => setEditingPlan(false)}
-          topmost={reference === null}
         />
       )}
       {reference && <KnowledgeDetailModal kind={reference.kind} name={reference.name} onClose={() => setReference(null)} />}

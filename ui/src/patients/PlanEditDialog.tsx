@@ -67,8 +67,6 @@ export interface PlanEditDialogProps {
   onPatient: (patient: Patient | null) => void;
   onSessions: (sessions: PlanSession[]) => void;
   onClose: () => void;
-  /** False while a dialog above this one (the reference record) takes Esc. */
-  topmost: boolean;
 }
 
 export function PlanEditDialog(props: PlanEditDialogProps) {
@@ -87,7 +85,10 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
   }));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
-  useEscapeKey(props.onClose, props.topmost && !saving);
+  // Not while saving: a failure must still find its dialog open to show the message.
+  useEscapeKey(() => {
+    if (!saving) props.onClose();
+  });
   const set = <K extends keyof PlanEditValues>(key: K, value: PlanEditValues[K]) => setValues((v) => ({ ...v, [key]: value }));
 
   async function save() {

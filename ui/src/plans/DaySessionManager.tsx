@@ -83,7 +83,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
   const [adding, setAdding] = useState(() => sessions.length === 0);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
-  useEscapeKey(onClose, deletingId === null);
+  useEscapeKey(onClose);
 
   // Runs one command; only when it succeeded is the dialog's own state moved on and the caller told.
   async function run(command: () => Promise<unknown>, after: () => void) {

@@ -30,7 +30,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
   const [pending, setPending] = useState<Pending>(null);
   const [error, setError] = useState("");
   const [busy, setBusy] = useState(false);
-  useEscapeKey(onClose, pending === null);
+  useEscapeKey(onClose);
 
   async function run(command: () => Promise<unknown>) {
     setBusy(true);
