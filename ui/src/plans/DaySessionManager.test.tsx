@@ -103,4 +103,15 @@ describe("DaySessionManager", () => {
     if (cmd === "reschedule_session") screen.getByTestId("session-time-editor");
     if (cmd === "delete_session") screen.getByText("Cancel this appointment?");
   });
+
+  it("Esc closes the confirmation first, then the dialog", () => {
+    fakeHost({});
+    const { onClose } = renderDay([session({})]);
+    fireEvent.click(screen.getAllByTestId("day-session-row")[0]!.querySelector('[title="Delete"]')!);
+    fireEvent.keyDown(document, { key: "Escape" });
+    expect(screen.queryByText("Cancel this appointment?")).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.keyDown(document, { key: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
 });
