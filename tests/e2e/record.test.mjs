@@ -240,6 +240,7 @@ for (const locale of ['en', 'zh']) {
     await clickText('button', tx.modify);
     await css('[data-testid="plan-edit-dialog"]');
     await setField('[data-testid="plan-edit-dialog"] textarea[name="plan-notes"]', 'Sleep diary each morning');
+    await app.screenshot(`record-plan-dialog-${locale}`);
     await click('[data-testid="plan-save"]');
     await eventually('the dialog to close', async () =>
       (await app.driver.findElements(By.css('[data-testid="plan-edit-dialog"]'))).length === 0);
@@ -250,7 +251,8 @@ for (const locale of ['en', 'zh']) {
 
     // The schedule page shows the changes: the done session today, the retimed one three days on.
     await app.open('/schedule');
-    await css('[data-testid="schedule-page"]');
+    await css('[data-testid="schedule-month-view"]');
+    await app.screenshot(`record-schedule-month-${locale}`);
     await clickText('button', tx.day);
     await eventually('today in the day view', async () =>
       (await app.driver.findElements(By.xpath(`//*[@data-testid="schedule-block"][contains(., ${JSON.stringify(name)})]`))).length > 0);
