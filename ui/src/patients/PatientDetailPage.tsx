@@ -63,6 +63,7 @@ export function PatientDetailPage() {
   const [patient, setPatient] = useState<Patient | null>(null);
   const [plan, setPlan] = useState<TreatmentPlan | null>(null);
   const [sessions, setSessions] = useState<PlanSession[]>([]);
+  const [visits, setVisits] = useState<Visit[]>([]);
   const [error, setError] = useState("");
   const [editingProfile, setEditingProfile] = useState(false);
   const [day, setDay] = useState<string | null>(null);
@@ -84,6 +85,7 @@ export function PatientDetailPage() {
   useEffect(() => {
     if (loaded.status !== "ready" || !detail) return;
     setPatient(detail.patient);
+    setVisits(detail.visits);
     setPlan(detail.plan);
     setSessions(detail.sessions);
     setError(detail.sessionsError);
@@ -98,7 +100,9 @@ export function PatientDetailPage() {
   }, [loaded.status, detail]);
 
   const trail: BreadcrumbItem[] = [{ label: t("nav.patients"), to: "/patients" }];
-  if (patient && loaded.status !== "failed" && detail) trail.push({ label: patient.name });
+  // A reload after a change keeps the page on screen; another patient's address waits for its own load.
+  const current = patient !== null && patient.id === id ? patient : null;
+  if (current && loaded.status !== "failed") trail.push({ label: current.name });
   useBreadcrumb(trail);
 
   const settledEmpty = loaded.status === "failed" || (loaded.status === "ready" && !detail);
@@ -116,10 +120,9 @@ export function PatientDetailPage() {
         </Link>
       </div>
     );
-  if (!patient || !detail) return <div className="p-6">{t("common.loading")}</div>;
+  if (!current) return <div className="p-6">{t("common.loading")}</div>;
 
   const today = toDateKey(new Date());
-  const visits = detail.visits;
   const reloadSessions = async () => {
     if (!plan) return;
     try {
@@ -147,7 +150,7 @@ export function PatientDetailPage() {
           {error}
         </div>
       )}
-      <ProfileCard patient={patient} inTreatment={plan !== null} onEdit={() => setEditingProfile(true)} />
+      <ProfileCard patient={current} inTreatment={plan !== null} onEdit={() => setEditingProfile(true)} />
       <div className="grid grid-cols-12 gap-4 items-start">
         <div className="col-span-3">
           <Card accent="gold" title={t("detail.card.timeline")}>
@@ -176,7 +179,7 @@ export function PatientDetailPage() {
           <HistoryCard visits={visits} />
         </div>
       </div>
-      {editingProfile && <PatientForm mode="edit" patient={patient} onSave={saveProfile} onClose={() => setEditingProfile(false)} />}
+      {editingProfile && <PatientForm mode="edit" patient={current} onSave={saveProfile} onClose={() => setEditingProfile(false)} />}
       {day !== null && plan && (
         <DaySessionManager
           dateKey={day}
