@@ -11,7 +11,7 @@ import {
 } from "../host";
 import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
-import { lengthFromInput } from "../lib/sessionLength";
+import { lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
 import { PlanContentEditor } from "../plans/PlanContentEditor";
 import type { DetailKind, PlanAcupoints, PlanFormula } from "../plans/types";

@@ -7,7 +7,7 @@ import { pick, pulseLine, readCpt, readDiagnosis, readIcd10, readSymptoms, tongu
 
 export interface VisitRecordViewProps {
   visit: Visit;
-  /** The patient of the address; the document links use it only when it is the visit's own patient. */
+  /** The patient of the address. The document links name the visit's own patient instead, always. */
   patientId: string;
 }
 

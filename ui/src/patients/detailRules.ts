@@ -2,6 +2,7 @@
 // and the plan documents it shows. "Today" is always the local calendar date.
 import type { Locale } from "../i18n";
 import { daysBetween } from "../lib/dates";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefaults";
 import type { PlanAcupoints, PlanFormula } from "../plans/types";
 import { parseDocument, patternName, readDiagnosis } from "./visitDocuments";
 
@@ -107,5 +108,5 @@ export function planDialogSlot(sessions: readonly { kind: string; completed_at: 
   length: number;
 } {
   const first = sessions.find((s) => s.kind === "acupuncture" && s.completed_at == null);
-  return { time: first?.scheduled_time || "09:00", length: first?.duration_min ?? 60 };
+  return { time: first?.scheduled_time || DEFAULT_SESSION_TIME, length: first?.duration_min ?? DEFAULT_SESSION_MIN };
 }

@@ -10,9 +10,9 @@ import {
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import { failureText } from "../lib/failureText";
-import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionLength";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
-import { DEFAULT_SESSION_TIME, SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
+import { SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
 
 export interface DaySessionManagerProps {
   dateKey: string;

@@ -4,7 +4,7 @@ import { completeSession, deleteSession, rescheduleSession, uncompleteSession, t
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import { failureText } from "../lib/failureText";
-import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionLength";
+import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
 import { firstConflict } from "./scheduleRules";
 

@@ -2,6 +2,7 @@ import { Link } from "react-router";
 import type { ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
 import { Card } from "../layout";
+import { DEFAULT_SESSION_MIN } from "../lib/sessionDefaults";
 import {
   blockGeometry,
   conflictingIds,
@@ -81,7 +82,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
             if (!box) return null;
             const done = s.completed_at != null;
             const clash = conflicts.has(s.id);
-            const length = s.duration_min ?? 60;
+            const length = s.duration_min ?? DEFAULT_SESSION_MIN;
             let tip = `${s.patient_name} · ${s.scheduled_time} · ${length}min`;
             if (clash) tip += ` · ${t("schedule.conflictTitle")}`;
             return (

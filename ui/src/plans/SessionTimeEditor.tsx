@@ -1,8 +1,6 @@
 import { useId, useState } from "react";
 import { useI18n } from "../i18n";
-import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionLength";
-
-export const DEFAULT_SESSION_TIME = "09:00";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 
 /** A time and a length field with the unit, labelled; shared by the session editor and the add form. */
 export function TimeLengthFields({

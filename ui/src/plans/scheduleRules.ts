@@ -1,6 +1,6 @@
 // Rules of the practice's schedule: times, overlaps, the day grid's geometry, day order and the figures.
 import { addDays, daysInMonth, formatDateKey, toDateKey } from "../lib/dates";
-import { DEFAULT_SESSION_MIN } from "../lib/sessionLength";
+import { DEFAULT_SESSION_MIN } from "../lib/sessionDefaults";
 
 export const DAY_START_HOUR = 8;
 export const DAY_END_HOUR = 20;

@@ -1,3 +1,6 @@
+// The slot a new acupuncture session gets when none is chosen, as the host's schedule generator uses it.
+export const DEFAULT_SESSION_TIME = "09:00";
+
 /** Default length of an acupuncture session, in minutes. */
 export const DEFAULT_SESSION_MIN = 60;
 
