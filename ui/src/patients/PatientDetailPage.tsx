@@ -91,8 +91,12 @@ export function PatientDetailPage() {
     setError(detail.sessionsError);
     const storedInsurer = detail.patient.insurance_id ?? "";
     const storedPlan = detail.patient.insurance_plan_id ?? "";
-    if (storedInsurer === insurerId && storedInsurer !== "") setInsurancePlanId(storedPlan);
-    else {
+    if (storedInsurer === "" || storedInsurer === insurerId) {
+      // No list to wait for: no insurer has no plans, and the chosen insurer's list is already here.
+      pendingPlanId.current = null;
+      setInsurerId(storedInsurer);
+      setInsurancePlanId(storedInsurer === "" ? "" : storedPlan);
+    } else {
       pendingPlanId.current = storedPlan;
       setInsurerId(storedInsurer);
     }
