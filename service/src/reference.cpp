@@ -326,8 +326,8 @@ void load_patterns(const json& doc, ReferenceData& ref) {
     pat.technique = need_text(p, "technique", where);
     if (pat.technique != "tonify" && pat.technique != "reduce" && pat.technique != "even")
       throw LoadError{where + ": technique must be tonify, reduce or even"};
-    pat.explanation = need_text(p, "explanation", where);
-    pat.explanation_en = need_text(p, "explanation_en", where);
+    pat.reading = need_text(p, "reading", where);
+    pat.reading_en = need_text(p, "reading_en", where);
     pat.dietary_advice = opt_text(p, "dietary_advice");
     pat.dietary_advice_en = opt_text(p, "dietary_advice_en");
     pat.citations = text_list(p, "citations", where);
@@ -346,7 +346,14 @@ void load_incompatibilities(const json& doc, ReferenceData& ref) {
        {std::pair{"eighteen_antagonisms", "十八反"}, std::pair{"nineteen_fears", "十九畏"}}) {
     for (const auto& e : doc.at(group)) {
       std::string a = need_text(e, "herb", group);
-      for (const auto& b : text_list(e, "against", group)) ref.incompatible.push_back({a, b, kind});
+      std::string where = std::string(group) + ", " + a;
+      std::string a_en = need_text(e, "herb_en", where);
+      auto against = text_list(e, "against", where);
+      auto against_en = text_list(e, "against_en", where);
+      if (against_en.size() != against.size())
+        throw LoadError{where + ": \"against_en\" must name each herb of \"against\" in English"};
+      for (std::size_t i = 0; i < against.size(); ++i)
+        ref.incompatible.push_back({a, against[i], a_en, against_en[i], kind});
     }
   }
 }
