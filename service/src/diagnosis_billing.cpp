@@ -87,7 +87,9 @@ json insurance_codes(const ReferenceData& ref, const DiagnosisRequest& r, const 
         add(*rule, "Fits the primary pattern " + primary.name_cn + " (" + primary.name_en + ")");
   bool pain = std::any_of(icd.begin(), icd.end(), [](const json& e) { return is_pain_code(e["code"]); });
   json codes = {{"icd10_suggestions", icd}, {"cpt_suggestions", procedure_codes()}};
-  if (pain) codes["note"] = "For pain conditions, 97813/97814 replace 97810/97811 when electrical stimulation is used.";
+  if (pain)
+    codes["note"] =
+        "For pain conditions, 97813/97814 replace 97810/97811 when electrical stimulation is used.";
   return codes;
 }
 

@@ -121,8 +121,8 @@ std::string rule_hit(const SymptomRule& rule, const Corpus& corpus, bool in_hist
 constexpr std::pair<const char*, double> kTongueWeights[] = {
     {"coating", 1.5}, {"color", 1.5}, {"moisture", 0.5}, {"shape", 1.0}};
 
-Scored score_pattern(const ReferenceData& ref, const Pattern& p, const Corpus& corpus, const DiagnosisRequest& r,
-                     const std::vector<std::string>& pulse) {
+Scored score_pattern(const ReferenceData& ref, const Pattern& p, const Corpus& corpus,
+                     const DiagnosisRequest& r, const std::vector<std::string>& pulse) {
   Scored s{&p, 0, 0, {}};
   for (const auto& rule : p.symptoms) {
     std::string hit = rule_hit(rule, corpus, false);
@@ -183,7 +183,8 @@ std::string english_list(const std::vector<std::string>& items) {
 }
 
 std::string capitalised(std::string s) {
-  if (!s.empty() && s.front() >= 'a' && s.front() <= 'z') s.front() = static_cast<char>(s.front() - 'a' + 'A');
+  if (!s.empty() && s.front() >= 'a' && s.front() <= 'z')
+    s.front() = static_cast<char>(s.front() - 'a' + 'A');
   return s;
 }
 
@@ -197,8 +198,8 @@ std::pair<std::string, std::string> explanation(const Scored& s) {
     en.push_back(f.en);
   }
   return {text::join(cn, "、") + "，为" + s.pattern->reading + "。",
-          capitalised(english_list(en)) + (en.size() == 1 ? " points to " : " point to ") + s.pattern->reading_en +
-              "."};
+          capitalised(english_list(en)) + (en.size() == 1 ? " points to " : " point to ") +
+              s.pattern->reading_en + "."};
 }
 
 }  // namespace
@@ -211,7 +212,8 @@ std::vector<Scored> choose_patterns(const ReferenceData& ref, const DiagnosisReq
     Scored s = score_pattern(ref, p, corpus, r, pulse);
     if (s.symptom_score >= 1.5 || s.score >= 5) scored.push_back(std::move(s));
   }
-  std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const Scored& a, const Scored& b) { return a.score > b.score; });
   std::vector<Scored> chosen;
   for (auto& s : scored) {
     if (chosen.empty())

@@ -30,8 +30,8 @@ std::vector<std::string> english(const ReferenceData& ref, const std::vector<std
 void allergy_warnings(const ReferenceData& ref, const HerbChecks& c, json& out) {
   for (const auto& [herb, allergy] : c.allergens)
     out.push_back(warning("high", "过敏：患者对“" + allergy + "”过敏，已从处方中去除" + herb + "。",
-                          "Allergy: the patient reports an allergy to \"" + allergy + "\"; " + herb_en(ref, herb) +
-                              " was removed from the prescription.",
+                          "Allergy: the patient reports an allergy to \"" + allergy + "\"; " +
+                              herb_en(ref, herb) + " was removed from the prescription.",
                           {herb}, {herb_en(ref, herb)}));
 }
 
@@ -40,9 +40,9 @@ void pregnancy_warnings(const ReferenceData& ref, const DiagnosisRequest& r, con
   if (c && !c->pregnancy_removed.empty()) {
     auto v = sorted(c->pregnancy_removed);
     auto en = english(ref, v);
-    out.push_back(warning("high", "孕期禁用：" + text::join(v, "、") + "，已从处方中去除。",
-                          "Contraindicated in pregnancy: " + text::join(en, ", ") + " removed from the prescription.",
-                          v, en));
+    out.push_back(warning(
+        "high", "孕期禁用：" + text::join(v, "、") + "，已从处方中去除。",
+        "Contraindicated in pregnancy: " + text::join(en, ", ") + " removed from the prescription.", v, en));
   }
   if (c && !c->caution_kept.empty()) {
     auto v = sorted(c->caution_kept);
@@ -53,9 +53,9 @@ void pregnancy_warnings(const ReferenceData& ref, const DiagnosisRequest& r, con
                           v, en));
   }
   if (!points.removed_cn.empty())
-    out.push_back(warning("high", "孕期禁针：" + text::join(points.removed_cn, "、") + "，已从选穴中去除。",
-                          "Points contraindicated in pregnancy removed: " + text::join(points.removed_en, ", ") + ".",
-                          {}, {}));
+    out.push_back(warning(
+        "high", "孕期禁针：" + text::join(points.removed_cn, "、") + "，已从选穴中去除。",
+        "Points contraindicated in pregnancy removed: " + text::join(points.removed_en, ", ") + ".", {}, {}));
   if (!r.is_pregnant) return;
   for (const auto& f : formulas) {
     const Formula* formula = ref.formula_named(f["formula_name_cn"]);
@@ -69,14 +69,17 @@ void pregnancy_warnings(const ReferenceData& ref, const DiagnosisRequest& r, con
 }
 
 // The classical incompatible pairs, within the prescription and against herbs the history mentions.
-void incompatibility_warnings(const ReferenceData& ref, const DiagnosisRequest& r, const HerbChecks* c, json& out) {
+void incompatibility_warnings(const ReferenceData& ref, const DiagnosisRequest& r, const HerbChecks* c,
+                              json& out) {
   std::vector<std::string> history_herbs;
   for (const auto& h : ref.herbs)
     if (text::contains(r.patient_history, h.keys.name_cn)) history_herbs.push_back(h.keys.name_cn);
   for (const auto& pair : ref.incompatible)
-    if (text::contains(r.patient_history, pair.a) && !listed(history_herbs, pair.a)) history_herbs.push_back(pair.a);
+    if (text::contains(r.patient_history, pair.a) && !listed(history_herbs, pair.a))
+      history_herbs.push_back(pair.a);
   for (const auto& pair : ref.incompatible)
-    if (text::contains(r.patient_history, pair.b) && !listed(history_herbs, pair.b)) history_herbs.push_back(pair.b);
+    if (text::contains(r.patient_history, pair.b) && !listed(history_herbs, pair.b))
+      history_herbs.push_back(pair.b);
   const std::vector<std::string> none;
   const std::vector<std::string>& prescribed = c ? c->kept : none;
   auto present = [&](const std::string& name, bool& from_history) {
@@ -94,12 +97,14 @@ void incompatibility_warnings(const ReferenceData& ref, const DiagnosisRequest& 
     if (ha && hb) continue;  // both only in the history: not ours to judge
     if (!reported.insert({pair.a, pair.b}).second) continue;
     std::string rel = pair.kind == "十八反" ? "反" : "畏";
-    out.push_back(warning(
-        "high", pair.kind + "：" + pair.a + rel + pair.b + "，不宜同用" + (ha || hb ? "（患者正在服用其一）" : "") + "。",
-        "Classical incompatibility (" + std::string(pair.kind == "十八反" ? "eighteen antagonisms" : "nineteen fears") +
-            "): " + pair.a_en + " and " + pair.b_en + " must not be combined" +
-            (ha || hb ? " (the history says the patient takes one of them)" : "") + ".",
-        {pair.a, pair.b}, {pair.a_en, pair.b_en}));
+    out.push_back(warning("high",
+                          pair.kind + "：" + pair.a + rel + pair.b + "，不宜同用" +
+                              (ha || hb ? "（患者正在服用其一）" : "") + "。",
+                          "Classical incompatibility (" +
+                              std::string(pair.kind == "十八反" ? "eighteen antagonisms" : "nineteen fears") +
+                              "): " + pair.a_en + " and " + pair.b_en + " must not be combined" +
+                              (ha || hb ? " (the history says the patient takes one of them)" : "") + ".",
+                          {pair.a, pair.b}, {pair.a_en, pair.b_en}));
   }
 }
 
@@ -107,7 +112,8 @@ void toxicity_warning(const ReferenceData& ref, const HerbChecks* c, json& out) 
   if (!c || c->toxic_kept.empty()) return;
   auto v = sorted(c->toxic_kept);
   auto en = english(ref, v);
-  out.push_back(warning("moderate", "含有毒药物：" + text::join(v, "、") + "，须用炮制品并控制剂量与煎煮时间。",
+  out.push_back(warning("moderate",
+                        "含有毒药物：" + text::join(v, "、") + "，须用炮制品并控制剂量与煎煮时间。",
                         "Contains toxic herbs: " + text::join(en, ", ") +
                             "; use processed material and keep to the dose and decoction time.",
                         v, en));

@@ -47,7 +47,8 @@ struct HerbalPlan {
   std::optional<std::string> formula;  // its Chinese name, for the account's log
 };
 
-HerbalPlan herbal_treatment(const ReferenceData& ref, const DiagnosisRequest& r, const std::vector<Scored>& chosen);
+HerbalPlan herbal_treatment(const ReferenceData& ref, const DiagnosisRequest& r,
+                            const std::vector<Scored>& chosen);
 
 struct PointPlan {
   nlohmann::json entries = nlohmann::json::array();  // the reply's `acupuncture_treatment`

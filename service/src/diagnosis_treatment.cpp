@@ -19,7 +19,8 @@ bool allergy_matches(const Herb& h, const std::string& allergy) {
   if (text::contains(a, h.keys.name_cn) || h.keys.name_cn == a) return true;
   for (const auto& c : h.keys.cn_aliases)
     if (text::contains(a, c)) return true;
-  std::vector<std::string> latin_names = {h.keys.name_en, h.keys.latin, text::lower(h.entry.value("pinyin", ""))};
+  std::vector<std::string> latin_names = {h.keys.name_en, h.keys.latin,
+                                          text::lower(h.entry.value("pinyin", ""))};
   for (const auto& e : h.keys.en_aliases) latin_names.push_back(e);
   for (const auto& n : latin_names) {
     if (n.size() < 4) continue;
@@ -87,7 +88,8 @@ std::pair<std::string, std::string> modifications(const ReferenceData& ref, cons
     if (allergen || listed(checks.pregnancy_removed, n)) removed.push_back(n);
   }
   if (!removed.empty()) {
-    mods += (mods.empty() ? "" : " ") + std::string("已去") + text::join(removed, "、") + "（过敏或孕期禁用）。";
+    mods +=
+        (mods.empty() ? "" : " ") + std::string("已去") + text::join(removed, "、") + "（过敏或孕期禁用）。";
     mods_en += (mods_en.empty() ? "" : " ") + std::string("Removed ") +
                text::join(english_names(ref, removed), ", ") + " (allergy or contraindicated in pregnancy).";
   }
@@ -115,7 +117,8 @@ std::string herb_en(const ReferenceData& ref, const std::string& name) {
   return h ? h->entry.value("pinyin", name) : name;
 }
 
-HerbalPlan herbal_treatment(const ReferenceData& ref, const DiagnosisRequest& r, const std::vector<Scored>& chosen) {
+HerbalPlan herbal_treatment(const ReferenceData& ref, const DiagnosisRequest& r,
+                            const std::vector<Scored>& chosen) {
   HerbalPlan plan;
   std::vector<std::string> done;
   for (const auto& s : chosen) {

@@ -45,7 +45,8 @@ Result<std::vector<std::string>> texts(const json& body, std::string_view key, s
   return out;
 }
 
-Result<std::map<std::string, std::string>> text_object(const json& body, std::string_view key, std::size_t max) {
+Result<std::map<std::string, std::string>> text_object(const json& body, std::string_view key,
+                                                       std::size_t max) {
   std::map<std::string, std::string> out;
   const json* v = member(body, key);
   if (!v) return out;

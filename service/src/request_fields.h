@@ -25,8 +25,8 @@ Result<std::string> text(const nlohmann::json& body, std::string_view key, std::
                          std::string_view name = {});
 
 // A list of texts at `key`; absent or null reads as empty.
-Result<std::vector<std::string>> texts(const nlohmann::json& body, std::string_view key, std::size_t max_items,
-                                       std::size_t max);
+Result<std::vector<std::string>> texts(const nlohmann::json& body, std::string_view key,
+                                       std::size_t max_items, std::size_t max);
 
 // An object of texts at `key` ({"color": "红", ...}); absent or null reads as empty, null members
 // are skipped, and refusals name the member as "key.member".
