@@ -4,6 +4,7 @@
 
 #include "reference.h"
 #include "service_fixture.h"
+#include "text.h"
 
 namespace lgv::service::testing {
 namespace {
@@ -301,6 +302,43 @@ TEST_F(Diagnosis, ExplanationsCiteOnlyFindingsTheRequestHolds) {
             if (en.find(t) != std::string::npos && !held(t))
               ADD_FAILURE() << "cites " << t << ": " << p["explanation_en"] << " for " << body.dump();
         }
+    }
+  }
+}
+
+// Every "*_en" text of a reply, with where it stands.
+void english_texts(const json& v, const std::string& path,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+  if (v.is_object()) {
+    for (const auto& [k, e] : v.items()) {
+      if (k.ends_with("_en")) out.emplace_back(path + "." + k, e.dump());
+      english_texts(e, path + "." + k, out);
+    }
+  } else if (v.is_array()) {
+    for (std::size_t i = 0; i < v.size(); ++i) english_texts(v[i], path + "[" + std::to_string(i) + "]", out);
+  }
+}
+
+TEST_F(Diagnosis, EnglishFieldsHoldNoChinese) {
+  auto requests = two_formula_requests();
+  requests.push_back(request({{"chief_complaint", "失眠多梦，心悸健忘"},
+                              {"symptoms", {"乏力"}},
+                              {"patient_history", "近来自服五灵脂"},
+                              {"allergies", {"甘草"}}}));
+  for (const auto& body : requests) {
+    auto r = api_->post("/api/diagnosis/", body);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    ASSERT_FALSE(r.body["citations"].empty());
+    EXPECT_FALSE(r.body["citations"][0].value("quote_en", "").empty());
+    std::vector<std::pair<std::string, std::string>> texts;
+    english_texts(r.body, "", texts);
+    bool typed_in_chinese = text::has_cjk(body.value("chief_complaint", ""));
+    for (auto [where, value] : texts) {
+      // An explanation quotes the request's own words, which may be Chinese; so does an allergy warning.
+      if (typed_in_chinese && where.ends_with("explanation_en")) continue;
+      for (const auto& a : body.value("allergies", json::array()))
+        text::replace_all(value, a.get<std::string>(), "");
+      EXPECT_FALSE(text::has_cjk(value)) << where << ": " << value;
     }
   }
 }
