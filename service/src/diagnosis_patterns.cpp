@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "diagnosis_steps.h"
@@ -98,39 +99,30 @@ std::string zone_cn(const std::string& zone) {
   return it == m.end() ? zone : it->second;
 }
 
-// A symptom term the request used, in the other language: the glossary's word for it when it has
-// one, else the term as the request wrote it (never a neighbouring term of the same rule).
-Finding symptom_finding(const ReferenceData& ref, const std::string& term) {
-  bool cjk = text::has_cjk(term);
-  for (const auto& g : ref.glossary) {
-    if (cjk && g.cn == term) return {term, g.en};
-    if (!cjk && text::lower(g.en) == term) return {g.cn, term};
-  }
-  return {term, term};
-}
-
-// The first term of a rule that the request holds, in its main part or else in its history.
-std::string rule_hit(const SymptomRule& rule, const Corpus& corpus, bool in_history) {
-  for (const auto& t : rule.cn)
-    if (corpus.has(t, in_history)) return t;
+// The first term of a rule that the request holds, in its main part or else in its history, as the
+// finding it cites: a Chinese term with its own English (never a neighbouring term of the rule), an
+// English term as it stands.
+std::optional<Finding> rule_hit(const SymptomRule& rule, const Corpus& corpus, bool in_history) {
+  for (std::size_t i = 0; i < rule.cn.size(); ++i)
+    if (corpus.has(rule.cn[i], in_history)) return Finding{rule.cn[i], rule.cn_en[i]};
   for (const auto& t : rule.en)
-    if (corpus.has(t, in_history)) return t;
-  return {};
+    if (corpus.has(t, in_history)) return Finding{t, t};
+  return std::nullopt;
 }
 
 constexpr std::pair<const char*, double> kTongueWeights[] = {
     {"coating", 1.5}, {"color", 1.5}, {"moisture", 0.5}, {"shape", 1.0}};
 
-Scored score_pattern(const ReferenceData& ref, const Pattern& p, const Corpus& corpus,
-                     const DiagnosisRequest& r, const std::vector<std::string>& pulse) {
+Scored score_pattern(const Pattern& p, const Corpus& corpus, const DiagnosisRequest& r,
+                     const std::vector<std::string>& pulse) {
   Scored s{&p, 0, 0, {}};
   for (const auto& rule : p.symptoms) {
-    std::string hit = rule_hit(rule, corpus, false);
-    bool in_history = hit.empty();
+    auto hit = rule_hit(rule, corpus, false);
+    bool in_history = !hit;
     if (in_history) hit = rule_hit(rule, corpus, true);
-    if (hit.empty()) continue;
+    if (!hit) continue;
     s.symptom_score += in_history ? rule.weight / 2 : rule.weight;
-    s.evidence.push_back(symptom_finding(ref, hit));
+    s.evidence.push_back(std::move(*hit));
   }
   s.score = s.symptom_score;
   for (const auto& [key, weight] : kTongueWeights) {
@@ -209,7 +201,7 @@ std::vector<Scored> choose_patterns(const ReferenceData& ref, const DiagnosisReq
   auto pulse = pulse_qualities(r);
   std::vector<Scored> scored;
   for (const auto& p : ref.patterns) {
-    Scored s = score_pattern(ref, p, corpus, r, pulse);
+    Scored s = score_pattern(p, corpus, r, pulse);
     if (s.symptom_score >= 1.5 || s.score >= 5) scored.push_back(std::move(s));
   }
   std::stable_sort(scored.begin(), scored.end(),

@@ -350,6 +350,12 @@ void load_patterns(const json& doc, ReferenceData& ref) {
     for (const auto& s : p.at("symptoms")) {
       SymptomRule r;
       r.cn = text_list(s, "cn", where);
+      r.cn_en = text_list(s, "cn_en", where);
+      if (r.cn_en.size() != r.cn.size())
+        throw LoadError{where + ": symptom terms \"cn_en\" must give one English term for each of \"cn\""};
+      for (const auto& t : r.cn_en)
+        if (t.empty() || text::has_cjk(t))
+          throw LoadError{where + ": symptom terms \"cn_en\" must be English"};
       r.en = lower_all(text_list(s, "en", where));
       r.weight = s.value("weight", 1.0);
       pat.symptoms.push_back(std::move(r));

@@ -69,7 +69,8 @@ struct Classic {
 
 struct SymptomRule {
   std::vector<std::string> cn;
-  std::vector<std::string> en;  // lower case
+  std::vector<std::string> cn_en;  // the English of each Chinese term, for explanations
+  std::vector<std::string> en;     // lower case
   double weight = 1;
 };
 

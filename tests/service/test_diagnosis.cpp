@@ -280,17 +280,14 @@ TEST_F(Diagnosis, ExplanationsCiteOnlyFindingsTheRequestHolds) {
       std::string en = cited_part(p["explanation_en"], {" point to ", " points to "});
       std::transform(en.begin(), en.end(), en.begin(), [](unsigned char c) { return std::tolower(c); });
       // Any symptom term of any pattern that the explanation cites must be one the request holds,
-      // as written or as the glossary translates it.
+      // as written or as the English of a Chinese term it holds.
       auto held = [&](const std::string& t) {
         if (said.find(t) != std::string::npos || said_low.find(t) != std::string::npos) return true;
-        for (const auto& g : ref->glossary) {
-          std::string g_en = g.en;
-          std::transform(g_en.begin(), g_en.end(), g_en.begin(),
-                         [](unsigned char c) { return std::tolower(c); });
-          if ((g.cn.find(t) != std::string::npos && said_low.find(g_en) != std::string::npos) ||
-              (g_en.find(t) != std::string::npos && said.find(g.cn) != std::string::npos))
-            return true;
-        }
+        for (const auto& pattern : ref->patterns)
+          for (const auto& rule : pattern.symptoms)
+            for (std::size_t k = 0; k < rule.cn.size(); ++k)
+              if (rule.cn_en[k].find(t) != std::string::npos && said.find(rule.cn[k]) != std::string::npos)
+                return true;
         return false;
       };
       for (const auto& pattern : ref->patterns)
@@ -332,10 +329,8 @@ TEST_F(Diagnosis, EnglishFieldsHoldNoChinese) {
     EXPECT_FALSE(r.body["citations"][0].value("quote_en", "").empty());
     std::vector<std::pair<std::string, std::string>> texts;
     english_texts(r.body, "", texts);
-    bool typed_in_chinese = text::has_cjk(body.value("chief_complaint", ""));
     for (auto [where, value] : texts) {
-      // An explanation quotes the request's own words, which may be Chinese; so does an allergy warning.
-      if (typed_in_chinese && where.ends_with("explanation_en")) continue;
+      // An allergy warning quotes the request's own words, which may be Chinese.
       for (const auto& a : body.value("allergies", json::array()))
         text::replace_all(value, a.get<std::string>(), "");
       EXPECT_FALSE(text::has_cjk(value)) << where << ": " << value;

@@ -24,24 +24,38 @@ TEST(Twins, EachChineseFieldNeedsAnEnglishTwinOfItsShape) {
     std::string problem;  // empty: accepted
   };
   const Case cases[] = {
-      {"all twins", {{"preparation", "水煎服"}, {"preparation_en", "Decocted in water"},
-                     {"symptoms", {"口苦"}}, {"symptoms_en", {"Bitter taste"}},
-                     {"modifications", {{"渴", "加天花粉"}}}, {"modifications_en", {{"Thirst", "Add Tian Hua Fen"}}}},
+      {"all twins",
+       {{"preparation", "水煎服"},
+        {"preparation_en", "Decocted in water"},
+        {"symptoms", {"口苦"}},
+        {"symptoms_en", {"Bitter taste"}},
+        {"modifications", {{"渴", "加天花粉"}}},
+        {"modifications_en", {{"Thirst", "Add Tian Hua Fen"}}}},
        ""},
       {"absent fields need nothing", json::object(), ""},
-      {"missing text twin", {{"preparation", "水煎服"}}, "\"preparation\" has no English twin \"preparation_en\""},
-      {"null twin", {{"preparation", "水煎服"}, {"preparation_en", nullptr}},
+      {"missing text twin",
+       {{"preparation", "水煎服"}},
        "\"preparation\" has no English twin \"preparation_en\""},
-      {"empty twin", {{"preparation", "水煎服"}, {"preparation_en", " "}}, "\"preparation_en\" must be an English text"},
-      {"Chinese left in the twin", {{"preparation", "水煎服"}, {"preparation_en", "水煎服"}},
+      {"null twin",
+       {{"preparation", "水煎服"}, {"preparation_en", nullptr}},
+       "\"preparation\" has no English twin \"preparation_en\""},
+      {"empty twin",
+       {{"preparation", "水煎服"}, {"preparation_en", " "}},
        "\"preparation_en\" must be an English text"},
-      {"list one short", {{"symptoms", {"口苦", "咽干"}}, {"symptoms_en", {"Bitter taste"}}},
+      {"Chinese left in the twin",
+       {{"preparation", "水煎服"}, {"preparation_en", "水煎服"}},
+       "\"preparation_en\" must be an English text"},
+      {"list one short",
+       {{"symptoms", {"口苦", "咽干"}}, {"symptoms_en", {"Bitter taste"}}},
        "\"symptoms_en\" must hold one English text for each entry of \"symptoms\""},
-      {"list with Chinese", {{"symptoms", {"口苦"}}, {"symptoms_en", {"口苦"}}},
+      {"list with Chinese",
+       {{"symptoms", {"口苦"}}, {"symptoms_en", {"口苦"}}},
        "\"symptoms_en\" must hold English texts only"},
-      {"object one short", {{"modifications", {{"渴", "加天花粉"}, {"喘", "加杏仁"}}}, {"modifications_en", {{"Thirst", "Add"}}}},
+      {"object one short",
+       {{"modifications", {{"渴", "加天花粉"}, {"喘", "加杏仁"}}}, {"modifications_en", {{"Thirst", "Add"}}}},
        "\"modifications_en\" must hold one English entry for each entry of \"modifications\""},
-      {"object with a Chinese key", {{"modifications", {{"渴", "加天花粉"}}}, {"modifications_en", {{"渴", "Add Tian Hua Fen"}}}},
+      {"object with a Chinese key",
+       {{"modifications", {{"渴", "加天花粉"}}}, {"modifications_en", {{"渴", "Add Tian Hua Fen"}}}},
        "\"modifications_en\" must hold English texts only"},
   };
   for (const auto& c : cases) {
@@ -89,8 +103,10 @@ TEST_F(BadFixture, AMissingTwinIsNamedWithItsFileRecordAndField) {
   write_formula(f);
   auto ref = load_reference(dir_ / "ref");
   ASSERT_FALSE(ref);
-  EXPECT_NE(ref.error().find("formulas.json: formula 1 (四君子汤): \"preparation\" has no English twin \"preparation_en\""),
-            std::string::npos)
+  EXPECT_NE(
+      ref.error().find(
+          "formulas.json: formula 1 (四君子汤): \"preparation\" has no English twin \"preparation_en\""),
+      std::string::npos)
       << ref.error();
 }
 
