@@ -225,6 +225,16 @@ TEST_F(Library, ComparisonAnswersEveryField) {
   EXPECT_NE(overlap.find("柴胡"), std::string::npos);
   EXPECT_NE(overlap.find("黄芩"), std::string::npos);
   EXPECT_EQ(overlap.find("大黄"), std::string::npos);  // only in the major formula
+  // The sentences are English, naming herbs and formulas in both scripts; the indications have twins.
+  EXPECT_EQ(r.body["indications_a_en"].size(), r.body["indications_a"].size());
+  EXPECT_EQ(r.body["indications_b_en"].size(), r.body["indications_b"].size());
+  std::string english = r.body["key_differentiator"].get<std::string>() + r.body["similarities"].dump() +
+                        r.body["differences"].dump() + r.body["indications_a_en"].dump() +
+                        r.body["indications_b_en"].dump();
+  for (const char* file : {"formulas.json", "herbs.json"})  // formula names hold herb names
+    for (const auto& record : load_data(file))
+      text::replace_all(english, record["name_cn"].get<std::string>(), "");
+  EXPECT_FALSE(text::has_cjk(english)) << english;
 }
 
 TEST_F(Library, ComparisonErrors) {
