@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.hpp"
 #include "db/error.hpp"
 
 namespace lgv::db::detail {
@@ -63,8 +64,9 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Where a text stops being valid UTF-8: nullopt when it is valid, else its description in the
-// binding's wording ("invalid utf-8 sequence of 1 bytes from index 3").
-std::optional<std::string> utf8_error(std::string_view bytes);
+// The record store's name for the shared rule (its tests call it by this name).
+inline std::optional<std::string> utf8_error(std::string_view bytes) {
+  return first_utf8_fault(bytes);
+}
 
 }  // namespace lgv::db::detail

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "lib/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace lgv {
 namespace {

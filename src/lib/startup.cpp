@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/identity.hpp"
 #include "lib/page_call.hpp"
 #include "lib/setup_hook.hpp"
 #include "platform/icon.hpp"
@@ -62,13 +63,13 @@ std::optional<SemanticVersion> parse_semantic_version(std::string_view text) {
 
 AppContext build_app_context() {
   AppContext c;
-  c.product_name = "Lingvale";
-  c.version = "1.0.2";
+  c.product_name = std::string(kAppName);
+  c.version = std::string(app_version());
   const auto semver = parse_semantic_version(c.version);
   if (!semver) throw std::logic_error("the build's version is not a semantic version");
   c.semver = *semver;
-  c.identifier = "com.lingvale.desktop";
-  c.package_name = "lingvale-desktop";
+  c.identifier = std::string(kAppIdentifier);
+  c.package_name = std::string(kPackageName);
   c.window = WindowConfig{.label = "main",
                           .title = "Lingvale / 青岚",
                           .width = 1280,

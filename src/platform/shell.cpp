@@ -2,11 +2,12 @@
 #include "platform/shell.hpp"
 
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
+#include "base/files.hpp"
+#include "base/identity.hpp"
 #include "platform/app_origin.hpp"
 #include "platform/gtk_parts.hpp"
 
@@ -24,13 +25,6 @@ struct ShellState {
 
 void fatal_line(const std::string& message) {
   std::fprintf(stderr, "lingvale: %s\n", message.c_str());
-}
-
-bool make_private_dir(const std::filesystem::path& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return false;
-  return ::chmod(dir.c_str(), 0700) == 0;
 }
 
 void set_window_icon(GtkWindow* window, std::span<const unsigned char> png) {
@@ -61,10 +55,10 @@ GtkWidget* create_window(const ShellConfig& config) {
 WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, AssetTable assets,
                                      const std::string* dev_origin) {
   // Local storage (sign-in token, language, zoom) lives here and so survives restarts.
-  const auto web_data = data_dir / "webview" / "data";
-  const auto web_cache = data_dir / "webview" / "cache";
-  make_private_dir(web_data);
-  make_private_dir(web_cache);
+  const auto web_data = data_dir / kWebViewFolder / "data";
+  const auto web_cache = data_dir / kWebViewFolder / "cache";
+  create_private_dirs(web_data);
+  create_private_dirs(web_cache);
   gtk::Ref<WebKitWebsiteDataManager> manager{WEBKIT_WEBSITE_DATA_MANAGER(
       g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", web_data.c_str(),
                    "base-cache-directory", web_cache.c_str(), nullptr))};
@@ -72,7 +66,7 @@ WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, Asse
   // Everything comes from the executable; a memory cache of documents is all the page needs.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   gtk::register_app_scheme(context, assets);
-  gtk::register_card_scheme(context, data_dir / "cards", dev_origin);
+  gtk::register_card_scheme(context, data_dir / kCardsFolder, dev_origin);
   return context;
 }
 
