@@ -4,7 +4,7 @@
 #include "db/dates.hpp"
 #include "db/ids.hpp"
 #include "db/query.hpp"
-#include "db/row_mapping.hpp"
+#include "db/record_sql.hpp"
 #include "db/schedule.hpp"
 
 namespace lgv::db {
@@ -12,14 +12,18 @@ namespace {
 
 using detail::Statement;
 
-constexpr std::string_view kPlanSelect =
-    "SELECT id, patient_id, created_visit_id, started_on, ends_on, status, formula_json, "
-    "acupoints_json, acupuncture_cadence, herb_cadence_days, notes, created_at ";
-
 std::string plan_query(std::string_view tail) {
-  std::string sql(kPlanSelect);
-  sql += tail;
-  return sql;
+  return "SELECT " + detail::column_list<TreatmentPlan>() + " " + std::string(tail);
+}
+
+// The generated sessions of a new plan: open, without notes, of one fixed kind.
+const std::string& session_insert_sql(bool acupuncture) {
+  static const std::string acupuncture_sql = detail::insert_sql<PlanSession>(
+      "plan_sessions", {{"kind", "'acupuncture'"}}, {"completed_at", "notes"});
+  static const std::string refill_sql =
+      detail::insert_sql<PlanSession>("plan_sessions", {{"kind", "'herb_refill'"}},
+                                      {"scheduled_time", "duration_min", "completed_at", "notes"});
+  return acupuncture ? acupuncture_sql : refill_sql;
 }
 
 constexpr std::int32_t kDefaultSessionMinutes = 60;
@@ -28,10 +32,11 @@ constexpr const char* kDefaultSessionTime = "09:00";
 }  // namespace
 
 Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate& in) {
-  TreatmentPlan plan{
-      new_record_id(), in.patient_id,   in.created_visit_id, in.started_on,          {},
-      "active",        in.formula_json, in.acupoints_json,   in.acupuncture_cadence, in.herb_cadence_days,
-      in.notes,        now_timestamp()};
+  TreatmentPlan plan;
+  copy_same_named(in, plan);
+  plan.id = new_record_id();
+  plan.status = "active";
+  plan.created_at = now_timestamp();
   auto start = parse_date(in.started_on);
   if (!start) return std::unexpected(DbError::of(DbErrorKind::date_parse, start.error()));
   auto schedule = build_schedule({.start = *start,
@@ -53,20 +58,18 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
       "UPDATE treatment_plans SET status = 'superseded' WHERE patient_id = ?1 AND status = "
       "'active'",
       plan.patient_id));
-  LGV_TRY(detail::run_changes(
-      conn_,
-      "INSERT INTO treatment_plans (id, patient_id, created_visit_id, started_on, ends_on, status, "
-      "formula_json, acupoints_json, acupuncture_cadence, herb_cadence_days, notes, created_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, 'active', ?6, ?7, ?8, ?9, ?10, ?11)",
-      plan.id, plan.patient_id, plan.created_visit_id, plan.started_on, plan.ends_on, plan.formula_json,
-      plan.acupoints_json, plan.acupuncture_cadence, plan.herb_cadence_days, plan.notes, plan.created_at));
+  {
+    static const std::string sql =
+        detail::insert_sql<TreatmentPlan>("treatment_plans", {{"status", "'active'"}});
+    auto insert = Statement::prepare(conn_, sql);
+    if (!insert) return std::unexpected(std::move(insert.error()));
+    LGV_TRY(detail::bind_fields(*insert, plan, 1, {"status"}));
+    LGV_TRY(insert->run());
+  }
 
   // One INSERT per session; each statement is prepared once for this call and rebound per row.
   if (!schedule->acupuncture.empty()) {
-    auto insert =
-        Statement::prepare(conn_,
-                           "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, "
-                           "scheduled_time, duration_min) VALUES (?1, ?2, ?3, 'acupuncture', ?4, ?5, ?6)");
+    auto insert = Statement::prepare(conn_, session_insert_sql(true));
     if (!insert) return std::unexpected(std::move(insert.error()));
     LGV_TRY(insert->bind(2, plan.id));
     LGV_TRY(insert->bind(3, plan.patient_id));
@@ -80,10 +83,7 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
     }
   }
   if (!schedule->herb_refills.empty()) {
-    auto insert =
-        Statement::prepare(conn_,
-                           "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date) "
-                           "VALUES (?1, ?2, ?3, 'herb_refill', ?4)");
+    auto insert = Statement::prepare(conn_, session_insert_sql(false));
     if (!insert) return std::unexpected(std::move(insert.error()));
     LGV_TRY(insert->bind(2, plan.id));
     LGV_TRY(insert->bind(3, plan.patient_id));
@@ -124,7 +124,7 @@ Result<TreatmentPlan> Database::update_treatment_plan(const TreatmentPlanUpdate&
   auto stmt = Statement::prepare(conn_, plan_query("FROM treatment_plans WHERE id = ?1"));
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, id));
-  auto plan = detail::first_row(*stmt, detail::row_to_plan);
+  auto plan = detail::first_row(*stmt, detail::read_row<TreatmentPlan>);
   if (!plan) return std::unexpected(std::move(plan.error()));
   if (!*plan) return std::unexpected(DbError::no_rows());
   return std::move(**plan);
@@ -137,7 +137,7 @@ Result<std::optional<TreatmentPlan>> Database::get_active_plan(const std::string
                                            "ORDER BY created_at DESC LIMIT 1"));
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, patient_id));
-  return detail::first_row(*stmt, detail::row_to_plan);
+  return detail::first_row(*stmt, detail::read_row<TreatmentPlan>);
 }
 
 Result<std::vector<TreatmentPlan>> Database::list_patient_plans(const std::string& patient_id) {
@@ -146,7 +146,7 @@ Result<std::vector<TreatmentPlan>> Database::list_patient_plans(const std::strin
       conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 ORDER BY created_at DESC"));
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, patient_id));
-  return detail::collect(*stmt, detail::row_to_plan);
+  return detail::collect(*stmt, detail::read_row<TreatmentPlan>);
 }
 
 Result<bool> Database::supersede_plan(const std::string& plan_id) {

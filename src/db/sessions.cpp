@@ -3,7 +3,7 @@
 #include "db/database.hpp"
 #include "db/ids.hpp"
 #include "db/query.hpp"
-#include "db/row_mapping.hpp"
+#include "db/record_sql.hpp"
 
 namespace lgv::db {
 
@@ -11,29 +11,27 @@ using detail::Statement;
 
 Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string& plan_id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(
-      conn_,
-      "SELECT id, plan_id, patient_id, kind, scheduled_date, scheduled_time, duration_min, "
-      "completed_at, notes FROM plan_sessions WHERE plan_id = ?1 "
-      "ORDER BY scheduled_date, scheduled_time, kind");
+  static const std::string sql = "SELECT " + detail::column_list<PlanSession>() +
+                                 " FROM plan_sessions WHERE plan_id = ?1 "
+                                 "ORDER BY scheduled_date, scheduled_time, kind";
+  auto stmt = Statement::prepare(conn_, sql);
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, plan_id));
-  return detail::collect(*stmt, detail::row_to_session);
+  return detail::collect(*stmt, detail::read_row<PlanSession>);
 }
 
 Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
                                                                        const std::string& end) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_,
-                                 "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
-                                 "s.scheduled_time, s.duration_min, s.completed_at, s.notes "
-                                 "FROM plan_sessions s "
+  static const std::string sql = "SELECT " + detail::column_list<ScheduledSession>() +
+                                 " FROM plan_sessions s "
                                  "JOIN patients p ON p.id = s.patient_id "
                                  "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
-                                 "ORDER BY s.scheduled_date, s.scheduled_time, s.kind");
+                                 "ORDER BY s.scheduled_date, s.scheduled_time, s.kind";
+  auto stmt = Statement::prepare(conn_, sql);
   if (!stmt) return std::unexpected(std::move(stmt.error()));
   LGV_TRY(detail::bind_all(*stmt, start, end));
-  return detail::collect(*stmt, detail::row_to_scheduled_session);
+  return detail::collect(*stmt, detail::read_row<ScheduledSession>);
 }
 
 Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const std::string& patient_id,
@@ -46,11 +44,13 @@ Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const
   }
 
   std::lock_guard lock(mutex_);
-  LGV_TRY(detail::run_changes(
-      conn_,
-      "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, scheduled_time, "
-      "duration_min) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-      s.id, s.plan_id, s.patient_id, s.kind, s.scheduled_date, s.scheduled_time, s.duration_min));
+  // A new session is open and has no notes yet.
+  static const std::string sql =
+      detail::insert_sql<PlanSession>("plan_sessions", {}, {"completed_at", "notes"});
+  auto stmt = Statement::prepare(conn_, sql);
+  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_TRY(detail::bind_fields(*stmt, s, 1, {"completed_at", "notes"}));
+  LGV_TRY(stmt->run());
   return s;
 }
 

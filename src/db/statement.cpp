@@ -128,15 +128,56 @@ DbError Statement::wrong_type(int col) const {
                          " at index: " + std::to_string(col) + ", name: " + (name ? name : ""));
 }
 
-Result<std::string> Statement::text(int col) const {
+Result<std::string_view> Statement::text_view(int col) const {
   if (sqlite3_column_type(stmt_, col) != SQLITE_TEXT) return std::unexpected(wrong_type(col));
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-  std::string value(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
-  if (auto bad = first_utf8_fault(value)) {
-    return std::unexpected(DbError::of(DbErrorKind::conversion, "Conversion error from type Text at index: " +
-                                                                    std::to_string(col) + ", " + *bad));
+  const std::string_view value(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
+  if (!is_valid_utf8(value)) {
+    return std::unexpected(DbError::of(
+        DbErrorKind::conversion, "Conversion error from type Text at index: " + std::to_string(col) + ", " +
+                                     *first_utf8_fault(value)));
   }
   return value;
+}
+
+Result<std::string> Statement::text(int col) const {
+  auto value = text_view(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  return std::string(*value);
+}
+
+bool Statement::is_null(int col) const {
+  return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+
+Result<void> Statement::read(int col, std::string& out) const {
+  auto value = text_view(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  out.assign(*value);
+  return {};
+}
+
+Result<void> Statement::read(int col, std::optional<std::string>& out) const {
+  if (is_null(col)) {
+    out.reset();
+    return {};
+  }
+  if (!out) out.emplace();
+  return read(col, *out);
+}
+
+Result<void> Statement::read(int col, std::int32_t& out) const {
+  auto value = int32(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  out = *value;
+  return {};
+}
+
+Result<void> Statement::read(int col, std::optional<std::int32_t>& out) const {
+  auto value = opt_int32(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  out = *value;
+  return {};
 }
 
 Result<std::optional<std::string>> Statement::opt_text(int col) const {
