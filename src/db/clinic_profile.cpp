@@ -13,9 +13,7 @@ Result<std::optional<ClinicProfile>> Database::get_clinic_profile() {
   std::lock_guard lock(mutex_);
   static const std::string sql =
       "SELECT " + detail::column_list<ClinicProfile>() + " FROM clinic_profile WHERE id = 'default'";
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  return detail::first_row(*stmt, detail::read_row<ClinicProfile>);
+  return detail::query_one<ClinicProfile>(conn_, sql);
 }
 
 Result<ClinicProfile> Database::upsert_clinic_profile(const ClinicProfileUpdate& in) {
@@ -29,10 +27,9 @@ Result<ClinicProfile> Database::upsert_clinic_profile(const ClinicProfileUpdate&
   static const std::string sql = detail::insert_sql<ClinicProfile>("clinic_profile", {{"id", "'default'"}}) +
                                  " ON CONFLICT(id) DO UPDATE SET " +
                                  detail::assignment_list<ClinicProfile>(1, {"id"});
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_fields(*stmt, c, 1, {"id"}));
-  LGV_TRY(stmt->run());
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(detail::bind_fields(stmt, c, 1, {"id"}));
+  LGV_TRY(stmt.run());
   return c;
 }
 

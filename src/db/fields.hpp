@@ -15,7 +15,7 @@ template <class R, class T>
 struct Field {
   using record = R;
   using type = T;
-  std::string_view name;    // the column, the JSON key and the input key
+  std::string_view name;  // the column, the JSON key and the input key
   T R::*member;
   std::string_view column;  // the SELECT expression when it is not `name` ("p.name")
 
@@ -46,7 +46,8 @@ template <class R, class F>
 constexpr bool all_fields(F&& f) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (f(std::get<I>(RecordFields<R>::fields), I) && ...);
-  }(std::make_index_sequence<field_count<R>>{});
+  }
+  (std::make_index_sequence<field_count<R>>{});
 }
 
 template <std::size_t I, class From, class To>
@@ -64,7 +65,8 @@ constexpr void copy_one(const From& from, To& to) {
           }
         }(),
         ...);
-  }(std::make_index_sequence<field_count<To>>{});
+  }
+  (std::make_index_sequence<field_count<To>>{});
 }
 
 // Copies every field of `from` into the field of `to` that has the same name.
@@ -72,7 +74,8 @@ template <class From, class To>
 constexpr void copy_same_named(const From& from, To& to) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (copy_one<I>(from, to), ...);
-  }(std::make_index_sequence<field_count<From>>{});
+  }
+  (std::make_index_sequence<field_count<From>>{});
 }
 
 }  // namespace lgv::db

@@ -18,9 +18,8 @@ std::string patient_query(std::string_view tail) {
 
 Result<std::vector<Patient>> Database::list_patients() {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_, patient_query("FROM patients ORDER BY created_at DESC"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  return detail::collect(*stmt, detail::read_row<Patient>);
+  static const std::string sql = patient_query("FROM patients ORDER BY created_at DESC");
+  return detail::query_all<Patient>(conn_, sql);
 }
 
 Result<Patient> Database::create_patient(const PatientCreate& in) {
@@ -31,19 +30,16 @@ Result<Patient> Database::create_patient(const PatientCreate& in) {
 
   std::lock_guard lock(mutex_);
   static const std::string sql = detail::insert_sql<Patient>("patients");
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_fields(*stmt, p));
-  LGV_TRY(stmt->run());
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(detail::bind_fields(stmt, p));
+  LGV_TRY(stmt.run());
   return p;
 }
 
 Result<std::optional<Patient>> Database::get_patient(const std::string& id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_, patient_query("FROM patients WHERE id = ?1"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, id));
-  return detail::first_row(*stmt, detail::read_row<Patient>);
+  static const std::string sql = patient_query("FROM patients WHERE id = ?1");
+  return detail::query_one<Patient>(conn_, sql, id);
 }
 
 Result<bool> Database::update_patient(const std::string& id, const PatientUpdate& in) {
@@ -62,13 +58,13 @@ Result<bool> Database::update_patient(const std::string& id, const PatientUpdate
   if (values.empty()) return false;
   values.push_back(&id);
 
-  auto stmt = Statement::prepare(conn_, "UPDATE patients SET " + assignments + " WHERE id = ?");
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
+  LGV_ASSIGN_OR_RETURN(auto stmt,
+                       Statement::prepare(conn_, "UPDATE patients SET " + assignments + " WHERE id = ?"));
   for (std::size_t i = 0; i < values.size(); ++i) {
-    LGV_TRY(stmt->bind(static_cast<int>(i + 1), *values[i]));
+    LGV_TRY(stmt.bind(static_cast<int>(i + 1), *values[i]));
   }
-  LGV_TRY(stmt->run());
-  return stmt->changes() != 0;
+  LGV_TRY(stmt.run());
+  return stmt.changes() != 0;
 }
 
 Result<bool> Database::delete_patient(const std::string& id) {
@@ -84,12 +80,10 @@ Result<bool> Database::delete_patient(const std::string& id) {
 
 Result<std::int64_t> Database::get_patient_count() {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_, "SELECT COUNT(*) FROM patients");
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  auto row = stmt->step();
-  if (!row) return std::unexpected(std::move(row.error()));
-  if (!*row) return std::unexpected(DbError::no_rows());
-  return stmt->int64(0);
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, "SELECT COUNT(*) FROM patients"));
+  LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
+  if (!row) return std::unexpected(DbError::no_rows());
+  return stmt.int64(0);
 }
 
 Result<std::optional<std::string>> Database::get_insurance_card_name(const std::string& patient_id,
@@ -97,13 +91,11 @@ Result<std::optional<std::string>> Database::get_insurance_card_name(const std::
   std::lock_guard lock(mutex_);
   const char* sql = side == "front" ? "SELECT insurance_card_front FROM patients WHERE id = ?1"
                                     : "SELECT insurance_card_back FROM patients WHERE id = ?1";
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, patient_id));
-  auto row = stmt->step();
-  if (!row) return std::unexpected(std::move(row.error()));
-  if (!*row) return std::unexpected(DbError::no_rows());
-  return stmt->opt_text(0);
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(detail::bind_all(stmt, patient_id));
+  LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
+  if (!row) return std::unexpected(DbError::no_rows());
+  return stmt.opt_text(0);
 }
 
 }  // namespace lgv::db

@@ -37,21 +37,20 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
   plan.id = new_record_id();
   plan.status = "active";
   plan.created_at = now_timestamp();
-  auto start = parse_date(in.started_on);
+  const auto start = parse_date(in.started_on);
   if (!start) return std::unexpected(DbError::of(DbErrorKind::date_parse, start.error()));
-  auto schedule = build_schedule({.start = *start,
-                                  .weeks = in.weeks,
-                                  .acupuncture_cadence = in.acupuncture_cadence,
-                                  .herb_cadence_days = in.herb_cadence_days,
-                                  .herb_refills = json_present(in.formula_json)});
-  if (!schedule) return std::unexpected(std::move(schedule.error()));
-  plan.ends_on = format_date(schedule->end);
+  LGV_ASSIGN_OR_RETURN(const Schedule schedule,
+                       build_schedule({.start = *start,
+                                       .weeks = in.weeks,
+                                       .acupuncture_cadence = in.acupuncture_cadence,
+                                       .herb_cadence_days = in.herb_cadence_days,
+                                       .herb_refills = json_present(in.formula_json)}));
+  plan.ends_on = format_date(schedule.end);
   const std::string session_time = in.visit_time.value_or(kDefaultSessionTime);
   const std::int32_t session_minutes = in.visit_duration_min.value_or(kDefaultSessionMinutes);
 
   std::lock_guard lock(mutex_);
-  auto tx = detail::Transaction::begin(conn_);
-  if (!tx) return std::unexpected(std::move(tx.error()));
+  LGV_ASSIGN_OR_RETURN(auto tx, detail::Transaction::begin(conn_));
 
   LGV_TRY(detail::run_changes(
       conn_,
@@ -61,49 +60,45 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
   {
     static const std::string sql =
         detail::insert_sql<TreatmentPlan>("treatment_plans", {{"status", "'active'"}});
-    auto insert = Statement::prepare(conn_, sql);
-    if (!insert) return std::unexpected(std::move(insert.error()));
-    LGV_TRY(detail::bind_fields(*insert, plan, 1, {"status"}));
-    LGV_TRY(insert->run());
+    LGV_ASSIGN_OR_RETURN(auto insert, Statement::prepare(conn_, sql));
+    LGV_TRY(detail::bind_fields(insert, plan, 1, {"status"}));
+    LGV_TRY(insert.run());
   }
 
   // One INSERT per session; each statement is prepared once for this call and rebound per row.
-  if (!schedule->acupuncture.empty()) {
-    auto insert = Statement::prepare(conn_, session_insert_sql(true));
-    if (!insert) return std::unexpected(std::move(insert.error()));
-    LGV_TRY(insert->bind(2, plan.id));
-    LGV_TRY(insert->bind(3, plan.patient_id));
-    LGV_TRY(insert->bind(5, session_time));
-    LGV_TRY(insert->bind(6, session_minutes));
-    for (DayNumber date : schedule->acupuncture) {
-      insert->reset();
-      LGV_TRY(insert->bind(1, new_record_id()));
-      LGV_TRY(insert->bind(4, format_date(date)));
-      LGV_TRY(insert->run());
+  if (!schedule.acupuncture.empty()) {
+    LGV_ASSIGN_OR_RETURN(auto insert, Statement::prepare(conn_, session_insert_sql(true)));
+    LGV_TRY(insert.bind(2, plan.id));
+    LGV_TRY(insert.bind(3, plan.patient_id));
+    LGV_TRY(insert.bind(5, session_time));
+    LGV_TRY(insert.bind(6, session_minutes));
+    for (DayNumber date : schedule.acupuncture) {
+      insert.reset();
+      LGV_TRY(insert.bind(1, new_record_id()));
+      LGV_TRY(insert.bind(4, format_date(date)));
+      LGV_TRY(insert.run());
     }
   }
-  if (!schedule->herb_refills.empty()) {
-    auto insert = Statement::prepare(conn_, session_insert_sql(false));
-    if (!insert) return std::unexpected(std::move(insert.error()));
-    LGV_TRY(insert->bind(2, plan.id));
-    LGV_TRY(insert->bind(3, plan.patient_id));
-    for (DayNumber date : schedule->herb_refills) {
-      insert->reset();
-      LGV_TRY(insert->bind(1, new_record_id()));
-      LGV_TRY(insert->bind(4, format_date(date)));
-      LGV_TRY(insert->run());
+  if (!schedule.herb_refills.empty()) {
+    LGV_ASSIGN_OR_RETURN(auto insert, Statement::prepare(conn_, session_insert_sql(false)));
+    LGV_TRY(insert.bind(2, plan.id));
+    LGV_TRY(insert.bind(3, plan.patient_id));
+    for (DayNumber date : schedule.herb_refills) {
+      insert.reset();
+      LGV_TRY(insert.bind(1, new_record_id()));
+      LGV_TRY(insert.bind(4, format_date(date)));
+      LGV_TRY(insert.run());
     }
   }
 
-  LGV_TRY(tx->commit());
+  LGV_TRY(tx.commit());
   return plan;
 }
 
 Result<TreatmentPlan> Database::update_treatment_plan(const TreatmentPlanUpdate& in) {
   const std::string id = in.id;
   std::lock_guard lock(mutex_);
-  auto tx = detail::Transaction::begin(conn_);
-  if (!tx) return std::unexpected(std::move(tx.error()));
+  LGV_ASSIGN_OR_RETURN(auto tx, detail::Transaction::begin(conn_));
 
   LGV_TRY(detail::run_changes(conn_,
                               "UPDATE treatment_plans SET formula_json = ?1, acupoints_json = ?2, "
@@ -119,34 +114,26 @@ Result<TreatmentPlan> Database::update_treatment_plan(const TreatmentPlanUpdate&
         "AND completed_at IS NULL AND scheduled_date >= ?4",
         in.session_time, in.session_duration_min, id, local_today()));
   }
-  LGV_TRY(tx->commit());
+  LGV_TRY(tx.commit());
 
-  auto stmt = Statement::prepare(conn_, plan_query("FROM treatment_plans WHERE id = ?1"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, id));
-  auto plan = detail::first_row(*stmt, detail::read_row<TreatmentPlan>);
-  if (!plan) return std::unexpected(std::move(plan.error()));
-  if (!*plan) return std::unexpected(DbError::no_rows());
-  return std::move(**plan);
+  static const std::string sql = plan_query("FROM treatment_plans WHERE id = ?1");
+  LGV_ASSIGN_OR_RETURN(auto plan, detail::query_one<TreatmentPlan>(conn_, sql, id));
+  if (!plan) return std::unexpected(DbError::no_rows());
+  return std::move(*plan);
 }
 
 Result<std::optional<TreatmentPlan>> Database::get_active_plan(const std::string& patient_id) {
   std::lock_guard lock(mutex_);
-  auto stmt =
-      Statement::prepare(conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 AND status = 'active' "
-                                           "ORDER BY created_at DESC LIMIT 1"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, patient_id));
-  return detail::first_row(*stmt, detail::read_row<TreatmentPlan>);
+  static const std::string sql = plan_query(
+      "FROM treatment_plans WHERE patient_id = ?1 AND status = 'active' ORDER BY created_at DESC LIMIT 1");
+  return detail::query_one<TreatmentPlan>(conn_, sql, patient_id);
 }
 
 Result<std::vector<TreatmentPlan>> Database::list_patient_plans(const std::string& patient_id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(
-      conn_, plan_query("FROM treatment_plans WHERE patient_id = ?1 ORDER BY created_at DESC"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, patient_id));
-  return detail::collect(*stmt, detail::read_row<TreatmentPlan>);
+  static const std::string sql =
+      plan_query("FROM treatment_plans WHERE patient_id = ?1 ORDER BY created_at DESC");
+  return detail::query_all<TreatmentPlan>(conn_, sql, patient_id);
 }
 
 Result<bool> Database::supersede_plan(const std::string& plan_id) {

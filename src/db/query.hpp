@@ -1,5 +1,5 @@
-// Helpers shared by the operations: binding many values, collecting rows, transactions.
-// Private to the record store.
+// Helpers shared by the operations: binding many values, running and reading statements,
+// transactions. Private to the record store.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/record_sql.hpp"
 #include "db/statement.hpp"
 
 // Returns the error of a failed Result<void>-like expression from the enclosing function.
@@ -15,6 +16,16 @@
     if (auto lgv_try_result_ = (expr); !lgv_try_result_)          \
       return std::unexpected(std::move(lgv_try_result_.error())); \
   } while (false)
+
+// Declares `decl` from the value of a Result-returning expression, or returns its error from the
+// enclosing function: LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+#define LGV_ASSIGN_OR_RETURN(decl, expr) LGV_ASSIGN_OR_RETURN_IMPL(decl, expr, LGV_ASSIGN_NAME(__LINE__))
+#define LGV_ASSIGN_NAME(line) LGV_ASSIGN_JOIN(lgv_assign_, line)
+#define LGV_ASSIGN_JOIN(a, b) a##b
+#define LGV_ASSIGN_OR_RETURN_IMPL(decl, expr, tmp)          \
+  auto tmp = (expr);                                        \
+  if (!tmp) return std::unexpected(std::move(tmp.error())); \
+  decl = std::move(*tmp)
 
 namespace lgv::db::detail {
 
@@ -30,11 +41,10 @@ Result<void> bind_all(Statement& stmt, const Values&... values) {
 // Prepares, binds and runs a statement; answers whether it changed any row.
 template <class... Values>
 Result<bool> run_changes(sqlite3* db, std::string_view sql, const Values&... values) {
-  auto stmt = Statement::prepare(db, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(bind_all(*stmt, values...));
-  LGV_TRY(stmt->run());
-  return stmt->changes() != 0;
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  LGV_TRY(stmt.run());
+  return stmt.changes() != 0;
 }
 
 // Every row mapped, in order; the first row that fails to map fails the whole list.
@@ -64,6 +74,22 @@ auto first_row(Statement& stmt, Map map)
   auto mapped = map(stmt);
   if (!mapped) return std::unexpected(std::move(mapped.error()));
   return std::optional<T>(std::move(*mapped));
+}
+
+// Every row of a query as records of type R.
+template <class R, class... Values>
+Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return collect(stmt, read_row<R>);
+}
+
+// The first row of a query as a record of type R, or nullopt when there is none.
+template <class R, class... Values>
+Result<std::optional<R>> query_one(sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return first_row(stmt, read_row<R>);
 }
 
 // An explicit "BEGIN DEFERRED" transaction, rolled back unless committed.

@@ -14,10 +14,7 @@ Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string&
   static const std::string sql = "SELECT " + detail::column_list<PlanSession>() +
                                  " FROM plan_sessions WHERE plan_id = ?1 "
                                  "ORDER BY scheduled_date, scheduled_time, kind";
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, plan_id));
-  return detail::collect(*stmt, detail::read_row<PlanSession>);
+  return detail::query_all<PlanSession>(conn_, sql, plan_id);
 }
 
 Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
@@ -28,10 +25,7 @@ Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std
                                  "JOIN patients p ON p.id = s.patient_id "
                                  "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
                                  "ORDER BY s.scheduled_date, s.scheduled_time, s.kind";
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, start, end));
-  return detail::collect(*stmt, detail::read_row<ScheduledSession>);
+  return detail::query_all<ScheduledSession>(conn_, sql, start, end);
 }
 
 Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const std::string& patient_id,
@@ -47,10 +41,9 @@ Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const
   // A new session is open and has no notes yet.
   static const std::string sql =
       detail::insert_sql<PlanSession>("plan_sessions", {}, {"completed_at", "notes"});
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_fields(*stmt, s, 1, {"completed_at", "notes"}));
-  LGV_TRY(stmt->run());
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(detail::bind_fields(stmt, s, 1, {"completed_at", "notes"}));
+  LGV_TRY(stmt.run());
   return s;
 }
 

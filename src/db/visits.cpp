@@ -18,18 +18,14 @@ std::string visit_query(std::string_view tail) {
 
 Result<std::vector<Visit>> Database::list_visits(const std::string& patient_id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_, visit_query(" WHERE patient_id = ?1 ORDER BY created_at DESC"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, patient_id));
-  return detail::collect(*stmt, detail::read_row<Visit>);
+  static const std::string sql = visit_query(" WHERE patient_id = ?1 ORDER BY created_at DESC");
+  return detail::query_all<Visit>(conn_, sql, patient_id);
 }
 
 Result<std::optional<Visit>> Database::get_visit(const std::string& id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_, visit_query(" WHERE id = ?1"));
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, id));
-  return detail::first_row(*stmt, detail::read_row<Visit>);
+  static const std::string sql = visit_query(" WHERE id = ?1");
+  return detail::query_one<Visit>(conn_, sql, id);
 }
 
 Result<Visit> Database::create_visit(const VisitCreate& in) {
@@ -43,13 +39,11 @@ Result<Visit> Database::create_visit(const VisitCreate& in) {
   static const std::string sql = "INSERT INTO visits (id, " + detail::column_list<VisitCreate>() +
                                  ", created_at) VALUES (" +
                                  detail::parameter_list(1, field_count<VisitCreate> + 2) + ")";
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(stmt->bind(1, v.id));
-  auto next = detail::bind_fields(*stmt, in, 2);
-  if (!next) return std::unexpected(std::move(next.error()));
-  LGV_TRY(stmt->bind(*next, v.created_at));
-  LGV_TRY(stmt->run());
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(stmt.bind(1, v.id));
+  LGV_ASSIGN_OR_RETURN(const int next, detail::bind_fields(stmt, in, 2));
+  LGV_TRY(stmt.bind(next, v.created_at));
+  LGV_TRY(stmt.run());
   return v;
 }
 
@@ -75,12 +69,11 @@ Result<bool> Database::update_visit_billing(const std::string& visit_id, const V
   constexpr int kIdParameter = field_count<VisitBillingUpdate> + 1;
   static const std::string sql = "UPDATE visits SET " + detail::keep_absent_list<VisitBillingUpdate>(1) +
                                  " WHERE id = ?" + std::to_string(kIdParameter);
-  auto stmt = Statement::prepare(conn_, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_fields(*stmt, in));
-  LGV_TRY(stmt->bind(kIdParameter, visit_id));
-  LGV_TRY(stmt->run());
-  return stmt->changes() != 0;
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(detail::bind_fields(stmt, in));
+  LGV_TRY(stmt.bind(kIdParameter, visit_id));
+  LGV_TRY(stmt.run());
+  return stmt.changes() != 0;
 }
 
 }  // namespace lgv::db

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "lib/arg_messages.hpp"
@@ -111,7 +112,25 @@ void write_value(std::string& out, const std::vector<T>& list) {
 
 using Runner = CommandAnswer (*)(db::Database&, const CommandArgs&, std::string_view);
 
-template <auto Handler, class... Args>
+// A row's operation: a Database member (its DbError answers with its message) or a file-store
+// handler (already answering the message).
+template <auto Op, class... Values>
+auto call(db::Database& db, Values&&... values) {
+  if constexpr (std::is_member_function_pointer_v<decltype(Op)>) {
+    return (db.*Op)(std::forward<Values>(values)...);
+  } else {
+    return Op(db, std::forward<Values>(values)...);
+  }
+}
+
+std::string message_of(db::DbError&& error) {
+  return std::move(error.message);
+}
+std::string message_of(std::string&& message) {
+  return std::move(message);
+}
+
+template <auto Op, class... Args>
 CommandAnswer run(db::Database& db, const CommandArgs& args, std::string_view cmd) {
   std::tuple<std::optional<typename Args::type>...> values;
   std::string rejection;
@@ -131,10 +150,10 @@ CommandAnswer run(db::Database& db, const CommandArgs& args, std::string_view cm
   if (!decoded) return {false, std::move(rejection)};
 
   auto answer = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return Handler(db, std::move(*std::get<I>(values))...);
+    return call<Op>(db, std::move(*std::get<I>(values))...);
   }
   (std::index_sequence_for<Args...>{});
-  if (!answer) return {false, std::move(answer.error())};
+  if (!answer) return {false, message_of(std::move(answer.error()))};
   CommandAnswer ok{true, {}};
   write_value(ok.text, *answer);
   return ok;
@@ -146,40 +165,41 @@ struct Entry {
 };
 
 namespace h = handlers;
+using D = db::Database;
 
 constexpr std::array kCommands = {
-    Entry{"list_patients", &run<h::list_patients>},
-    Entry{"create_patient", &run<h::create_patient, Data<db::PatientCreate>>},
-    Entry{"get_patient", &run<h::get_patient, Text<"id">>},
-    Entry{"update_patient", &run<h::update_patient, Text<"id">, Data<db::PatientUpdate>>},
-    Entry{"delete_patient", &run<h::delete_patient, Text<"id">>},
-    Entry{"get_patient_count", &run<h::get_patient_count>},
-    Entry{"list_visits", &run<h::list_visits, Text<"patientId">>},
-    Entry{"get_visit", &run<h::get_visit, Text<"id">>},
-    Entry{"create_visit", &run<h::create_visit, Data<db::VisitCreate>>},
-    Entry{"delete_visit", &run<h::delete_visit, Text<"visitId">>},
+    Entry{"list_patients", &run<&D::list_patients>},
+    Entry{"create_patient", &run<&D::create_patient, Data<db::PatientCreate>>},
+    Entry{"get_patient", &run<&D::get_patient, Text<"id">>},
+    Entry{"update_patient", &run<&D::update_patient, Text<"id">, Data<db::PatientUpdate>>},
+    Entry{"delete_patient", &run<&D::delete_patient, Text<"id">>},
+    Entry{"get_patient_count", &run<&D::get_patient_count>},
+    Entry{"list_visits", &run<&D::list_visits, Text<"patientId">>},
+    Entry{"get_visit", &run<&D::get_visit, Text<"id">>},
+    Entry{"create_visit", &run<&D::create_visit, Data<db::VisitCreate>>},
+    Entry{"delete_visit", &run<&D::delete_visit, Text<"visitId">>},
     Entry{"save_diagnosis_to_visit",
-          &run<h::save_diagnosis_to_visit, Text<"visitId">, Text<"diagnosisJson">>},
+          &run<&D::save_diagnosis_to_visit, Text<"visitId">, Text<"diagnosisJson">>},
     Entry{"save_treatment_plan_snapshot",
-          &run<h::save_treatment_plan_snapshot, Text<"visitId">, Text<"treatmentJson">>},
+          &run<&D::save_treatment_plan_snapshot, Text<"visitId">, Text<"treatmentJson">>},
     Entry{"update_visit_billing",
-          &run<h::update_visit_billing, Text<"visitId">, Data<db::VisitBillingUpdate>>},
-    Entry{"create_treatment_plan", &run<h::create_treatment_plan, Data<db::TreatmentPlanCreate>>},
-    Entry{"update_treatment_plan", &run<h::update_treatment_plan, Data<db::TreatmentPlanUpdate>>},
-    Entry{"get_active_plan", &run<h::get_active_plan, Text<"patientId">>},
-    Entry{"list_patient_plans", &run<h::list_patient_plans, Text<"patientId">>},
-    Entry{"supersede_plan", &run<h::supersede_plan, Text<"planId">>},
-    Entry{"list_plan_sessions", &run<h::list_plan_sessions, Text<"planId">>},
-    Entry{"list_sessions_in_range", &run<h::list_sessions_in_range, Text<"start">, Text<"end">>},
-    Entry{"add_plan_session", &run<h::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
+          &run<&D::update_visit_billing, Text<"visitId">, Data<db::VisitBillingUpdate>>},
+    Entry{"create_treatment_plan", &run<&D::create_treatment_plan, Data<db::TreatmentPlanCreate>>},
+    Entry{"update_treatment_plan", &run<&D::update_treatment_plan, Data<db::TreatmentPlanUpdate>>},
+    Entry{"get_active_plan", &run<&D::get_active_plan, Text<"patientId">>},
+    Entry{"list_patient_plans", &run<&D::list_patient_plans, Text<"patientId">>},
+    Entry{"supersede_plan", &run<&D::supersede_plan, Text<"planId">>},
+    Entry{"list_plan_sessions", &run<&D::list_plan_sessions, Text<"planId">>},
+    Entry{"list_sessions_in_range", &run<&D::list_sessions_in_range, Text<"start">, Text<"end">>},
+    Entry{"add_plan_session", &run<&D::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
                                    Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
-    Entry{"reschedule_session", &run<h::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
+    Entry{"reschedule_session", &run<&D::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
                                      OptText<"scheduledTime">, OptI32<"durationMin">>},
-    Entry{"complete_session", &run<h::complete_session, Text<"sessionId">>},
-    Entry{"uncomplete_session", &run<h::uncomplete_session, Text<"sessionId">>},
-    Entry{"delete_session", &run<h::delete_session, Text<"sessionId">>},
-    Entry{"get_clinic_profile", &run<h::get_clinic_profile>},
-    Entry{"upsert_clinic_profile", &run<h::upsert_clinic_profile, Data<db::ClinicProfileUpdate>>},
+    Entry{"complete_session", &run<&D::complete_session, Text<"sessionId">>},
+    Entry{"uncomplete_session", &run<&D::uncomplete_session, Text<"sessionId">>},
+    Entry{"delete_session", &run<&D::delete_session, Text<"sessionId">>},
+    Entry{"get_clinic_profile", &run<&D::get_clinic_profile>},
+    Entry{"upsert_clinic_profile", &run<&D::upsert_clinic_profile, Data<db::ClinicProfileUpdate>>},
     Entry{
         "save_insurance_card",
         &run<h::save_insurance_card, Text<"patientId">, Text<"side">, Bytes<"fileBytes">, Text<"extension">>},

@@ -33,11 +33,13 @@ TEST(RecordSql, ListsFromTheFieldTablesKeepTheirText) {
        "s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, s.scheduled_time, s.duration_min, "
        "s.completed_at, s.notes"},
       {"visit create columns", column_list<VisitCreate>(),
-       "patient_id, date, time, duration_min, chief_complaint, symptoms, tongue, pulse, notes, pain_scale_pre, "
+       "patient_id, date, time, duration_min, chief_complaint, symptoms, tongue, pulse, notes, "
+       "pain_scale_pre, "
        "insurer_id, insurance_plan_id"},
       {"clinic profile upsert", assignment_list<ClinicProfile>(1, {"id"}),
        "clinic_name = ?1, clinic_address = ?2, clinic_address_street = ?3, clinic_address_city = ?4, "
-       "clinic_address_state = ?5, clinic_address_zip = ?6, clinic_phone = ?7, clinic_fax = ?8, provider_name "
+       "clinic_address_state = ?5, clinic_address_zip = ?6, clinic_phone = ?7, clinic_fax = ?8, "
+       "provider_name "
        "= ?9, provider_first_name = ?10, provider_last_name = ?11, provider_credentials = ?12, npi_number = "
        "?13, state_license = ?14, tax_id = ?15, oa_submitter_id = ?16, default_cpt_codes = ?17, updated_at = "
        "?18"},
