@@ -7,8 +7,9 @@
 namespace lgv {
 namespace {
 
-std::string answer_call(db::Database* db, std::string_view cmd, const CommandArgs& args) {
-  if (cmd.starts_with("plugin:")) return error_envelope(msg::not_allowed(cmd));
+std::string answer_call(db::Database* db, std::string_view cmd, const CommandArgs& args,
+                        const PermissionSet& permissions) {
+  if (!permissions.allows(cmd)) return error_envelope(msg::not_allowed(cmd));
   auto answer = dispatch_command(db, cmd, args);
   if (!answer) return error_envelope(msg::not_found(cmd));
   return answer->ok ? ok_envelope(answer->text) : error_envelope(answer->text);
@@ -32,19 +33,22 @@ std::string error_envelope(std::string_view message) {
   return out;
 }
 
-std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args) {
-  return answer_call(&db, cmd, CommandArgs::json(args));
+std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args,
+                      const PermissionSet& permissions) {
+  return answer_call(&db, cmd, CommandArgs::json(args), permissions);
 }
 
-std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args) {
-  return answer_call(db, cmd, CommandArgs::json(args));
+std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args,
+                      const PermissionSet& permissions) {
+  return answer_call(db, cmd, CommandArgs::json(args), permissions);
 }
 
 std::string page_call_bytes(db::Database* db, std::string_view cmd) {
-  return answer_call(db, cmd, CommandArgs::raw_bytes());
+  return answer_call(db, cmd, CommandArgs::raw_bytes(), PermissionSet{});
 }
 
-std::string page_call_text(db::Database* db, std::string_view request_text) {
+std::string page_call_text(db::Database* db, std::string_view request_text,
+                           const PermissionSet& permissions) {
   nlohmann::json request = nlohmann::json::parse(request_text, nullptr, /*allow_exceptions=*/false);
   if (request.is_discarded()) return error_envelope("invalid request: not JSON");
   if (!request.is_object()) return error_envelope("invalid request: not an object");
@@ -56,7 +60,7 @@ std::string page_call_text(db::Database* db, std::string_view request_text) {
   const auto args = obj.find("args");
   static const nlohmann::json kNoArgs = nlohmann::json::object();
   return answer_call(db, cmd->second.get_ref<const std::string&>(),
-                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second));
+                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second), permissions);
 }
 
 }  // namespace lgv

@@ -156,7 +156,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   state.view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content.get(), "settings",
       settings.get(), "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
-  gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &state.dev_origin);
+  gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &hooks.refusal, &state.dev_origin);
   gtk::attach_navigation_policy(state.view, &state.dev_origin);
   g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);

@@ -1,4 +1,4 @@
-#include "lib/startup.hpp"
+#include "app/startup.hpp"
 
 #include <pthread.h>
 
@@ -123,7 +123,10 @@ void run(int argc, char** argv) {
     database = std::move(*opened);
     return database->data_dir();
   };
-  hooks.page_call = [&](std::string_view request) { return page_call_text(database.get(), request); };
+  hooks.page_call = [&](std::string_view request) {
+    return page_call_text(database.get(), request, context->permissions);
+  };
+  hooks.refusal = [](std::string_view message) { return error_envelope(message); };
 
   const ShellConfig shell{
       .product_name = context->product_name,
