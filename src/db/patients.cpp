@@ -14,12 +14,26 @@ std::string patient_query(std::string_view tail) {
   return "SELECT " + detail::column_list<Patient>() + " " + std::string(tail);
 }
 
+const std::string& list_sql() {
+  static const std::string sql = patient_query("FROM patients ORDER BY created_at DESC");
+  return sql;
+}
+
 }  // namespace
 
 Result<std::vector<Patient>> Database::list_patients() {
   std::lock_guard lock(mutex_);
-  static const std::string sql = patient_query("FROM patients ORDER BY created_at DESC");
-  return detail::query_all<Patient>(conn_, sql);
+  return detail::query_all<Patient>(conn_, list_sql());
+}
+
+Result<void> Database::list_patients(std::vector<Patient>& into) {
+  std::lock_guard lock(mutex_);
+  return detail::query_into(into, conn_, list_sql());
+}
+
+Result<void> Database::scan_patients(const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, list_sql());
 }
 
 Result<Patient> Database::create_patient(const PatientCreate& in) {

@@ -16,6 +16,12 @@ std::string plan_query(std::string_view tail) {
   return "SELECT " + detail::column_list<TreatmentPlan>() + " " + std::string(tail);
 }
 
+const std::string& list_sql() {
+  static const std::string sql =
+      plan_query("FROM treatment_plans WHERE patient_id = ?1 ORDER BY created_at DESC");
+  return sql;
+}
+
 // The generated sessions of a new plan: open, without notes, of one fixed kind.
 const std::string& session_insert_sql(bool acupuncture) {
   static const std::string acupuncture_sql = detail::insert_sql<PlanSession>(
@@ -131,9 +137,12 @@ Result<std::optional<TreatmentPlan>> Database::get_active_plan(const std::string
 
 Result<std::vector<TreatmentPlan>> Database::list_patient_plans(const std::string& patient_id) {
   std::lock_guard lock(mutex_);
-  static const std::string sql =
-      plan_query("FROM treatment_plans WHERE patient_id = ?1 ORDER BY created_at DESC");
-  return detail::query_all<TreatmentPlan>(conn_, sql, patient_id);
+  return detail::query_all<TreatmentPlan>(conn_, list_sql(), patient_id);
+}
+
+Result<void> Database::scan_patient_plans(const std::string& patient_id, const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, list_sql(), patient_id);
 }
 
 Result<bool> Database::supersede_plan(const std::string& plan_id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/record_sql.hpp"
+#include "db/row_view.hpp"
 #include "db/statement.hpp"
 
 // Returns the error of a failed Result<void>-like expression from the enclosing function.
@@ -47,20 +48,35 @@ Result<bool> run_changes(sqlite3* db, std::string_view sql, const Values&... val
   return stmt.changes() != 0;
 }
 
-// Every row mapped, in order; the first row that fails to map fails the whole list.
-template <class Map>
-auto collect(Statement& stmt, Map map)
-    -> Result<std::vector<typename std::invoke_result_t<Map, const Statement&>::value_type>> {
-  using T = typename std::invoke_result_t<Map, const Statement&>::value_type;
-  std::vector<T> rows;
+// Hands every row to `each` in order; the first failure (a step's or the sink's) ends the list.
+template <class Each>
+Result<void> for_each_row(Statement& stmt, Each&& each) {
   while (true) {
-    auto row = stmt.step();
-    if (!row) return std::unexpected(std::move(row.error()));
-    if (!*row) return rows;
-    auto mapped = map(stmt);
-    if (!mapped) return std::unexpected(std::move(mapped.error()));
-    rows.push_back(std::move(*mapped));
+    LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
+    if (!row) return {};
+    LGV_TRY(each(stmt));
   }
+}
+
+// Every row read into `into`, in order. The records already there are overwritten in place, so a
+// caller that keeps the vector between calls reuses its memory (records and texts alike); the
+// first row that fails to map fails the whole list.
+template <class R>
+Result<void> collect_into(Statement& stmt, std::vector<R>& into) {
+  std::size_t count = 0;
+  auto read = for_each_row(stmt, [&](const Statement& row) -> Result<void> {
+    if (count == into.size()) into.emplace_back();
+    return read_row_into(row, into[count++]);
+  });
+  into.resize(count);
+  return read;
+}
+
+template <class R>
+Result<std::vector<R>> collect(Statement& stmt) {
+  std::vector<R> rows;
+  LGV_TRY(collect_into(stmt, rows));
+  return rows;
 }
 
 // The first row mapped, or nullopt when there is none.
@@ -81,7 +97,23 @@ template <class R, class... Values>
 Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
   LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
   LGV_TRY(bind_all(stmt, values...));
-  return collect(stmt, read_row<R>);
+  return collect<R>(stmt);
+}
+
+// The same into storage the caller keeps (see collect_into).
+template <class R, class... Values>
+Result<void> query_into(std::vector<R>& into, sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return collect_into(stmt, into);
+}
+
+// Every row of a query handed to `sink` as it is stepped.
+template <class... Values>
+Result<void> query_rows(const RowSink& sink, sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return for_each_row(stmt, [&](const Statement& row) { return sink(RowView(row)); });
 }
 
 // The first row of a query as a record of type R, or nullopt when there is none.

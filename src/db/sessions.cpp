@@ -9,23 +9,52 @@ namespace lgv::db {
 
 using detail::Statement;
 
-Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string& plan_id) {
-  std::lock_guard lock(mutex_);
+namespace {
+
+const std::string& plan_sessions_sql() {
   static const std::string sql = "SELECT " + detail::column_list<PlanSession>() +
                                  " FROM plan_sessions WHERE plan_id = ?1 "
                                  "ORDER BY scheduled_date, scheduled_time, kind";
-  return detail::query_all<PlanSession>(conn_, sql, plan_id);
+  return sql;
 }
 
-Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
-                                                                       const std::string& end) {
-  std::lock_guard lock(mutex_);
+const std::string& range_sql() {
   static const std::string sql = "SELECT " + detail::column_list<ScheduledSession>() +
                                  " FROM plan_sessions s "
                                  "JOIN patients p ON p.id = s.patient_id "
                                  "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
                                  "ORDER BY s.scheduled_date, s.scheduled_time, s.kind";
-  return detail::query_all<ScheduledSession>(conn_, sql, start, end);
+  return sql;
+}
+
+}  // namespace
+
+Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string& plan_id) {
+  std::lock_guard lock(mutex_);
+  return detail::query_all<PlanSession>(conn_, plan_sessions_sql(), plan_id);
+}
+
+Result<void> Database::scan_plan_sessions(const std::string& plan_id, const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, plan_sessions_sql(), plan_id);
+}
+
+Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
+                                                                       const std::string& end) {
+  std::lock_guard lock(mutex_);
+  return detail::query_all<ScheduledSession>(conn_, range_sql(), start, end);
+}
+
+Result<void> Database::list_sessions_in_range(const std::string& start, const std::string& end,
+                                              std::vector<ScheduledSession>& into) {
+  std::lock_guard lock(mutex_);
+  return detail::query_into(into, conn_, range_sql(), start, end);
+}
+
+Result<void> Database::scan_sessions_in_range(const std::string& start, const std::string& end,
+                                              const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, range_sql(), start, end);
 }
 
 Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const std::string& patient_id,

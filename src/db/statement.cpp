@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "db/row_view.hpp"
 
 namespace lgv::db::detail {
 
@@ -212,3 +213,26 @@ Result<std::optional<std::int32_t>> Statement::opt_int32(int col) const {
 }
 
 }  // namespace lgv::db::detail
+
+namespace lgv::db {
+
+Result<std::string_view> RowView::text(int col) const {
+  return stmt_->text_view(col);
+}
+
+Result<std::optional<std::string_view>> RowView::opt_text(int col) const {
+  if (stmt_->is_null(col)) return std::optional<std::string_view>{};
+  auto value = stmt_->text_view(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  return std::optional<std::string_view>(*value);
+}
+
+Result<std::int32_t> RowView::int32(int col) const {
+  return stmt_->int32(col);
+}
+
+Result<std::optional<std::int32_t>> RowView::opt_int32(int col) const {
+  return stmt_->opt_int32(col);
+}
+
+}  // namespace lgv::db

@@ -14,12 +14,21 @@ std::string visit_query(std::string_view tail) {
   return "SELECT " + detail::column_list<Visit>() + " FROM visits" + std::string(tail);
 }
 
+const std::string& list_sql() {
+  static const std::string sql = visit_query(" WHERE patient_id = ?1 ORDER BY created_at DESC");
+  return sql;
+}
+
 }  // namespace
 
 Result<std::vector<Visit>> Database::list_visits(const std::string& patient_id) {
   std::lock_guard lock(mutex_);
-  static const std::string sql = visit_query(" WHERE patient_id = ?1 ORDER BY created_at DESC");
-  return detail::query_all<Visit>(conn_, sql, patient_id);
+  return detail::query_all<Visit>(conn_, list_sql(), patient_id);
+}
+
+Result<void> Database::scan_visits(const std::string& patient_id, const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, list_sql(), patient_id);
 }
 
 Result<std::optional<Visit>> Database::get_visit(const std::string& id) {

@@ -58,6 +58,12 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void append_valid_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  append_escaped_valid(out, text);
+  out += '"';
+}
+
 void append_json_string(std::string& out, const std::optional<std::string>& text) {
   if (text) {
     append_json_string(out, std::string_view(*text));

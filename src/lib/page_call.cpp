@@ -7,20 +7,27 @@
 namespace lgv {
 namespace {
 
+constexpr std::string_view kOkHead = "{\"ok\":true,\"value\":";
+
 std::string answer_call(db::Database* db, std::string_view cmd, const CommandArgs& args,
                         const PermissionSet& permissions) {
   if (!permissions.allows(cmd)) return error_envelope(msg::not_allowed(cmd));
-  auto answer = dispatch_command(db, cmd, args);
-  if (!answer) return error_envelope(msg::not_found(cmd));
-  return answer->ok ? ok_envelope(answer->text) : error_envelope(answer->text);
+  // The value is written straight after the envelope's head, into the one buffer that is answered.
+  std::string out(kOkHead);
+  std::string error;
+  const auto handled = dispatch_into(db, cmd, args, out, error);
+  if (!handled) return error_envelope(msg::not_found(cmd));
+  if (!*handled) return error_envelope(error);
+  out += '}';
+  return out;
 }
 
 }  // namespace
 
 std::string ok_envelope(std::string_view value_json) {
   std::string out;
-  out.reserve(value_json.size() + 20);
-  out += "{\"ok\":true,\"value\":";
+  out.reserve(value_json.size() + kOkHead.size() + 1);
+  out += kOkHead;
   out += value_json;
   out += '}';
   return out;

@@ -1,5 +1,7 @@
 #include "lib/record_json.hpp"
 
+#include <type_traits>
+
 #include "lib/json_write.hpp"
 
 namespace lgv {
@@ -63,7 +65,62 @@ void write_record(std::string& out, const R& r) {
   db::for_each_field<R>([&](const auto& f) { w.field(f.name, r.*f.member); });
 }
 
+// Writes one column of a row as the field's JSON value.
+template <class T>
+db::Result<void> write_column(std::string& out, const db::RowView& row, int col) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    auto v = row.text(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    append_valid_json_string(out, *v);
+  } else if constexpr (std::is_same_v<T, db::OptText>) {
+    auto v = row.opt_text(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    if (*v) {
+      append_valid_json_string(out, **v);
+    } else {
+      out += "null";
+    }
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    auto v = row.int32(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    append_json_int(out, *v);
+  } else {
+    static_assert(std::is_same_v<T, db::OptInt>);
+    auto v = row.opt_int32(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    if (*v) {
+      append_json_int(out, **v);
+    } else {
+      out += "null";
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+template <class R>
+db::Result<void> write_row_json(std::string& out, const db::RowView& row) {
+  db::Result<void> written;
+  out += '{';
+  db::all_fields<R>([&](const auto& f, std::size_t i) {
+    if (i != 0) out += ',';
+    out += '"';
+    out += f.name;
+    out += "\":";
+    written = write_column<typename std::remove_cvref_t<decltype(f)>::type>(out, row, static_cast<int>(i));
+    return written.has_value();
+  });
+  if (!written) return written;
+  out += '}';
+  return {};
+}
+
+template db::Result<void> write_row_json<db::Patient>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::Visit>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::TreatmentPlan>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::PlanSession>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::ScheduledSession>(std::string&, const db::RowView&);
 
 void to_json(std::string& out, const db::Patient& r) {
   write_record(out, r);

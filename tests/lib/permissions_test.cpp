@@ -19,9 +19,8 @@ TEST(PermissionSet, GrantsAndDenials) {
     bool allowed;
   };
   const Case cases[] = {
-      {empty, "plugin:shell|open", false}, {empty, "list_patients", true},
-      {empty, "plugin:", false},           {grants, "plugin:shell|open", true},
-      {grants, "plugin:x", false},         {grants, "plugin:y", false},
+      {empty, "plugin:shell|open", false}, {empty, "list_patients", true},       {empty, "plugin:", false},
+      {grants, "plugin:shell|open", true}, {grants, "plugin:x", false},          {grants, "plugin:y", false},
       {guarded, "list_patients", false},   {guarded, "get_patient_count", true},
   };
   for (const auto& c : cases) EXPECT_EQ(c.set.allows(c.cmd), c.allowed) << c.cmd;
