@@ -3,6 +3,7 @@
 #include "lib/arg_messages.hpp"
 #include "lib/dispatch.hpp"
 #include "lib/json_write.hpp"
+#include "lib/request_text.hpp"
 
 namespace lgv {
 namespace {
@@ -56,18 +57,20 @@ std::string page_call_bytes(db::Database* db, std::string_view cmd) {
 
 std::string page_call_text(db::Database* db, std::string_view request_text,
                            const PermissionSet& permissions) {
-  nlohmann::json request = nlohmann::json::parse(request_text, nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) return error_envelope("invalid request: not JSON");
+  auto parsed = parse_request(request_text);
+  if (!parsed) return error_envelope("invalid request: not JSON");
+  const nlohmann::json& request = parsed->value;
   if (!request.is_object()) return error_envelope("invalid request: not an object");
-  auto& obj = request.get_ref<nlohmann::json::object_t&>();
+  const auto& obj = request.get_ref<const nlohmann::json::object_t&>();
   const auto cmd = obj.find("cmd");
   if (cmd == obj.end() || !cmd->second.is_string()) {
     return error_envelope("invalid request: \"cmd\" must be a string");
   }
   const auto args = obj.find("args");
   static const nlohmann::json kNoArgs = nlohmann::json::object();
+  const TakenBytes* file_bytes = parsed->file_bytes ? &*parsed->file_bytes : nullptr;
   return answer_call(db, cmd->second.get_ref<const std::string&>(),
-                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second), permissions);
+                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second, file_bytes), permissions);
 }
 
 }  // namespace lgv

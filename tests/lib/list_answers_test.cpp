@@ -39,8 +39,7 @@ class ListAnswers : public test::DbFixture {
       db().create_visit(v).value();
     }
     const auto visit = db().list_visits(patient).value().front().id;
-    plan = db()
-               .create_treatment_plan({.patient_id = patient,
+    plan = db().create_treatment_plan({.patient_id = patient,
                                        .created_visit_id = visit,
                                        .started_on = "2024-05-01",
                                        .weeks = 2,
