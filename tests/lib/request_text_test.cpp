@@ -51,6 +51,18 @@ TEST_F(RequestText, FileBytesAnswersAsTheJsonValueDoes) {
       card + R"("fileBytes":[1,2000],"extension":"png"}})",
       card + R"("fileBytes":[1,2]}})",
       R"({"cmd":"get_patient","args":{"id":"none","fileBytes":[1,2,3]}})",
+      // Shapes the hand-read common case must leave to the general parse, or read alike.
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f\"fileBytes\":[1]{[","fileBytes":[3]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","file\u0042ytes":[4],"fileBytes":[5]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","fileBytes":[6]},"args":{"patientId":"p1","filename":"f.bin","fileBytes":[7]}})",
+      R"({"cmd":"save_patient_file_bytes","ar\u0067s":{},"args":{"patientId":"p1","filename":"f.bin","fileBytes":[8]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","fileBytes":[-0]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","fileBytes":[1.0]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","fileBytes":[2550]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","fileBytes":[ ]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","x":[{"y":"]"}],"filename":"f.bin","fileBytes":[9,10]}})",
+      " \n{ \"cmd\" : \"save_patient_file_bytes\" , \"args\" : { \"patientId\" : \"p1\" , \"filename\" : "
+      "\"f.bin\" , \"fileBytes\" : [ 11 , 12 ] } } \r\n",
       R"({"cmd":"list_patients","args":[[1,2],{"fileBytes":[1]}]})",
   };
   for (const auto& text : cases) {
@@ -65,6 +77,10 @@ TEST_F(RequestText, TextsThatAreNotJsonStayRefused) {
       R"({"cmd":"save_patient_file_bytes","args":{"fileBytes":[1,,2]}})",
       R"({"cmd":"save_patient_file_bytes","args":{"fileBytes":[01]}})",
       R"({"cmd":"save_patient_file_bytes","args":{"fileBytes":[1]}} trailing)",
+      R"({"cmd":"save_patient_file_bytes","args":{"fileBytes":[1]},})",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":p1,"fileBytes":[1]}})",
+      R"({"cmd":"save_patient_file_bytes","args":{"fileBytes":[1,2]])",
+      R"({"cmd":"save_patient_file_bytes","args":{"patientId":"p1","filename":"f.bin","fileBytes":[0,00]}})",
       "",
   };
   for (const char* text : cases) {
