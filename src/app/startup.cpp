@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/identity.hpp"
+#include "base/report.hpp"
 #include "lib/page_call.hpp"
 #include "lib/setup_hook.hpp"
 #include "platform/icon.hpp"
@@ -34,8 +35,7 @@ void* context_thread_main(void* arg) {
 }
 
 [[noreturn]] void fatal(const std::string& message) {
-  std::fprintf(stderr, "lingvale: %s\n", message.c_str());
-  std::fflush(stderr);
+  report_line(message);
   std::_Exit(fatal_exit_code);
 }
 
@@ -106,7 +106,7 @@ void run(int argc, char** argv) {
     if (arg == "--automation") {
       options.automation = true;
     } else {
-      std::fprintf(stderr, "lingvale: unknown argument %s\nusage: lingvale [--automation]\n", argv[i]);
+      report_line(std::string("unknown argument ") + argv[i] + "\nusage: lingvale [--automation]");
       std::exit(2);
     }
   }

@@ -6,6 +6,8 @@
 namespace lgv {
 
 inline constexpr std::string_view kAppName = "Lingvale";
+// The executable's name, which starts its lines on stderr.
+inline constexpr std::string_view kProgramName = "lingvale";
 // Also the name of the application-data folder under the user's data folder.
 inline constexpr std::string_view kAppIdentifier = "com.lingvale.desktop";
 inline constexpr std::string_view kPackageName = "lingvale-desktop";

@@ -8,6 +8,7 @@
 
 #include "base/files.hpp"
 #include "base/identity.hpp"
+#include "base/report.hpp"
 #include "platform/app_origin.hpp"
 #include "platform/gtk_parts.hpp"
 
@@ -22,10 +23,6 @@ struct ShellState {
   bool first_load_done = false;
   int exit_code = 0;
 };
-
-void fatal_line(const std::string& message) {
-  std::fprintf(stderr, "lingvale: %s\n", message.c_str());
-}
 
 void set_window_icon(GtkWindow* window, std::span<const unsigned char> png) {
   if (png.empty()) return;
@@ -95,12 +92,12 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   auto* state = static_cast<ShellState*>(user_data);
   const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory";
   if (!state->first_load_done) {
-    fatal_line(std::string{"the web view could not start (its web process "} + why + ")");
+    report_line(std::string{"the web view could not start (its web process "} + why + ")");
     state->exit_code = fatal_exit_code;
     gtk_widget_destroy(state->window);
     return;
   }
-  std::fprintf(stderr, "lingvale: the web process %s; reloading the page\n", why);
+  report_line(std::string{"the web process "} + why + "; reloading the page");
   webkit_web_view_reload(view);
 }
 
@@ -115,7 +112,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   g_set_prgname(config.identifier.c_str());
   g_set_application_name(config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
-    fatal_line("cannot open a display; the window needs a graphical session (X11 or Wayland)");
+    report_line("cannot open a display; the window needs a graphical session (X11 or Wayland)");
     return fatal_exit_code;
   }
 
@@ -133,7 +130,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   // The record store opens once the window exists and before any page can call a command.
   auto data_dir = hooks.setup();
   if (!data_dir) {
-    fatal_line(data_dir.error());
+    report_line(data_dir.error());
     return fatal_exit_code;
   }
 
