@@ -2,6 +2,7 @@
 // transactions. Private to the record store.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -72,13 +73,6 @@ Result<void> collect_into(Statement& stmt, std::vector<R>& into) {
   return read;
 }
 
-template <class R>
-Result<std::vector<R>> collect(Statement& stmt) {
-  std::vector<R> rows;
-  LGV_TRY(collect_into(stmt, rows));
-  return rows;
-}
-
 // The first row mapped, or nullopt when there is none.
 template <class Map>
 auto first_row(Statement& stmt, Map map)
@@ -92,12 +86,19 @@ auto first_row(Statement& stmt, Map map)
   return std::optional<T>(std::move(*mapped));
 }
 
-// Every row of a query as records of type R.
+// Every row of a query as records of type R. The vector starts with room for as many rows as this
+// kind of list had the last time, so a long list is not moved from one block to a bigger one as it
+// grows.
 template <class R, class... Values>
 Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
+  static std::atomic<std::size_t> last_count{0};
   LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
   LGV_TRY(bind_all(stmt, values...));
-  return collect<R>(stmt);
+  std::vector<R> rows;
+  rows.reserve(last_count.load(std::memory_order_relaxed));
+  LGV_TRY(collect_into(stmt, rows));
+  last_count.store(rows.size(), std::memory_order_relaxed);
+  return rows;
 }
 
 // The same into storage the caller keeps (see collect_into).
