@@ -16,8 +16,6 @@
 namespace lgv::handlers {
 
 using db::Database;
-using db::OptInt;
-using db::OptText;
 
 template <class T>
 using Answer = std::expected<T, std::string>;
