@@ -141,12 +141,6 @@ Result<std::string_view> Statement::text_view(int col) const {
   return value;
 }
 
-Result<std::string> Statement::text(int col) const {
-  auto value = text_view(col);
-  if (!value) return std::unexpected(std::move(value.error()));
-  return std::string(*value);
-}
-
 bool Statement::is_null(int col) const {
   return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
 }
@@ -182,10 +176,9 @@ Result<void> Statement::read(int col, std::optional<std::int32_t>& out) const {
 }
 
 Result<std::optional<std::string>> Statement::opt_text(int col) const {
-  if (sqlite3_column_type(stmt_, col) == SQLITE_NULL) return std::optional<std::string>{};
-  auto value = text(col);
-  if (!value) return std::unexpected(std::move(value.error()));
-  return std::optional<std::string>(std::move(*value));
+  std::optional<std::string> value;
+  if (auto ok = read(col, value); !ok) return std::unexpected(std::move(ok.error()));
+  return value;
 }
 
 Result<std::int64_t> Statement::int64(int col) const {

@@ -51,7 +51,6 @@ class Statement {
   // Column readers of the row mapping; each fails with the binding's exact message.
   // A text column in place: valid until the next step, reset or column read of `col`.
   Result<std::string_view> text_view(int col) const;
-  Result<std::string> text(int col) const;
   Result<std::optional<std::string>> opt_text(int col) const;
   Result<std::int32_t> int32(int col) const;
   Result<std::optional<std::int32_t>> opt_int32(int col) const;
