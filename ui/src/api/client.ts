@@ -75,7 +75,7 @@ export class ApiClient {
     if (response.status === 204) return undefined as T;
     if (response.ok) return (await response.json()) as T;
 
-    let body: unknown = {};
+    let body: unknown;
     try {
       body = JSON.parse(await response.text());
     } catch {

@@ -2,7 +2,7 @@
 // the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
 // ClaimInput built from the form as the user corrected it.
 import type { ClinicProfile, Patient, Visit } from "../host";
-import { readDocument, ADDRESS_KEYS } from "../patients/documents";
+import { readDocument, ADDRESS_KEYS } from "../patients";
 import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
 
 export const CLINIC_KEYS = [

@@ -4,7 +4,7 @@ import { api } from "../api";
 import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Patient, type Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar, useBreadcrumb } from "../layout";
-import { useInsurers, usePlans } from "../patients/insurers";
+import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";

@@ -2,12 +2,15 @@ import { useEffect, useRef, useState } from "react";
 import { Link } from "react-router";
 import { createTreatmentPlan, getClinicProfile, updateVisitBilling } from "../host";
 import { useI18n } from "../i18n";
-import { KnowledgeDetailModal } from "../knowledge/KnowledgeDetailModal";
-import type { KnowledgeKind } from "../knowledge/types";
+import { KnowledgeDetailModal, type KnowledgeKind } from "../knowledge";
 import { localDateKey } from "../lib/dates";
-import { PlanContentEditor } from "../plans/PlanContentEditor";
-import { PlanScheduleEditor } from "../plans/PlanScheduleEditor";
-import type { PlanAcupoints, PlanFormula, PlanScheduleValue } from "../plans/types";
+import {
+  PlanContentEditor,
+  PlanScheduleEditor,
+  type PlanAcupoints,
+  type PlanFormula,
+  type PlanScheduleValue,
+} from "../plans";
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";

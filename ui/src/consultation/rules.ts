@@ -1,7 +1,7 @@
 // Pure rules of the consultation intake: findings documents, the diagnosis request, the new visit and the
 // prefill from the newest prior visit.
 import { parseDateKey } from "../lib/dates";
-import { parseDob } from "../patients/rules";
+import { parseDob } from "../patients";
 import { byLocale } from "./language";
 import {
   POSITION_KEYS,

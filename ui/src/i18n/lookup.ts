@@ -10,7 +10,7 @@ export function lookup(locale: Locale, key: string, values?: Values): string {
 
 export function initialLocale(): Locale {
   if (typeof window === "undefined") return "en";
-  let stored: string | null = null;
+  let stored: string | null;
   try {
     stored = window.localStorage.getItem(LOCALE_KEY);
   } catch {

@@ -1,7 +1,6 @@
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { Outlet, useLocation } from "react-router";
 import { api, type UserProfile } from "../api";
-import { DiagnosisPanelHost } from "../consultation/DiagnosisPanelHost";
 import { AppHeader } from "./AppHeader";
 import { BreadcrumbProvider } from "./BreadcrumbProvider";
 import { Breadcrumbs } from "./Breadcrumbs";
@@ -26,7 +25,12 @@ function BreadcrumbBar() {
   );
 }
 
-export function AppLayout() {
+export interface AppLayoutProps {
+  /** Shown at the right end of the row beside the main area (the diagnosis panel, given by the routes). */
+  aside?: ReactNode;
+}
+
+export function AppLayout({ aside = null }: AppLayoutProps) {
   const [user, setUser] = useState<UserProfile | null>(null);
   const { pathname } = useLocation();
 
@@ -55,7 +59,7 @@ export function AppLayout() {
             <BreadcrumbBar />
             <Outlet />
           </main>
-          <DiagnosisPanelHost />
+          {aside}
         </div>
       </div>
     </BreadcrumbProvider>

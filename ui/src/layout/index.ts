@@ -1,4 +1,4 @@
-export { AppLayout } from "./AppLayout";
+export { AppLayout, type AppLayoutProps } from "./AppLayout";
 export { AppHeader } from "./AppHeader";
 export { PatientSidebar } from "./PatientSidebar";
 export { Avatar, type AvatarProps } from "./Avatar";
