@@ -1,4 +1,5 @@
 import { API_BASE } from "./config";
+import { markUnreachable } from "../lib/failureText";
 import { ApiError, refusalMessage } from "./ApiError";
 import type { LoginReply, QueryParams, RegisterData, RequestOptions, UserProfile } from "./types";
 
@@ -70,7 +71,14 @@ export class ApiClient {
 
     const init: RequestInit = { method: options.method ?? "GET", headers };
     if (options.body !== undefined) init.body = options.body;
-    const response = await this.fetcher(this.base + path, init);
+    let response: Response;
+    try {
+      response = await this.fetcher(this.base + path, init);
+    } catch (failure) {
+      // No HTTP answer at all: the platform's own error goes on unchanged, marked for the screens' text.
+      markUnreachable(failure);
+      throw failure;
+    }
 
     if (response.status === 204) return undefined as T;
     if (response.ok) return (await response.json()) as T;

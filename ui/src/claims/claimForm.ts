@@ -151,9 +151,6 @@ export async function lookUpPayer(
   return found;
 }
 
-/** The text of a failure: the host rejects with plain strings, the builder throws errors. */
-export function failureText(failure: unknown): string {
-  if (typeof failure === "string") return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
-}
+// The claim page shows failures by the one shared rule (the host rejects with plain strings, the builder
+// throws errors).
+export { failureText } from "../lib/failureText";

@@ -18,6 +18,7 @@ import { SERIF } from "./labels";
 import { acupointProposal, formulaProposal } from "./proposal";
 import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCards";
 import type { ConsultPatient, DiagnosisResult } from "./types";
+import { failureText } from "../lib/failureText";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -27,12 +28,6 @@ export interface DiagnosisResultPanelProps {
   visitTime: string | null;
   visitDurationMin: number | null;
   onNewConsultation: () => void;
-}
-
-function messageOf(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 /** The AI diagnosis beside the consultation: codes confirmed into the visit and the plan activated. */
@@ -91,7 +86,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       try {
         await updateVisitBilling(visitId, { icd10_codes: JSON.stringify(icd10), cpt_codes: JSON.stringify(cpt) });
       } catch (err) {
-        setBillingError(messageOf(err));
+        setBillingError(failureText(err, String(err)));
         throw err;
       }
     }
@@ -117,7 +112,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       });
       setActivated(true);
     } catch (err) {
-      setActivationError(messageOf(err));
+      setActivationError(failureText(err, String(err)));
     } finally {
       setActivating(false);
     }

@@ -12,6 +12,7 @@ import {
   type PatientFormValues,
   type PatientRecord,
 } from "./rules";
+import { failureText } from "../lib/failureText";
 
 export interface PatientFormProps {
   mode: "create" | "edit";
@@ -22,12 +23,6 @@ export interface PatientFormProps {
 }
 
 const SERIF = "'Noto Serif SC', serif";
-
-function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
 
 function Section({ title, columns, children }: { title: string; columns: number; children: ReactNode }) {
   return (
@@ -134,7 +129,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
         await onSave(record, {});
       }
     } catch (err) {
-      setError(errorText(err));
+      setError(failureText(err, String(err)));
     } finally {
       setSaving(false);
     }

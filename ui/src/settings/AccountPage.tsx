@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { api, ApiError, type UserProfile } from "../api";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { failureText, isUnreachable } from "../lib/failureText";
 
 type State = { kind: "loading" } | { kind: "profile"; profile: UserProfile | null | undefined } | { kind: "failed"; text: string };
 
@@ -10,6 +11,7 @@ type State = { kind: "loading" } | { kind: "profile"; profile: UserProfile | nul
  * service is a plain error to the user: "Error: " and the service's message.
  */
 export function failureForm(failure: unknown): string {
+  if (isUnreachable(failure)) return failureText(failure);
   if (failure instanceof ApiError) return `Error: ${failure.message}`;
   if (failure instanceof Error) return `${failure.name}: ${failure.message}`;
   return String(failure);
