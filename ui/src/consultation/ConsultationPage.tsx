@@ -8,7 +8,8 @@ import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";
-import { SERIF, STEP_GLYPHS, STEP_KEYS } from "./labels";
+import { SERIF } from "../theme/fonts";
+import { STEP_GLYPHS, STEP_KEYS } from "./labels";
 import { PulseStep } from "./PulseStep";
 import {
   buildDiagnosisRequest,

@@ -14,7 +14,7 @@ import {
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";
-import { SERIF } from "./labels";
+import { SERIF } from "../theme/fonts";
 import { acupointProposal, formulaProposal } from "./proposal";
 import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCards";
 import type { ConsultPatient, DiagnosisResult } from "./types";

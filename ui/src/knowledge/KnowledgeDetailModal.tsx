@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { useI18n } from "../i18n";
+import { SERIF } from "../theme/fonts";
 import { detailTabs, tabLabels, type DetailField } from "./fields";
 import { displayNames } from "./lookup";
 import type { KnowledgeKind } from "./types";
@@ -11,7 +12,6 @@ interface Props {
   onClose: () => void;
 }
 
-const SERIF = "'Noto Serif SC', 'Songti SC', serif";
 
 function Field({ field }: { field: DetailField }) {
   return (

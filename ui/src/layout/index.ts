@@ -7,3 +7,4 @@ export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
 export { Breadcrumbs } from "./Breadcrumbs";
 export { BreadcrumbProvider } from "./BreadcrumbProvider";
 export { useBreadcrumb, type BreadcrumbItem } from "./breadcrumb";
+export { LanguageSwitch } from "./LanguageSwitch";

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { CARD_PROTOCOL, convertFileSrc, getInsuranceCardPath, type Patient } from "../host";
 import { useI18n } from "../i18n";
+import { SERIF } from "../theme/fonts";
 import { CARD_SIDES, cardFields, storeCardPhotos, type CardPhotos, type CardSide } from "./cards";
 import { InsuranceCardField } from "./InsuranceCardField";
 import { insurerLabel, planLabel, useInsurers, usePlans } from "./insurers";
@@ -21,8 +22,6 @@ export interface PatientFormProps {
   onSave: (record: PatientRecord, photos: CardPhotos) => Promise<void>;
   onClose: () => void;
 }
-
-const SERIF = "'Noto Serif SC', serif";
 
 function Section({ title, columns, children }: { title: string; columns: number; children: ReactNode }) {
   return (
