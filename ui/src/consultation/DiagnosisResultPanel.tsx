@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { Link } from "react-router";
 import { createTreatmentPlan, getClinicProfile, updateVisitBilling } from "../host";
 import { useI18n } from "../i18n";
@@ -19,6 +19,7 @@ import { acupointProposal, formulaProposal } from "./proposal";
 import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCards";
 import type { ConsultPatient, DiagnosisResult } from "./types";
 import { failureText } from "../lib/failureText";
+import { useLoad } from "../lib/useLoad";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -35,7 +36,6 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
   const { result, saved, patient, visitId, visitTime, visitDurationMin, onNewConsultation } = props;
   const { t, locale } = useI18n();
 
-  const [defaults, setDefaults] = useState<CptCode[] | null>(null);
   const [codesConfirmed, setCodesConfirmed] = useState(false);
   const [billingError, setBillingError] = useState("");
   const [formula, setFormula] = useState<PlanFormula | null>(() => formulaProposal(result, locale));
@@ -69,16 +69,12 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
     }
   }, [result, locale, activated]);
 
-  useEffect(() => {
-    let current = true;
-    getClinicProfile().then(
-      (profile) => current && setDefaults(parseDefaultCpt(profile?.default_cpt_codes)),
-      () => current && setDefaults([]),
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
+  // Unreadable, missing or failed defaults are empty; fees then start at 0.
+  const profile = useLoad(() => getClinicProfile(), []);
+  const defaults = useMemo<CptCode[] | null>(() => {
+    if (profile.status === "loading") return null;
+    return profile.status === "ready" ? parseDefaultCpt(profile.data?.default_cpt_codes) : [];
+  }, [profile.status, profile.data]);
 
   const confirmCodes = async (icd10: Icd10Code[], cpt: CptCode[]) => {
     setBillingError("");

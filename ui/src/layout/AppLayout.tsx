@@ -1,6 +1,7 @@
-import { useEffect, useState, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { Outlet, useLocation } from "react-router";
 import { api, type UserProfile } from "../api";
+import { useLoad } from "../lib/useLoad";
 import { AppHeader } from "./AppHeader";
 import { BreadcrumbProvider } from "./BreadcrumbProvider";
 import { Breadcrumbs } from "./Breadcrumbs";
@@ -31,12 +32,10 @@ export interface AppLayoutProps {
 }
 
 export function AppLayout({ aside = null }: AppLayoutProps) {
-  const [user, setUser] = useState<UserProfile | null>(null);
   const { pathname } = useLocation();
-
-  useEffect(() => {
-    api.getMe().then(setUser, () => {});
-  }, []);
+  // A failure leaves the header without a name.
+  const me = useLoad<UserProfile>(() => api.getMe(), []);
+  const user = me.status === "ready" ? me.data : null;
 
   return (
     <BreadcrumbProvider>
