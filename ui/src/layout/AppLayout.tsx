@@ -6,6 +6,7 @@ import { AppHeader } from "./AppHeader";
 import { BreadcrumbProvider } from "./BreadcrumbProvider";
 import { Breadcrumbs } from "./Breadcrumbs";
 import { useBreadcrumbTrail } from "./breadcrumb";
+import { PatientDirectoryProvider } from "./patientDirectory";
 import { PatientSidebar } from "./PatientSidebar";
 import { showsSidebar } from "./sidebarRules";
 
@@ -39,28 +40,30 @@ export function AppLayout({ aside = null }: AppLayoutProps) {
 
   return (
     <BreadcrumbProvider>
-      <div className="relative flex flex-col h-screen">
-        <div
-          aria-hidden="true"
-          className="absolute inset-0 pointer-events-none"
-          style={{
-            backgroundImage: "url(/mountains.webp)",
-            backgroundPosition: "center",
-            backgroundSize: "cover",
-            backgroundRepeat: "no-repeat",
-            opacity: 0.12,
-          }}
-        />
-        <AppHeader user={user} />
-        <div className="relative flex flex-1 min-h-0 overflow-hidden">
-          {showsSidebar(pathname) ? <PatientSidebar /> : null}
-          <main className="flex-1 min-w-0 overflow-y-auto">
-            <BreadcrumbBar />
-            <Outlet />
-          </main>
-          {aside}
+      <PatientDirectoryProvider>
+        <div className="relative flex flex-col h-screen">
+          <div
+            aria-hidden="true"
+            className="absolute inset-0 pointer-events-none"
+            style={{
+              backgroundImage: "url(/mountains.webp)",
+              backgroundPosition: "center",
+              backgroundSize: "cover",
+              backgroundRepeat: "no-repeat",
+              opacity: 0.12,
+            }}
+          />
+          <AppHeader user={user} />
+          <div className="relative flex flex-1 min-h-0 overflow-hidden">
+            {showsSidebar(pathname) ? <PatientSidebar /> : null}
+            <main className="flex-1 min-w-0 overflow-y-auto">
+              <BreadcrumbBar />
+              <Outlet />
+            </main>
+            {aside}
+          </div>
         </div>
-      </div>
+      </PatientDirectoryProvider>
     </BreadcrumbProvider>
   );
 }

@@ -8,3 +8,5 @@ export { Breadcrumbs } from "./Breadcrumbs";
 export { BreadcrumbProvider } from "./BreadcrumbProvider";
 export { useBreadcrumb, type BreadcrumbItem } from "./breadcrumb";
 export { LanguageSwitch } from "./LanguageSwitch";
+export { PatientDirectoryProvider, usePatientDirectory, type PatientDirectoryView } from "./patientDirectory";
+export { useWindowedRows } from "./useWindowedRows";
