@@ -10,8 +10,8 @@ interface Props {
   today: string;
 }
 
-// Every entry has this height (three text lines at most, each cut to one line), so that the list builds
-// only the entries in view.
+// Every entry has this height (three text lines at most, each kept to one line and clipped by the card),
+// so that the list builds only the entries in view.
 export const ENTRY_HEIGHT = 82;
 
 /** One patient of the list, linking to the patient's page. */
@@ -38,17 +38,17 @@ export function PatientEntry({ patient, next, today }: Props) {
       <Avatar gender={patient.gender ?? ""} name={patient.name} size={44} />
       <div className="flex-1 min-w-0">
         <div className="flex items-center gap-2 min-w-0">
-          <span className="font-semibold truncate" style={{ fontSize: 15 }}>
+          <span className="font-semibold whitespace-nowrap" style={{ fontSize: 15 }}>
             {patient.name}
           </span>
           {next && <span className="lgv-chip lgv-chip-success">{t("patient.inTreatment")}</span>}
           {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
         </div>
-        <div className="text-xs truncate" style={{ color: "var(--text-secondary)" }} data-testid="patient-entry-facts">
+        <div className="text-xs whitespace-nowrap" style={{ color: "var(--text-secondary)" }} data-testid="patient-entry-facts">
           {second}
         </div>
         {patient.allergies && (
-          <div className="truncate" style={{ fontSize: 11, color: "var(--status-danger)" }}>
+          <div className="whitespace-nowrap" style={{ fontSize: 11, color: "var(--status-danger)" }}>
             {t("patient.field.allergy")}: {patient.allergies}
           </div>
         )}
