@@ -75,8 +75,9 @@ export class ApiClient {
     try {
       response = await this.fetcher(this.base + path, init);
     } catch (failure) {
-      // No HTTP answer at all: the platform's own error goes on unchanged, marked for the screens' text.
-      markUnreachable(failure);
+      // Fetch rejects with a TypeError when no HTTP answer came at all (network, name lookup, TLS). The
+      // platform's own error goes on unchanged, marked so that the screens say the service is unreachable.
+      if (failure instanceof TypeError) markUnreachable(failure);
       throw failure;
     }
 
