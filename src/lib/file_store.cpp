@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/identity.hpp"
+#include "base/utf8.hpp"
 #include "lib/arg_messages.hpp"
 #include "lib/fs_ops.hpp"
-#include "lib/utf8.hpp"
 
 namespace lgv::file_store {
 namespace {
 
-constexpr const char* kClaims = "claims";
-constexpr const char* kCards = "cards";
+constexpr std::string_view kClaims = kClaimsFolder;
+constexpr std::string_view kCards = kCardsFolder;
 
 std::filesystem::path claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id) {
   return data_dir / kClaims / patient_id;

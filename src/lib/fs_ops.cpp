@@ -5,20 +5,20 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include "db/private_fs.hpp"
-#include "lib/utf8.hpp"
+#include "base/files.hpp"
+#include "base/utf8.hpp"
 
 namespace lgv::fs_ops {
 namespace {
 
 std::unexpected<std::string> os_failure(int code) {
-  return std::unexpected(db::os_error_text(code));
+  return std::unexpected(os_error_text(code));
 }
 
 }  // namespace
 
 Result<void> make_dirs(const std::filesystem::path& dir) {
-  if (int err = db::create_private_dirs(dir); err != 0) return os_failure(err);
+  if (int err = create_private_dirs(dir); err != 0) return os_failure(err);
   return {};
 }
 
@@ -27,12 +27,12 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
   std::string temp = (folder / ".lgv-save-XXXXXX").native();
   const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
   if (raw < 0) return os_failure(errno);
-  db::UniqueFd fd(raw);
+  UniqueFd fd(raw);
   const auto fail = [&](int err) {
     ::unlink(temp.c_str());
     return os_failure(err);
   };
-  if (int err = db::write_all(fd.get(), bytes); err != 0) return fail(err);
+  if (int err = write_all(fd.get(), bytes); err != 0) return fail(err);
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (int err = fd.close_checked(); err != 0) return fail(err);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
@@ -47,23 +47,10 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
 Result<std::string> read_file(const std::filesystem::path& path) {
   const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (raw < 0) return os_failure(errno);
-  db::UniqueFd fd(raw);
-  std::string out;
-  struct ::stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    out.reserve(static_cast<std::size_t>(st.st_size));
-  }
-  char buf[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return os_failure(errno);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  return out;
+  UniqueFd fd(raw);
+  auto bytes = read_all(fd.get());
+  if (!bytes) return os_failure(bytes.error());
+  return std::move(*bytes);
 }
 
 Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path, bool follow) {
