@@ -12,14 +12,12 @@ import {
   type Visit,
 } from "../host";
 import { useI18n } from "../i18n";
-import { Card, useBreadcrumb, type BreadcrumbItem } from "../layout";
-import { KnowledgeDetailModal } from "../knowledge/KnowledgeDetailModal";
+import { Card, useBreadcrumb, usePatientDirectory, type BreadcrumbItem } from "../layout";
+import { KnowledgeDetailModal } from "../knowledge";
 import { toDateKey } from "../lib/dates";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
-import { DaySessionManager } from "../plans/DaySessionManager";
-import { PlanCalendar } from "../plans/PlanCalendar";
-import type { DetailKind } from "../plans/types";
+import { DaySessionManager, PlanCalendar, type DetailKind } from "../plans";
 import { HistoryCard } from "./HistoryCard";
 import { useInsurers, usePlans } from "./insurers";
 import { PatientForm } from "./PatientForm";
@@ -59,6 +57,8 @@ export function PatientDetailPage() {
   const [params] = useSearchParams();
   const id = params.get("id") ?? "";
   const loaded = useLoad(() => loadDetail(id), [id]);
+  // The sidebar's shared list of patients and upcoming sessions, told after every change made here.
+  const { refresh: refreshDirectory } = usePatientDirectory(0);
 
   const [patient, setPatient] = useState<Patient | null>(null);
   const [plan, setPlan] = useState<TreatmentPlan | null>(null);
@@ -129,6 +129,7 @@ export function PatientDetailPage() {
   const today = toDateKey(new Date());
   const reloadSessions = async () => {
     if (!plan) return;
+    refreshDirectory();
     try {
       setSessions(await listPlanSessions(plan.id));
     } catch (e) {
@@ -144,6 +145,7 @@ export function PatientDetailPage() {
     }
     setEditingProfile(false);
     setError("");
+    refreshDirectory();
     loaded.reload();
   };
 
@@ -158,7 +160,14 @@ export function PatientDetailPage() {
       <div className="grid grid-cols-12 gap-4 items-start">
         <div className="col-span-3">
           <Card accent="gold" title={t("detail.card.timeline")}>
-            <VisitTimeline patientId={id} visits={visits} onVisitDeleted={loaded.reload} />
+            <VisitTimeline
+              patientId={id}
+              visits={visits}
+              onVisitDeleted={() => {
+                refreshDirectory();
+                loaded.reload();
+              }}
+            />
           </Card>
         </div>
         <div className="col-span-6 flex flex-col gap-4">
@@ -210,8 +219,14 @@ export function PatientDetailPage() {
           }}
           onInsurancePlanChange={setInsurancePlanId}
           onShowDetail={(kind, name) => setReference({ kind, name })}
-          onPlan={setPlan}
-          onPatient={(p) => p && setPatient(p)}
+          onPlan={(p) => {
+            setPlan(p);
+            refreshDirectory();
+          }}
+          onPatient={(p) => {
+            if (p) setPatient(p);
+            refreshDirectory();
+          }}
           onSessions={setSessions}
           onClose={() => setEditingPlan(false)}
         />

@@ -2,7 +2,7 @@ import { Link } from "react-router";
 import type { PlanSession, TreatmentPlan } from "../host";
 import { useI18n } from "../i18n";
 import { Card } from "../layout";
-import type { DetailKind } from "../plans/types";
+import type { DetailKind } from "../plans";
 import { adherence, dayOfPlan, planProgress, readPlanAcupoints, readPlanFormula } from "./detailRules";
 
 const SHOWN_HERBS = 8;

@@ -13,8 +13,7 @@ import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
 import { lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
-import { PlanContentEditor } from "../plans/PlanContentEditor";
-import type { DetailKind, PlanAcupoints, PlanFormula } from "../plans/types";
+import { PlanContentEditor, type DetailKind, type PlanAcupoints, type PlanFormula } from "../plans";
 import { planDialogSlot, readPlanAcupoints, readPlanFormula } from "./detailRules";
 import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "./insurers";
 

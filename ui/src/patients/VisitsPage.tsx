@@ -19,7 +19,7 @@ export function VisitsPage() {
     return { patient, visits };
   }, [patientId]);
   const patient = loaded.data?.patient ?? null;
-  const visits = loaded.data?.visits ?? [];
+  const visits = useMemo(() => loaded.data?.visits ?? [], [loaded.data]);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const patterns = useMemo(() => visits.map((v) => firstPatternName(locale, v.diagnosis)), [visits, locale]);
   useEffect(() => {

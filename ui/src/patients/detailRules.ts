@@ -3,7 +3,7 @@
 import type { Locale } from "../i18n";
 import { daysBetween } from "../lib/dates";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefaults";
-import type { PlanAcupoints, PlanFormula } from "../plans/types";
+import type { PlanAcupoints, PlanFormula } from "../plans";
 import { parseDocument, patternName, readDiagnosis } from "./visitDocuments";
 
 export interface PlanProgress {

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { completeSession, listSessionsInRange, uncompleteSession, type ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
-import { useBreadcrumb } from "../layout";
+import { useBreadcrumb, usePatientDirectory } from "../layout";
 import { addLocalDays, addLocalMonths, localDateOf, toDateKey } from "../lib/dates";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
@@ -44,6 +44,8 @@ export function SchedulePage() {
   const list = shown.list;
   const [open, setOpen] = useState<ScheduledSession | null>(null);
   const [actionError, setActionError] = useState("");
+  // The sidebar's shared list of upcoming sessions, told after every change made here.
+  const { refresh: refreshDirectory } = usePatientDirectory(0);
   const range = loadRange(view, cursor);
   const rangeKey = `${range.start}..${range.end}`;
   const loaded = useLoad(async () => ({ range: rangeKey, list: await listSessionsInRange(range.start, range.end) }), [rangeKey]);
@@ -68,6 +70,7 @@ export function SchedulePage() {
       return;
     }
     loaded.reload();
+    refreshDirectory();
   }
 
   const switchButton = (value: ScheduleView, key: string) => (
@@ -156,6 +159,7 @@ export function SchedulePage() {
           onDone={() => {
             setOpen(null);
             loaded.reload();
+            refreshDirectory();
           }}
         />
       )}
