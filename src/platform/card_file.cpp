@@ -8,6 +8,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "lib/fs_ops.hpp"
 #include "platform/assets.hpp"
 
 namespace lgv {
@@ -43,6 +44,8 @@ std::expected<std::filesystem::path, std::string> resolve_card_file(const std::f
   if (ec) return not_found(request_path);
   const auto file = std::filesystem::canonical(asked, ec);
   if (ec || file.parent_path() != folder) return not_found(request_path);
+  // A save's temporary file: half written, or left by a save that was cut short.
+  if (fs_ops::is_save_temporary(file.filename().native())) return not_found(request_path);
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) || ec)
     return not_found(request_path);
   return file;
