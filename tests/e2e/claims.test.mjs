@@ -8,11 +8,13 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
 import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { pressKey, topWindows, windowProperty } from './lib/x11.mjs';
 
 // node-x12 is a development dependency of the UI; the same strict parser reads the file from disk.
 const requireFromUi = createRequire(new URL('../../ui/package.json', import.meta.url));
 
 const built = existsSync(serviceBinary);
+const WINDOW_TITLE = 'Lingvale / 青岚';
 let sandbox;
 let service;
 let app;
@@ -167,12 +169,39 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     assert.equal(interchange.functionalGroups[0].transactions[0].trailer.valueOf(1), '27');
     assert.equal(await fullText(await app.find('[data-testid="folder"]')), path.dirname(onDisk));
 
-    // 6. Deleted after the confirmation.
+    // 6. Deleted after the confirmation, asked in a dialog of the application's own: the window's
+    // title, sized to its text, modal to the window. Esc keeps the file; Enter deletes it.
     await (await buttonText('Delete')).click();
-    await driver().wait(until.alertIsPresent(), STEP_TIMEOUT_MS);
-    const confirm = await driver().switchTo().alert();
-    assert.equal(await confirm.getText(), 'Delete this file?');
-    await confirm.accept();
+    let dialog = await confirmDialog('Delete this file?');
+    await pressKey(dialog.id, 'Escape');
+    await eventually('the dialog to close', async () => !(await driver().switchTo().alert().then(() => true, () => false)));
+    assert.ok(existsSync(onDisk), 'Esc deleted the file');
+    await app.find('[data-testid="claim-file"]');
+
+    await (await buttonText('Delete')).click();
+    dialog = await confirmDialog('Delete this file?');
+    await pressKey(dialog.id, 'Return');
     await textShown('No claim files generated yet');
     await eventually('the file to leave the disk', async () => !existsSync(onDisk));
   });
+
+// Waits for the page's confirm box and answers the X window that shows it, after checking that it
+// is the application's: titled like the main window, transient for it and modal, no wider than its text needs.
+async function confirmDialog(message) {
+  await driver().wait(until.alertIsPresent(), STEP_TIMEOUT_MS);
+  assert.equal(await (await driver().switchTo().alert()).getText(), message);
+  let found;
+  await eventually('the dialog window', async () => {
+    const windows = await topWindows();
+    const main = windows.find((w) => w.width === 1280 && w.height === 800);
+    const dialog = windows.find((w) => w !== main && w.name === WINDOW_TITLE);
+    if (!main || !dialog) return false;
+    found = { main, dialog };
+    return true;
+  });
+  const { main, dialog } = found;
+  assert.equal(parseInt((await windowProperty(dialog.id, 'WM_TRANSIENT_FOR')).split('#')[1], 16), parseInt(main.id, 16));
+  assert.match(await windowProperty(dialog.id, '_NET_WM_STATE'), /_NET_WM_STATE_MODAL/);
+  assert.ok(dialog.width < 600 && dialog.height < 300, `a dialog of ${dialog.width} × ${dialog.height}`);
+  return dialog;
+}
