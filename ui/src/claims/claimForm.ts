@@ -31,6 +31,14 @@ export type ClaimForm = Record<ClinicKey | PatientKey | AddressKey, string> & {
   serviceDate: string;
 };
 
+/** Where a form value stands in the ClaimInput, as the claim field rules name it ("clinic.npi_number"). */
+export function inputPath(key: keyof ClaimForm): string {
+  if ((CLINIC_KEYS as readonly string[]).includes(key)) return `clinic.${key}`;
+  if ((PATIENT_KEYS as readonly string[]).includes(key)) return `patient.${key}`;
+  if ((ADDRESS_KEYS as readonly string[]).includes(key)) return `patientAddress.${key}`;
+  return key;
+}
+
 export function emptyForm(): ClaimForm {
   const form = { payerName: "", payerId: "", priorAuthNumber: "", serviceDate: "" } as ClaimForm;
   for (const key of [...CLINIC_KEYS, ...PATIENT_KEYS, ...ADDRESS_KEYS]) form[key] = "";
@@ -149,11 +157,4 @@ export async function lookUpPayer(
     // The payer fields stay as far as they were filled; the user can type the rest.
   }
   return found;
-}
-
-/** The text of a failure: the host rejects with plain strings, the builder throws errors. */
-export function failureText(failure: unknown): string {
-  if (typeof failure === "string") return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
 }

@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { getClinicProfile, upsertClinicProfile } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { clinicFieldProblems } from "../x12";
 import {
   cptRowsFromText,
   defaultCptRows,
@@ -18,12 +19,40 @@ import {
 
 export const SAVED_NOTICE_MS = 3000;
 
-function SettingsField({ name, label, value, placeholder, onChange }: { name: string; label: string; value: string; placeholder?: string; onChange: (v: string) => void }) {
+interface SettingsFieldProps {
+  name: string;
+  label: string;
+  value: string;
+  placeholder?: string;
+  /** What a claim would refuse in this value, shown under it. */
+  problem?: string;
+  onChange: (v: string) => void;
+}
+
+function SettingsField({ name, label, value, placeholder, problem, onChange }: SettingsFieldProps) {
+  const problemId = `${name}-problem`;
   return (
-    <label className="flex flex-col gap-1">
-      <span className="lgv-label">{label}</span>
-      <input type="text" name={name} className="lgv-input w-full text-sm" value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
-    </label>
+    <div className="flex flex-col gap-1">
+      <label className="flex flex-col gap-1">
+        <span className="lgv-label">{label}</span>
+        <input
+          type="text"
+          name={name}
+          className="lgv-input w-full text-sm"
+          value={value}
+          placeholder={placeholder}
+          aria-invalid={problem ? true : undefined}
+          aria-describedby={problem ? problemId : undefined}
+          style={problem ? { borderColor: "var(--status-danger)" } : undefined}
+          onChange={(e) => onChange(e.target.value)}
+        />
+      </label>
+      {problem && (
+        <span id={problemId} className="text-xs" style={{ color: "var(--status-danger)" }}>
+          {problem}
+        </span>
+      )}
+    </div>
   );
 }
 
@@ -68,6 +97,8 @@ export function SettingsPage() {
   const [rows, setRows] = useState<CptRow[]>(defaultCptRows);
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
+  // What the claim page would refuse in the saved values; each goes once its field is edited.
+  const [problems, setProblems] = useState<Record<string, string>>({});
 
   useEffect(() => {
     let live = true;
@@ -95,12 +126,24 @@ export function SettingsPage() {
   if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
 
   const field = (key: FieldKey, label: string, placeholder?: string) => (
-    <SettingsField name={key} label={t(label)} value={fields[key]} placeholder={placeholder} onChange={(v) => setFields((f) => ({ ...f, [key]: v }))} />
+    <SettingsField
+      name={key}
+      label={t(label)}
+      value={fields[key]}
+      placeholder={placeholder}
+      problem={problems[key]}
+      onChange={(v) => {
+        setFields((f) => ({ ...f, [key]: v }));
+        setProblems(({ [key]: _, ...rest }) => rest);
+      }}
+    />
   );
   const setRow = (index: number, change: Partial<CptRow>) =>
     setRows((list) => list.map((row, i) => (i === index ? { ...row, ...change } : row)));
 
   const save = async () => {
+    // The clinic's details are stored whatever they hold; what a claim would refuse is shown beside them.
+    setProblems(clinicFieldProblems(fields));
     setSaving(true);
     try {
       await upsertClinicProfile(profileUpdate(fields, rows));

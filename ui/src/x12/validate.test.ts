@@ -100,7 +100,7 @@ describe("validateClaim", () => {
   it.each(dates)("a date of birth or service date of %s is accepted: %s", (_, date, ok) => {
     const dob = issuesAfter((c) => (c.patient.dob = date));
     const service = issuesAfter((c) => (c.serviceDate = date));
-    expect(dob).toEqual(ok ? [] : [{ field: "Patient DOB", message: "Patient date of birth must be a real date (YYYY-MM-DD)" }]);
+    expect(dob).toEqual(ok ? [] : [{ field: "Date of Birth", message: "Patient date of birth must be a real date (YYYY-MM-DD)" }]);
     expect(service).toEqual(ok ? [] : [{ field: "Service Date", message: "Service date must be a real date (YYYY-MM-DD)" }]);
   });
 
