@@ -1,8 +1,14 @@
 import { localDateKey } from "../lib/dates";
+import { MAX_DIAGNOSES } from "./build837p";
+import { cleanDiagnosisCode, cleanElement } from "./clean";
 import { CLAIM_FIELDS, fieldProblem } from "./fields";
 import type { ClaimInput, ClaimIssue } from "./types";
 
 // A text is missing when it is empty or absent; a text of blanks counts as given.
+// Amounts and counts stay plain decimals well inside the guide's 18-character numbers (SV102, SV104, CLM02).
+const MAX_UNITS = 9999;
+const MAX_FEE = 99999.99;
+
 const missing = (value: unknown): boolean => value === undefined || value === null || value === "";
 
 /**
@@ -49,14 +55,26 @@ export function validateClaim(input: ClaimInput, clock: () => number = Date.now)
     const problem = fieldProblem(rule, input, today);
     if (problem) add(rule.label, problem);
   }
+  // The codes come from the visit; the file holds them as letters and digits (HI: at most 30, SV101: 48).
+  input.icd10Codes.slice(0, MAX_DIAGNOSES).forEach((entry, i) => {
+    const code = cleanDiagnosisCode(entry.code);
+    if (!/^[A-Z0-9]{1,30}$/.test(code)) add("ICD-10", `Diagnosis ${i + 1}: the code must be letters and digits (e.g. M54.5)`);
+  });
   input.cptCodes.forEach((line, i) => {
     const name = `Line ${i + 1}${line.code ? ` (${line.code})` : ""}`;
+    if (!/^[A-Za-z0-9]{1,48}$/.test(cleanElement(line.code))) add("CPT", `${name}: the code must be letters and digits (e.g. 97810)`);
     const units = Number(line.units);
     if (!Number.isInteger(units) || units < 1) {
       add("CPT", `${name}: units must be a whole number of at least 1`);
+    } else if (units > MAX_UNITS) {
+      add("CPT", `${name}: units must be at most ${MAX_UNITS}`);
     }
     const fee = Number(line.fee);
-    if (!Number.isFinite(fee) || fee < 0) add("CPT", `${name}: fee must be a number of at least 0`);
+    if (!Number.isFinite(fee) || fee < 0) {
+      add("CPT", `${name}: fee must be a number of at least 0`);
+    } else if (fee > MAX_FEE) {
+      add("CPT", `${name}: fee must be at most ${MAX_FEE}`);
+    }
   });
   return issues;
 }
