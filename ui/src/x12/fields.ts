@@ -45,7 +45,7 @@ const stripped = (value: unknown) => cleanElement(value).replace(/-/g, "");
 export const STATE_CODES = new Set(
   (
     "AL AK AZ AR CA CO CT DE FL GA HI ID IL IN IA KS KY LA ME MD MA MI MN MS MO MT NE NV NH NJ NM NY NC ND OH OK " +
-    "OR PA RI SC SD TN TX UT VT VA WA WV WI WY DC AS GU MP PR VI UM FM MH PW AA AE AP"
+    "OR PA RI SC SD TN TX UT VT VA WA WV WI WY DC AS GU MP PR VI FM MH PW AA AE AP"
   ).split(" "),
 );
 
@@ -62,8 +62,8 @@ export function isValidNpi(npi: string): boolean {
   return sum % 10 === 0;
 }
 
-const digits = (count: string, pattern: RegExp, message: string) => (written: string) =>
-  pattern.test(written) ? null : `${message} must be ${count}`;
+const digits = (expected: string, pattern: RegExp, label: string) => (written: string) =>
+  pattern.test(written) ? null : `${label} must be ${expected}`;
 
 const stateCode = (label: string) => (written: string) =>
   STATE_CODES.has(written) ? null : `${label} must be a two-letter state code (e.g. CA)`;
