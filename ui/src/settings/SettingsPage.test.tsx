@@ -127,6 +127,7 @@ describe("SettingsPage", () => {
   });
 
   it("saves what a claim would refuse, and shows beside each such field what is expected", async () => {
+    Element.prototype.scrollIntoView = vi.fn();
     const host = renderPage();
     const user = userEvent.setup();
     await screen.findByText("Clinic Information");
@@ -154,6 +155,8 @@ describe("SettingsPage", () => {
     expect(problemOf("Clinic Name")).toBe("Clinic Name must use only English letters, digits and common punctuation");
     expect(problemOf("Tax ID")).toBeUndefined();
     expect(screen.getByLabelText("ZIP Code").getAttribute("aria-invalid")).toBe("true");
+    // The first of them is brought into view: the save button is far below it.
+    expect(vi.mocked(Element.prototype.scrollIntoView).mock.contexts[0]).toBe(screen.getByLabelText("Clinic Name"));
     // Empty fields are the claim page's to ask for, not a problem here.
     expect(problemOf("Phone")).toBeUndefined();
 

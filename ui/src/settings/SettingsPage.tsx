@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { getClinicProfile, upsertClinicProfile } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
@@ -99,6 +99,8 @@ export function SettingsPage() {
   const [saved, setSaved] = useState(false);
   // What the claim page would refuse in the saved values; each goes once its field is edited.
   const [problems, setProblems] = useState<Record<string, string>>({});
+  const [checks, setChecks] = useState(0);
+  const form = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     let live = true;
@@ -123,6 +125,11 @@ export function SettingsPage() {
     return () => window.clearTimeout(timer);
   }, [saved]);
 
+  // After a save, the first field a claim would refuse is brought into view (the page scrolls inside the layout).
+  useEffect(() => {
+    if (checks > 0) form.current?.querySelector('[aria-invalid="true"]')?.scrollIntoView({ behavior: "smooth", block: "center" });
+  }, [checks]);
+
   if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
 
   const field = (key: FieldKey, label: string, placeholder?: string) => (
@@ -144,6 +151,7 @@ export function SettingsPage() {
   const save = async () => {
     // The clinic's details are stored whatever they hold; what a claim would refuse is shown beside them.
     setProblems(clinicFieldProblems(fields));
+    setChecks((n) => n + 1);
     setSaving(true);
     try {
       await upsertClinicProfile(profileUpdate(fields, rows));
@@ -159,7 +167,7 @@ export function SettingsPage() {
   const grid = { gridTemplateColumns: "100px 1fr 60px 80px 60px" };
 
   return (
-    <div className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
+    <div ref={form} className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
       {saved && (
         <div role="status" className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white" style={{ background: "var(--status-success)" }}>
           {t("settings.saved")}
