@@ -72,6 +72,10 @@ export const claim = {
   "claim.filesEmpty": ["No claim files generated yet", "尚未生成理赔文件"],
   "claim.delete": ["Delete", "删除"],
   "claim.deleteConfirm": ["Delete this file?", "确定删除此文件？"],
+  "claim.replaceConfirm": [
+    "A file named {name} is already in this patient's folder. Replace it?",
+    "该患者文件夹中已有名为 {name} 的文件。是否替换？",
+  ],
   "claim.fileCreated": ["File created", "生成成功"],
   "claim.openFolder": ["Open Folder", "打开文件夹"],
 } satisfies Texts;
