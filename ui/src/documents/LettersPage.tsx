@@ -11,7 +11,7 @@ import { sectionLabel } from "./letters/labels";
 import { LetterPreview } from "./letters/LetterPreview";
 import { loadLetter, type LetterData } from "./letters/loadLetter";
 import { DRAFT_KEY, letterRequest, letterType, type LetterFacts, type LetterType } from "./letters/request";
-import { APPEAL_SECTIONS, buildAppealLetterPdf, buildPriorAuthLetterPdf, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf";
+import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterText";
 import { loadedDraft, mergedDraft } from "./reportDraft";
 import { unitsValue } from "./reports/SuperbillEditors";
 import { visitPath } from "./ReportsPage";
@@ -118,10 +118,10 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
     setSaving(true);
     try {
       const input = { patient, clinic, sections, insurerName: data.insurerName, today };
-      const saved = await saver.save(patientId, (font) =>
+      const saved = await saver.save(patientId, (pdf, font) =>
         type === "prior_auth"
-          ? buildPriorAuthLetterPdf(input, font)
-          : buildAppealLetterPdf({ ...input, denialDate: facts.denialDate, claimReference: facts.claimReference }, font),
+          ? pdf.buildPriorAuthLetterPdf(input, font)
+          : pdf.buildAppealLetterPdf({ ...input, denialDate: facts.denialDate, claimReference: facts.claimReference }, font),
       );
       if (saved) afterStore(await storeDraft(sections), t("letter.savedToFolder"));
     } catch (failure) {

@@ -7,7 +7,6 @@ import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
-import { buildClinicalReportPdf, buildSoapNotePdf, buildSuperbillPdf } from "./pdf";
 import { complianceWarnings } from "./reports/compliance";
 import { englishDraftText, hasEnglish, replyEnglish, shownTexts, translationPayload, type EnglishState } from "./reports/english";
 import { loadReport, type ReportData } from "./reports/loadReport";
@@ -138,12 +137,12 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
         fileTag: visitTag(visit, data.visits),
       };
       const note = { ...input, ...texts, painPre, painPost };
-      const saved = await saver.save(visit.patient_id, (font) =>
+      const saved = await saver.save(visit.patient_id, (pdf, font) =>
         type === "superbill"
-          ? buildSuperbillPdf(input, font)
+          ? pdf.buildSuperbillPdf(input, font)
           : type === "clinical"
-            ? buildClinicalReportPdf({ ...note, diag: data.diag, visitHistory: data.visits }, font)
-            : buildSoapNotePdf(note, font),
+            ? pdf.buildClinicalReportPdf({ ...note, diag: data.diag, visitHistory: data.visits }, font)
+            : pdf.buildSoapNotePdf(note, font),
       );
       if (saved) show(t("letter.savedToFolder"), { ms: null });
     } catch (failure) {

@@ -2,7 +2,10 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from "react"
 import { listClaimFiles } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
-import { loadPdfFont, savePdfToPatientFolder, type BuiltPdf, type PdfFont } from "./pdf";
+import type { BuiltPdf } from "./pdf/inputs";
+import { loadPdfFont, type PdfFont } from "./pdf/font";
+
+export type Builders = typeof import("./pdf/builders");
 
 /**
  * Builds and stores a document. A file of the same name already in the patient's folder is replaced only
@@ -29,15 +32,16 @@ export function useDocumentSaver() {
     return () => window.removeEventListener("keydown", onKey);
   }, [asking, answer]);
 
-  const save = useCallback(async (patientId: string, build: (font: PdfFont) => BuiltPdf): Promise<boolean> => {
-    const font = await loadPdfFont();
-    const { doc, filename } = build(font);
+  const save = useCallback(async (patientId: string, build: (builders: Builders, font: PdfFont) => BuiltPdf): Promise<boolean> => {
+    // jsPDF and the font come when the first document is built, so the page starts without them.
+    const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFont()]);
+    const { doc, filename } = build(builders, font);
     const existing = await listClaimFiles(patientId);
     if (existing.some((f) => f.filename === filename)) {
       const yes = await new Promise<boolean>((resolve) => setAsking({ name: filename, answer: resolve }));
       if (!yes) return false;
     }
-    await savePdfToPatientFolder(patientId, doc, filename);
+    await builders.savePdfToPatientFolder(patientId, doc, filename);
     return true;
   }, []);
 

@@ -1,6 +1,6 @@
 import type { ClinicProfile, Patient } from "../../host";
 import { useI18n } from "../../i18n";
-import { letterDate, sectionText } from "../pdf";
+import { letterDate, sectionText } from "../pdf/letterText";
 import { ClinicHeading, Sheet } from "../reports/ReportPreview";
 import { clinicAddress } from "../visitData";
 import type { LetterFacts, LetterType } from "./request";

@@ -3,9 +3,8 @@ import { localDateKey } from "../../lib/dates";
 import { documentFileName, present, providerLine } from "./formats";
 import type { PdfFont } from "./font";
 import type { BuiltPdf } from "./inputs";
+import { letterDate, sectionText, APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, type LetterSections } from "./letterText";
 import { LEFT, Pen, TOP } from "./pen";
-
-export type LetterSections = Record<string, unknown>;
 
 export interface LetterInput {
   patient: Patient;
@@ -19,19 +18,6 @@ export interface LetterInput {
 export interface AppealLetterInput extends LetterInput {
   denialDate: string;
   claimReference: string;
-}
-
-export const PRIOR_AUTH_SECTIONS = ["re_line", "introduction", "clinical_presentation", "medical_necessity", "treatment_plan", "conclusion"];
-export const APPEAL_SECTIONS = ["re_line", "introduction", "denial_rebuttal", "clinical_evidence", "regulatory_support", "conclusion"];
-
-/** A date as US English writes it in a letter: March 4, 2025. */
-export function letterDate(date: Date): string {
-  return new Intl.DateTimeFormat("en-US", { month: "long", day: "numeric", year: "numeric" }).format(date);
-}
-
-export function sectionText(sections: LetterSections, key: string): string {
-  const value = sections[key];
-  return typeof value === "string" ? value : "";
 }
 
 function buildLetter(input: LetterInput, keys: string[], prefix: string, font: PdfFont | null, appeal?: AppealLetterInput): BuiltPdf {

@@ -40,7 +40,8 @@ export class Pen {
   private registered = false;
 
   constructor(font: PdfFont | null) {
-    this.doc = new jsPDF();
+    // Compressed streams: the embedded font's tables are mostly zeros and shrink to a third.
+    this.doc = new jsPDF({ compress: true });
     this.embeddedFont = font;
   }
 

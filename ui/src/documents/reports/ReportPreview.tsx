@@ -1,5 +1,5 @@
 import type { ClinicProfile, Patient, Visit } from "../../host";
-import { diagnosisLine, money, timeRange } from "../pdf";
+import { diagnosisLine, money, timeRange } from "../pdf/formats";
 import type { CptCode, Icd10Code } from "../types";
 import type { ReportType, SoapTexts } from "./prefill";
 
