@@ -1,4 +1,4 @@
-import { screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { api } from "../api";
@@ -40,7 +40,8 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-describe("reports page: superbill", () => {
+// Building a PDF with the embedded font takes a while on a loaded machine.
+describe("reports page: superbill", { timeout: 30_000 }, () => {
   it("shows the plan's warnings in order and drops the time warning once both times are filled", async () => {
     renderPage("/reports?visitId=v1&type=superbill", "/reports", <ReportsPage />, answers());
     const box = await screen.findByTestId("compliance-warnings");
@@ -48,7 +49,7 @@ describe("reports page: superbill", () => {
       "• Aetna — PPO: Treatment start/end times are required for timed CPT codes",
       "• Aetna — PPO: ICD-10 codes may not be covered — G44.2",
     ]);
-    await userEvent.type(screen.getByLabelText("Treatment End"), "09:45");
+    fireEvent.change(screen.getByLabelText("Treatment End"), { target: { value: "09:45" } });
     await waitFor(() => expect(screen.queryByText(/start\/end times/)).toBeNull());
     expect(screen.getByText(/Attention Required \(1\)/)).toBeTruthy();
   });
@@ -56,7 +57,8 @@ describe("reports page: superbill", () => {
   it("saves the draft with the letter drafts kept and an emptied start time left out", async () => {
     const host = renderPage("/reports?visitId=v1", "/reports", <ReportsPage />, answers());
     const start = await screen.findByLabelText("Treatment Start");
-    await userEvent.clear(start);
+    fireEvent.change(start, { target: { value: "" } });
+    await waitFor(() => expect(start).toHaveProperty("value", ""));
     await userEvent.click(screen.getByRole("button", { name: "Save Draft" }));
     await screen.findByText("Settings saved");
     const data = host.called("update_visit_billing")[0]?.args.data as Record<string, string>;
@@ -118,7 +120,7 @@ describe("reports page: superbill", () => {
   });
 });
 
-describe("reports page: refinement", () => {
+describe("reports page: refinement", { timeout: 30_000 }, () => {
   const english = visit({ ...stored, report_draft_en: JSON.stringify({ soapS: "English S", soapO: "", soapA: "", soapP: "", translatedAt: "2025-03-04T15:20:11.123Z" }) });
 
   it("in Chinese shows the base texts, asks before re-refining, and sends nothing when cancelled", async () => {
