@@ -117,7 +117,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
     if (!clinic) return;
     setSaving(true);
     try {
-      const input = { patient, clinic, sections, insurerName: data.insurerName, today };
+      const input = { patient, clinic, sections, insurerName: data.insurerName, today: new Date() };
       const saved = await saver.save(patientId, (pdf, font) =>
         type === "prior_auth"
           ? pdf.buildPriorAuthLetterPdf(input, font)
