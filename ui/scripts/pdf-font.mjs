@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Makes the font that the PDF documents embed for text outside Helvetica's Latin set (Chinese names and
 // sections, the pain-trend bars): WenQuanYi Zen Hei from Debian's fonts-wqy-zenhei (GPL-2 with the font
-// embedding exception), cut down to the characters a clinic's documents use so the page fetches a few
-// megabytes, not seventeen. jsPDF then embeds only the glyphs a document draws.
+// embedding exception), without its screen bitmaps and cut down to Latin, punctuation, the block
+// characters and the CJK ideographs, so the page fetches a few megabytes, not seventeen. jsPDF then
+// embeds only the glyphs a document draws.
 //   node scripts/pdf-font.mjs            (writes public/fonts/lingvale-pdf.ttf when it is missing or stale)
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -75,11 +76,11 @@ const text = [
   range(0x20, 0x24f), // Latin, Latin-1, Latin Extended-A and -B
   range(0x2000, 0x206f), // general punctuation: dashes, quotes, bullets
   range(0x2100, 0x21ff), // letterlike symbols, number forms, arrows
-  range(0x2500, 0x259f), // box drawing and block elements (the pain-trend bars)
+  range(0x2500, 0x25ff), // box drawing, block elements (the pain-trend bars), geometric shapes
   range(0x3000, 0x303f), // CJK symbols and punctuation
   range(0xff00, 0xffef), // full-width forms
-  codePage("gb2312", 0xa1, 0xf7, 0xa1, 0xfe), // simplified Chinese: symbols and all 6,763 hanzi of GB 2312
-  codePage("big5", 0xa4, 0xc6, 0x40, 0xfe), // traditional Chinese: Big5's frequent characters
+  range(0x4e00, 0x9fff), // CJK Unified Ideographs: every hanzi of GBK and Big5, so rare name characters too
+  codePage("gb2312", 0xa1, 0xa9, 0xa1, 0xfe), // GB 2312's symbol rows (Greek, Cyrillic, kana, numerals)
 ].join("");
 
 const source = firstFace(readFileSync(SOURCE));

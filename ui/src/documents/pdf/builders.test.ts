@@ -63,6 +63,14 @@ describe("superbill", { timeout: 30_000 }, () => {
   });
 });
 
+describe("characters outside the common sets", { timeout: 30_000 }, () => {
+  it("prints rare name characters, and a mark for a character the font lacks instead of dropping it", () => {
+    const pdf = readPdf(buildSuperbillPdf({ ...base, patient: patient({ name: "王堃喆 😀" }), icd10Codes: [{ code: "R51", description: "头痛 𠀀" }] }, font).doc);
+    expect(pdf.text).toContain("Patient: 王堃喆 □");
+    expect(pdf.text).toContain("1. R51 — 头痛 □");
+  });
+});
+
 describe("SOAP note", { timeout: 30_000 }, () => {
   it("prints the pain assessment and the four sections, an empty one as a dash", () => {
     const { doc, filename } = buildSoapNotePdf({ ...base, ...soap, soapO: "", painPre: 7, painPost: 3 }, font);

@@ -15,6 +15,8 @@ export const LINE = 4;
 
 export type Style = "normal" | "bold";
 
+const MISSING = "□";
+
 // Helvetica's single-byte WinAnsi set: printable ASCII, Latin-1 and Windows-1252's extra punctuation.
 const WIN_ANSI_EXTRA = "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
 
@@ -67,32 +69,49 @@ export class Pen {
     return true;
   }
 
-  private apply(text: string): boolean {
+  // A character the embedded font has no glyph for would vanish without a trace; it prints as "□" so
+  // the reader sees something is missing.
+  private covered(text: string): string {
+    type Loaded = { metadata?: { cmap?: { unicode?: { codeMap?: Record<number, number> } } } };
+    const getFont = this.doc.getFont.bind(this.doc) as unknown as (name: string, style: string) => Loaded;
+    const font = getFont(EMBEDDED_FONT, "normal");
+    const glyphs = font.metadata?.cmap?.unicode?.codeMap;
+    if (!glyphs) return text;
+    let out = "";
+    for (const ch of text) {
+      const c = ch.codePointAt(0) ?? 0;
+      out += c < 0x20 || glyphs[c] !== undefined ? ch : MISSING;
+    }
+    return out;
+  }
+
+  /** Sets the font the text will be drawn in, and answers the text as that font can draw it. */
+  private apply(text: string): { text: string; strokeBold: boolean } {
     const embedded = this.needsEmbedded(text);
     this.doc.setFont(embedded ? EMBEDDED_FONT : "helvetica", this.style);
     this.doc.setFontSize(this.size);
-    return embedded && this.style === "bold";
+    return { text: embedded ? this.covered(text) : text, strokeBold: embedded && this.style === "bold" };
   }
 
-  /** One line at (x, y); `align` "center" centres it on x. */
+  /** One line (or lines) at (x, y); `align` "center" centres it on x. */
   text(text: string | string[], x: number, y: number, align?: "center"): void {
-    const joined = Array.isArray(text) ? text.join("\n") : text;
-    const strokeBold = this.apply(joined);
+    const drawn = this.apply(Array.isArray(text) ? text.join("\n") : text);
+    const lines = drawn.text.split("\n");
+    const content = lines.length === 1 ? (lines[0] ?? "") : lines;
     const options: Parameters<jsPDF["text"]>[3] = align ? { align } : {};
-    if (strokeBold) {
+    if (drawn.strokeBold) {
       const width = this.doc.getLineWidth();
       this.doc.setLineWidth(this.size * 0.012);
-      this.doc.text(text, x, y, { ...options, renderingMode: "fillThenStroke" });
+      this.doc.text(content, x, y, { ...options, renderingMode: "fillThenStroke" });
       this.doc.setLineWidth(width);
     } else {
-      this.doc.text(text, x, y, options);
+      this.doc.text(content, x, y, options);
     }
   }
 
   /** The text broken into lines of at most `width` mm in the font it will be drawn in (its own breaks kept). */
   lines(text: string, width = WIDTH): string[] {
-    this.apply(text);
-    return this.doc.splitTextToSize(text, width) as string[];
+    return this.doc.splitTextToSize(this.apply(text).text, width) as string[];
   }
 
   /**
@@ -135,7 +154,9 @@ export class Pen {
   /** A striped table from y between the margins; returns the y where it ends. */
   table(y: number, options: { head: string[]; body: RowInput[]; foot?: RowInput[]; fontSize: number; padding: number }): number {
     const embedded = (data: CellHookData) => {
-      if (this.needsEmbedded(data.cell.text.join("\n"))) data.cell.styles.font = EMBEDDED_FONT;
+      if (!this.needsEmbedded(data.cell.text.join("\n"))) return;
+      data.cell.styles.font = EMBEDDED_FONT;
+      data.cell.text = data.cell.text.map((line) => this.covered(line));
     };
     autoTable(this.doc, {
       startY: y,
