@@ -83,9 +83,9 @@ describe("letters page", { timeout: 30_000 }, () => {
     expect(screen.getByLabelText("Introduction")).toHaveProperty("value", written.introduction);
   });
 
-  it("saves the letter PDF in the folder of the address's patient", async () => {
+  it("saves the letter PDF in the visit's patient's folder, even when the address names another", async () => {
     const stored = visit({ ...plain, report_draft: JSON.stringify({ letter_draft_prior_auth: { letterType: "prior_auth", sections: written } }) });
-    const host = renderPage(path, "/letters", <LettersPage />, answers(stored));
+    const host = renderPage(path.replace("patientId=p1", "patientId=p2"), "/letters", <LettersPage />, answers(stored));
     await userEvent.click(await screen.findByRole("button", { name: "Save PDF" }));
     await screen.findByText("Saved to patient folder");
     const saved = host.called("save_patient_file_bytes")[0]?.args ?? {};

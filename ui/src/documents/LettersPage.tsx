@@ -118,7 +118,8 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
     setSaving(true);
     try {
       const input = { patient, clinic, sections, insurerName: data.insurerName, today: new Date() };
-      const saved = await saver.save(patientId, (pdf, font) =>
+      // The visit's own patient, whatever the address says, so a letter never lands in another patient's folder.
+      const saved = await saver.save(visit.patient_id, (pdf, font) =>
         type === "prior_auth"
           ? pdf.buildPriorAuthLetterPdf(input, font)
           : pdf.buildAppealLetterPdf({ ...input, denialDate: facts.denialDate, claimReference: facts.claimReference }, font),
