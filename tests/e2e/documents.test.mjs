@@ -106,9 +106,9 @@ const folder = () => path.join(sandbox.dataDir, 'claims', patientId);
 const pdfText = (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
 const fileNamePart = '李伟___Li_Wei';
 
-async function savePdf(fileName) {
-  await (await button('Save PDF')).click();
-  await textShown('Saved to patient folder');
+async function savePdf(fileName, { label = 'Save PDF', saved = 'Saved to patient folder' } = {}) {
+  await (await button(label)).click();
+  await textShown(saved);
   const file = path.join(folder(), fileName);
   await eventually(`${fileName} in the patient's folder`, async () => existsSync(file));
   return file;
@@ -165,4 +165,16 @@ test('a prior-authorisation letter is written by the service and saved as a PDF'
   const draft = JSON.parse(stored.value.report_draft);
   assert.equal(draft.letter_draft_prior_auth.letterType, 'prior_auth');
   assert.ok(draft.soapS.endsWith('久坐加重'), 'the SOAP draft is kept beside the letter');
+});
+
+test('the reports page follows the Chinese interface and prints the same English document', { skip: !built && 'lingvale-service is not built' }, async () => {
+  await app.open(`/reports?visitId=${visitId}&type=clinical`);
+  await (await button('中')).click();
+  await textShown('报告预览 — 临床报告');
+  await button('AI 润色');
+  await app.screenshot('documents-clinical-zh');
+  const text = pdfText(await savePdf(`Clinical_Report_${fileNamePart}_${VISIT_DATE}.pdf`, { label: '保存 PDF', saved: '已保存至患者文件夹' }));
+  assert.match(text, /CLINICAL REPORT/);
+  assert.match(text, /Herbal Formula: Si Jun Zi Tang \(四君子汤\)/);
+  await (await button('EN')).click();
 });
