@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { useCallback, useRef, useState, type ReactNode } from "react";
 import { listClaimFiles } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
@@ -22,15 +22,6 @@ export function useDocumentSaver() {
     askingRef.current?.answer(yes);
     setAsking(null);
   }, []);
-
-  useEffect(() => {
-    if (!asking) return;
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape") answer(false);
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [asking, answer]);
 
   const save = useCallback(async (patientId: string, build: (builders: Builders, font: PdfFont) => BuiltPdf): Promise<boolean> => {
     // jsPDF and the font come when the first document is built, so the page starts without them.

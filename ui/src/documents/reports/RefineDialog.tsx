@@ -1,17 +1,12 @@
-import { useEffect, useId } from "react";
+import { useId } from "react";
 import { useI18n } from "../../i18n";
+import { useEscapeKey } from "../../lib/useEscapeKey";
 
 /** Asks before a new refinement overwrites the edited English texts; Esc and the backdrop cancel. */
 export function RefineDialog({ onConfirm, onCancel }: { onConfirm: () => void; onCancel: () => void }) {
   const { t } = useI18n();
   const id = useId();
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape") onCancel();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [onCancel]);
+  useEscapeKey(onCancel);
   return (
     <div
       role="dialog"
