@@ -26,7 +26,7 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& da
   std::ostream& log = options.log != nullptr ? *options.log : std::cerr;
 
   if (path_exists(db_path)) {
-    backup_database(data_dir, db_path, options.utc_today.value_or(utc_today()), log);
+    backup_database(data_dir, db_path, options.utc_today.value_or(utc_today()), log, options.busy_timeout);
   }
 
   const std::string& native = db_path.native();

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -15,6 +16,26 @@ std::unexpected<std::string> os_failure(int code) {
   return std::unexpected(os_error_text(code));
 }
 
+// A new temporary file beside `folder`'s targets, locked for the length of the save; fills
+// `temp` with its path. A sweep that took the file away between its creation and the lock
+// leaves it with no name (no links): then another is made.
+Result<int> create_locked_temporary(const std::filesystem::path& folder, std::string& temp) {
+  for (;;) {
+    temp = (folder / (std::string(kSaveTemporaryPrefix) + "XXXXXX")).native();
+    const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (raw < 0) return os_failure(errno);
+    struct ::stat st {};
+    if (::flock(raw, LOCK_EX) != 0 || ::fstat(raw, &st) != 0) {
+      const int err = errno;
+      ::close(raw);
+      ::unlink(temp.c_str());
+      return os_failure(err);
+    }
+    if (st.st_nlink > 0) return raw;
+    ::close(raw);
+  }
+}
+
 }  // namespace
 
 Result<void> make_dirs(const std::filesystem::path& dir) {
@@ -24,10 +45,13 @@ Result<void> make_dirs(const std::filesystem::path& dir) {
 
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
   std::filesystem::path folder = target.parent_path();
-  std::string temp = (folder / ".lgv-save-XXXXXX").native();
-  const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (raw < 0) return os_failure(errno);
-  UniqueFd fd(raw);
+  std::string temp;
+  auto raw = create_locked_temporary(folder, temp);
+  if (!raw) return std::unexpected(raw.error());
+  UniqueFd fd(*raw);
+  // The lock lasts while any descriptor of the file is open: this one keeps it past the close
+  // below (which reports a delayed write failure) until the temporary has its final name.
+  const UniqueFd lock_holder(::dup(fd.get()));
   const auto fail = [&](int err) {
     ::unlink(temp.c_str());
     return os_failure(err);
@@ -76,6 +100,24 @@ Result<std::vector<std::string>> list_names(const std::filesystem::path& dir) {
   }
   ::closedir(d);
   return names;
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& dir, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    if (!is_save_temporary(name)) continue;
+    const auto path = dir / name;
+    const int raw = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (raw < 0) continue;
+    const UniqueFd fd(raw);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save is writing it
+    // Only while the name still stands for the file locked here.
+    struct ::stat held {
+    }, named{};
+    if (::fstat(fd.get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(held.st_mode) &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      ::unlink(path.c_str());
+    }
+  }
 }
 
 Result<void> remove_file(const std::filesystem::path& path) {

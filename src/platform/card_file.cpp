@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/files.hpp"
+#include "base/identity.hpp"
 #include "platform/assets.hpp"
 
 namespace lgv {
@@ -48,6 +49,8 @@ std::expected<std::filesystem::path, std::string> resolve_card_file(const std::f
   if (ec) return not_found(request_path);
   const auto file = std::filesystem::canonical(asked, ec);
   if (ec || file.parent_path() != folder) return not_found(request_path);
+  // A save's temporary file: half written, or left by a save that was cut short.
+  if (is_save_temporary(file.filename().native())) return not_found(request_path);
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) || ec)
     return not_found(request_path);
   return file;

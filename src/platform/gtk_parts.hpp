@@ -29,6 +29,9 @@ void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const
 // Keeps the main frame on the app; http(s) links and window.open go to the system browser.
 void attach_navigation_policy(WebKitWebView* view, const std::string* dev_origin);
 
+// Shows the page's alert and confirm boxes as dialogs of `window`: its title, modal, sized to the text.
+void attach_script_dialogs(WebKitWebView* view, GtkWindow* window);
+
 // Starts xdg-open on an http(s) address without a shell; the child is reaped when it ends.
 bool open_in_system_browser(std::string_view uri);
 

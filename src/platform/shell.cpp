@@ -155,6 +155,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
       settings.get(), "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
   gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &hooks.refusal, &state.dev_origin);
   gtk::attach_navigation_policy(state.view, &state.dev_origin);
+  gtk::attach_script_dialogs(state.view, GTK_WINDOW(state.window));
   g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   if (options.automation) g_signal_connect(state.view, "close", G_CALLBACK(on_view_close), &state);
