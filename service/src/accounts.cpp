@@ -98,7 +98,7 @@ Result<json> Accounts::login(const json& body, const std::string& address) {
   if (password->empty()) return fail(400, "Password is required");
 
   auto now = SignInLimiter::Clock::now();
-  if (auto wait = limiter_.blocked(*email, address, now)) {
+  if (auto wait = limiter_.begin_attempt(*email, address, now)) {
     auto minutes = (wait->count() + 59) / 60;
     return fail(429, "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
                          (minutes == 1 ? " minute." : " minutes."));
@@ -111,11 +111,8 @@ Result<json> Accounts::login(const json& body, const std::string& address) {
   } else if (!dummy_hash_.empty()) {
     verify_password(dummy_hash_, *password);
   }
-  if (!ok) {
-    limiter_.record_failure(*email, address, now);
-    return fail(401, "Incorrect email or password");
-  }
-  limiter_.record_success(*email);
+  if (!ok) return fail(401, "Incorrect email or password");
+  limiter_.record_success(*email, address, now);
   if (hash_needs_upgrade(user->password_hash, cost_)) {
     if (auto upgraded = hash_password(*password, cost_)) store_.set_password_hash(user->id, *upgraded);
   }
