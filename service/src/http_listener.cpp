@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text.h"
+
 namespace lgv::service {
 
 namespace {
@@ -105,22 +107,17 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     request_ = HttpRequest{};
     // The whole head must arrive within the deadline, however slowly it trickles in.
     lowest().expires_after(first_ ? shared_.limits.head_timeout : shared_.limits.idle_timeout);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_head(ec); });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_head(ec); });
   }
 
   void take_head() {
     const auto& m = parser_->get();
     request_.method = str(m.method_string());
     request_.set_target(str(m.target()));
-    for (const auto& f : m) request_.headers.emplace_back(text_lower(str(f.name_string())), str(f.value()));
+    for (const auto& f : m) request_.headers.emplace_back(text::lower(str(f.name_string())), str(f.value()));
     request_.remote_addr = address_;
-  }
-
-  static std::string text_lower(std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
   }
 
   void on_head(error_code ec) {
@@ -151,11 +148,12 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   void read_body() {
     if (parser_->is_done()) return dispatch();
     lowest().expires_after(shared_.limits.body_timeout);
-    http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](error_code ec, std::size_t) {
-      if (ec == http::error::body_limit) return self->refuse(413);
-      if (ec) return;
-      self->dispatch();
-    });
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = this->shared_from_this()](error_code ec, std::size_t) {
+                       if (ec == http::error::body_limit) return self->refuse(413);
+                       if (ec) return;
+                       self->dispatch();
+                     });
   }
 
   void dispatch() {
@@ -176,7 +174,15 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   }
 
   void refuse(int status) {
-    if (request_.method.empty() && parser_) take_head();
+    // The parser holds the request line and any fields it has parsed; a head too large to parse
+    // leaves its field lines unparsed in the buffer.
+    if (request_.method.empty() && parser_) {
+      take_head();
+      if (request_.headers.empty()) {
+        auto raw = buffer_.data();
+        request_.take_partial_fields(std::string_view(static_cast<const char*>(raw.data()), raw.size()));
+      }
+    }
     send(shared_.hooks.refuse(status, request_), true);
   }
 
@@ -190,12 +196,13 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     response_.keep_alive(!close);
     response_.prepare_payload();
     lowest().expires_after(shared_.limits.write_timeout);
-    http::async_write(stream_, response_, [self = this->shared_from_this(), close](error_code ec, std::size_t) {
-      if (ec) return;
-      if (close) return self->finish();
-      self->first_ = false;
-      self->read_head();
-    });
+    http::async_write(stream_, response_,
+                      [self = this->shared_from_this(), close](error_code ec, std::size_t) {
+                        if (ec) return;
+                        if (close) return self->finish();
+                        self->first_ = false;
+                        self->read_head();
+                      });
   }
 
   void finish() {
@@ -211,11 +218,12 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   }
 
   void drain() {
-    lowest().async_read_some(asio::buffer(drain_), [self = this->shared_from_this()](error_code ec, std::size_t n) {
-      self->drained_ += n;
-      if (ec || self->drained_ > kLingerBytes) return;
-      self->drain();
-    });
+    lowest().async_read_some(asio::buffer(drain_),
+                             [self = this->shared_from_this()](error_code ec, std::size_t n) {
+                               self->drained_ += n;
+                               if (ec || self->drained_ > kLingerBytes) return;
+                               self->drain();
+                             });
   }
 
   Shared& shared_;
@@ -258,8 +266,8 @@ struct HttpListener::Impl {
     if (!shared.clients.enter(address)) return;
     socket.set_option(tcp::no_delay(true), ec);
     if (tls) {
-      std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(shared, std::move(address), std::move(socket),
-                                                                     *tls)
+      std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(shared, std::move(address),
+                                                                      std::move(socket), *tls)
           ->start();
     } else {
       std::make_shared<Session<beast::tcp_stream>>(shared, std::move(address), std::move(socket))->start();
@@ -276,8 +284,8 @@ HttpListener::HttpListener(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 HttpListener::~HttpListener() = default;
 
 std::expected<std::unique_ptr<HttpListener>, std::string> HttpListener::create(ListenerLimits limits,
-                                                                             ListenerHooks hooks,
-                                                                             std::optional<TlsFiles> tls) {
+                                                                               ListenerHooks hooks,
+                                                                               std::optional<TlsFiles> tls) {
   auto impl = std::make_unique<Impl>(limits, std::move(hooks));
   if (tls) {
     auto& ctx = impl->tls.emplace(asio::ssl::context::tls_server);

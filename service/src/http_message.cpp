@@ -73,6 +73,16 @@ void HttpRequest::set_target(std::string_view target) {
   }
 }
 
+void HttpRequest::take_partial_fields(std::string_view raw) {
+  for (auto end = raw.find("\r\n"); end != std::string_view::npos; end = raw.find("\r\n")) {
+    std::string_view line = raw.substr(0, end);
+    raw.remove_prefix(end + 2);
+    auto colon = line.find(':');
+    if (line.empty() || colon == std::string_view::npos) return;
+    headers.emplace_back(text::lower(line.substr(0, colon)), text::trim(line.substr(colon + 1)));
+  }
+}
+
 void HttpResponse::set_header(std::string_view name, std::string value) {
   std::string wanted = text::lower(name);
   std::erase_if(headers, [&](const auto& h) { return text::lower(h.first) == wanted; });

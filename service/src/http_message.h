@@ -10,7 +10,7 @@ namespace lgv::service {
 
 struct HttpRequest {
   std::string method;
-  std::string path;  // percent-decoded, without the query
+  std::string path;                                          // percent-decoded, without the query
   std::vector<std::pair<std::string, std::string>> params;   // decoded query pairs, in order
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
@@ -24,6 +24,9 @@ struct HttpRequest {
   std::string param(std::string_view key) const;
   // Splits a request target into the decoded path and query pairs.
   void set_target(std::string_view target);
+  // Takes the complete header lines of a head that was cut short (too large to parse whole), after
+  // its request line, so that a refusal can still carry CORS headers.
+  void take_partial_fields(std::string_view raw);
 };
 
 struct HttpResponse {

@@ -1,5 +1,7 @@
 // What one client can hold, and what a page elsewhere on the web can do: parallel sign-in guesses,
 // slow and idle connections, oversized heads and bodies, foreign origins and non-JSON bodies.
+#include <poll.h>
+
 #include <latch>
 #include <vector>
 
@@ -31,7 +33,8 @@ TEST(SignInLimit, ParallelWrongSignInsCheckAtMostTheLimitOfPasswords) {
       Api api(service.port());
       start.arrive_and_wait();
       statuses[static_cast<std::size_t>(i)] =
-          api.post("/api/auth/login", {{"email", "target@clinic.example"}, {"password", "guess " + std::to_string(i)}})
+          api.post("/api/auth/login",
+                   {{"email", "target@clinic.example"}, {"password", "guess " + std::to_string(i)}})
               .status;
     });
   for (auto& t : threads) t.join();
@@ -60,15 +63,19 @@ TEST(SlowClients, SlowHeadersNeitherStarveANewClientNorOutliveTheHeadDeadline) {
   // Each slow client keeps sending a header line every 100 ms; the head's deadline still ends it.
   std::vector<bool> closed(slow.size(), false);
   std::size_t open = slow.size();
-  for (int round = 0; round < 60 && open > 0; ++round) {
+  auto give_up = std::chrono::steady_clock::now() + 6s;
+  while (open > 0 && std::chrono::steady_clock::now() < give_up) {
+    std::vector<pollfd> waiting;
     for (std::size_t i = 0; i < slow.size(); ++i) {
       if (closed[i]) continue;
       if (slow[i]->readable_now() ? slow[i]->closed_within(0ms) : !slow[i]->send_all("X-Slow: 1\r\n")) {
         closed[i] = true;
         --open;
+      } else {
+        waiting.push_back({slow[i]->fd(), POLLIN, 0});
       }
     }
-    if (open > 0) slow.front()->closed_within(100ms);  // paces the rounds; a close ends the wait early
+    if (!waiting.empty()) poll(waiting.data(), waiting.size(), 100);  // the next line, or a close
   }
   EXPECT_EQ(open, 0u) << "slow clients still connected after 6 s";
 }
@@ -117,12 +124,12 @@ TEST(SlowClients, OneClientsConnectionsAreBoundedAndOthersAreStillServed) {
 TEST(Oversized, HugeHeadsAre431AndTheirMemoryIsNotKept) {
   RunningService service(test_config());
   long before = resident_bytes();
-  const std::string line = "X-Pad: " + std::string(64 * 1024 - 9, 'a') + "\r\n";
+  const std::string line = "X-Pad: " + std::string(4000 - 9, 'a') + "\r\n";  // each line is short
   for (int i = 0; i < 4; ++i) {
     RawConnection huge(service.port(), loopback_client(i));
     ASSERT_TRUE(huge.send_all("GET /api/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: lgv://localhost\r\n"));
     // Up to 100 MB of header lines, until the server answers.
-    for (int sent = 0; sent < 1600 && !huge.readable_now(); ++sent)
+    for (int sent = 0; sent < 25000 && !huge.readable_now(); ++sent)
       if (!huge.send_all(line)) break;
     auto reply = huge.read_reply(3s);
     EXPECT_EQ(reply.status, 431);
@@ -137,9 +144,10 @@ TEST(Oversized, HugeHeadsAre431AndTheirMemoryIsNotKept) {
 TEST(Oversized, AHugeDeclaredBodyIs413AtOnce) {
   RunningService service(test_config());
   RawConnection client(service.port());
-  ASSERT_TRUE(client.send_all(
-      post_head("/api/auth/login", "Content-Type: application/json\r\nOrigin: lgv://localhost\r\n", 107374182400) +
-      "{}"));
+  ASSERT_TRUE(client.send_all(post_head("/api/auth/login",
+                                        "Content-Type: application/json\r\nOrigin: lgv://localhost\r\n",
+                                        107374182400) +
+                              "{}"));
   auto reply = client.read_reply(3s);
   EXPECT_EQ(reply.status, 413);
   EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "lgv://localhost");
@@ -157,35 +165,39 @@ TEST_F(PageRules, AForeignOriginIsRefusedAndChangesNothing) {
   EXPECT_EQ(reg.status, 403);
   EXPECT_EQ(reg.body["detail"], "Requests from this origin are not allowed");
   EXPECT_EQ(reg.header("Access-Control-Allow-Origin"), "");
-  EXPECT_EQ(api_->options("/api/auth/login", {{"Origin", "https://evil.example"},
-                                               {"Access-Control-Request-Method", "POST"}})
+  EXPECT_EQ(api_->options("/api/auth/login",
+                          {{"Origin", "https://evil.example"}, {"Access-Control-Request-Method", "POST"}})
                 .status,
             403);
   // Its blind sign-in guesses spend nothing of the practitioner's limits.
   for (int i = 0; i < 25; ++i)
-    EXPECT_EQ(api_->post("/api/auth/login", {{"email", "victim@clinic.example"}, {"password", "x"}}, evil).status,
-              403);
+    EXPECT_EQ(
+        api_->post("/api/auth/login", {{"email", "victim@clinic.example"}, {"password", "x"}}, evil).status,
+        403);
   EXPECT_EQ(api_->post("/api/auth/register", account).status, 201);  // the account was never made
-  EXPECT_EQ(api_->post("/api/auth/login", {{"email", "victim@clinic.example"}, {"password", "long enough"}}).status,
-            200);
+  EXPECT_EQ(
+      api_->post("/api/auth/login", {{"email", "victim@clinic.example"}, {"password", "long enough"}}).status,
+      200);
 }
 
 TEST_F(PageRules, BodiesThatAreNotJsonAre415AndChangeNothing) {
   api_->clear_token();
-  std::string account = json{{"email", "plain@clinic.example"}, {"password", "long enough"}, {"name", "P"}}.dump();
-  for (const char* type : {"text/plain", "application/x-www-form-urlencoded", "multipart/form-data; boundary=x",
-                           "application/jsonp", ""}) {
+  std::string account =
+      json{{"email", "plain@clinic.example"}, {"password", "long enough"}, {"name", "P"}}.dump();
+  for (const char* type : {"text/plain", "application/x-www-form-urlencoded",
+                           "multipart/form-data; boundary=x", "application/jsonp", ""}) {
     RawConnection client(service_->port());
     std::string extra = *type ? std::string("Content-Type: ") + type + "\r\n" : std::string();
-    ASSERT_TRUE(client.send_all(post_head("/api/auth/register", extra + "Origin: lgv://localhost\r\n", account.size()) +
-                                account));
+    ASSERT_TRUE(client.send_all(
+        post_head("/api/auth/register", extra + "Origin: lgv://localhost\r\n", account.size()) + account));
     auto reply = client.read_reply(3s);
     EXPECT_EQ(reply.status, 415) << type;
     EXPECT_EQ(reply.header("Access-Control-Allow-Origin"), "lgv://localhost") << type;
   }
   RawConnection json_client(service_->port());
   ASSERT_TRUE(json_client.send_all(
-      post_head("/api/auth/register", "Content-Type: Application/JSON; charset=utf-8\r\n", account.size()) + account));
+      post_head("/api/auth/register", "Content-Type: Application/JSON; charset=utf-8\r\n", account.size()) +
+      account));
   EXPECT_EQ(json_client.read_reply(3s).status, 201);  // not made by the refused posts
 }
 
@@ -195,7 +207,8 @@ TEST_F(PageRules, TheAppsOwnPageAndTheDevelopmentServerAreServed) {
     auto me = api_->get("/api/auth/me", page);
     EXPECT_EQ(me.status, 200) << origin;
     EXPECT_EQ(me.header("Access-Control-Allow-Origin"), origin);
-    auto preflight = api_->options("/api/diagnosis/", {{"Origin", origin}, {"Access-Control-Request-Method", "POST"}});
+    auto preflight =
+        api_->options("/api/diagnosis/", {{"Origin", origin}, {"Access-Control-Request-Method", "POST"}});
     EXPECT_EQ(preflight.status, 204) << origin;
     auto diagnosis = api_->post("/api/diagnosis/", {{"chief_complaint", "失眠"}}, page);
     EXPECT_EQ(diagnosis.status, 200) << origin << ": " << diagnosis.raw.substr(0, 200);
