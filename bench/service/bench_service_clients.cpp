@@ -75,7 +75,8 @@ int main() {
   std::string login = R"({"email":"bench@clinic.example","password":"bench-password"})";
   auto post = [&](const std::string& path, const std::string& body) {
     RawConnection c(*port);
-    c.send_all("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+    c.send_all("POST " + path +
+               " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\n\r\n" + body);
     return c.read_reply(30s);
   };
@@ -116,7 +117,8 @@ int main() {
 
   std::printf("%-52s %12s %12s\n", "new client GET /auth/me (500 each)", "median ms", "p99 ms");
   std::printf("%-52s %12.3f %12.3f\n", "nobody else connected", alone.median, alone.p99);
-  std::printf("%-52s %12.3f %12.3f\n", "40 slow-head + 50 kept-alive clients connected", busy.median, busy.p99);
+  std::printf("%-52s %12.3f %12.3f\n", "40 slow-head + 50 kept-alive clients connected", busy.median,
+              busy.p99);
   std::printf("%-52s %11.2fx %11.2fx\n", "ratio (goal: within 2x)", busy.median / alone.median,
               busy.p99 / alone.p99);
 

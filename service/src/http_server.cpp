@@ -268,7 +268,9 @@ Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
                         "\x1f" + request->patient_history + "\x1f" + text::join(allergies, ",");
     entry.patient_key = keyed_hash_hex(secret, basis);
   }
-  store->log_diagnosis(entry);
+  // The practitioner still gets the answer; the log behind the analytics misses this one, and says so.
+  if (auto logged = store->log_diagnosis(entry); !logged)
+    std::fprintf(stderr, "lingvale-service: could not log a diagnosis: %s\n", logged.error().c_str());
   return Reply{200, std::move(outcome.result)};
 }
 
@@ -334,8 +336,8 @@ void Service::Impl::routes() {
     if (!body) return Result<Reply>(std::unexpected(body.error()));
     return with(generate_letter(*body, *translator));
   });
-  get("/api/analytics/summary", true, [this, ok](const Call& c) {
-    return ok(analytics_summary(*store, c.user->id, std::chrono::system_clock::now()));
+  get("/api/analytics/summary", true, [this, with](const Call& c) {
+    return with(analytics_summary(*store, c.user->id, std::chrono::system_clock::now()));
   });
 
   if (config.test_controls) {
@@ -372,7 +374,9 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   impl->store = std::move(*store);
   impl->accounts = std::make_unique<Accounts>(*impl->store, impl->config);
   impl->translator = std::make_unique<Translator>(impl->ref);
-  impl->secret = impl->store->folder_secret();
+  auto secret = impl->store->folder_secret();
+  if (!secret) return std::unexpected("bad data folder: " + secret.error());
+  impl->secret = std::move(*secret);
 
   ListenerLimits limits;
   limits.head_timeout = config.head_timeout;
@@ -432,8 +436,9 @@ std::string Service::base_url() const {
 std::expected<void, std::string> mark_verified(const Config& config, const std::string& email) {
   auto store = Store::open(config.data_dir / kDbFile);
   if (!store) return std::unexpected("bad data folder: " + store.error());
-  if (!(*store)->set_verified(text::trim(email)))
-    return std::unexpected("no account with the email " + email);
+  auto marked = (*store)->set_verified(text::trim(email));
+  if (!marked) return std::unexpected("cannot mark " + email + " verified: " + marked.error());
+  if (!*marked) return std::unexpected("no account with the email " + email);
   return {};
 }
 
