@@ -25,7 +25,8 @@ TEST(StoreFailures, FailedStatementsAreErrorsNotEmptyAnswers) {
   EXPECT_TRUE(s.user_by_email("nobody@clinic.example").value() == std::nullopt);
   EXPECT_EQ(s.diagnosis_count((*user)->id, std::nullopt).value(), 0);
 
-  run_sql(dir / "service.db", "PRAGMA foreign_keys = OFF; DROP TABLE diagnoses; DROP TABLE tokens; DROP TABLE users;");
+  run_sql(dir / "service.db",
+          "PRAGMA foreign_keys = OFF; DROP TABLE diagnoses; DROP TABLE tokens; DROP TABLE users;");
   auto missing = s.user_by_email("a@clinic.example");
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().find("no such table"), std::string::npos) << missing.error();
@@ -50,9 +51,11 @@ TEST(StoreFailures, TheServiceAnswers500WhereItOnceAnsweredZerosOrAWrongPassword
   auto summary = api.get("/api/analytics/summary");
   EXPECT_EQ(summary.status, 500) << summary.raw;
 
-  run_sql(service.data_dir() / "service.db", "PRAGMA foreign_keys = OFF; DROP TABLE tokens; DROP TABLE users;");
+  run_sql(service.data_dir() / "service.db",
+          "PRAGMA foreign_keys = OFF; DROP TABLE tokens; DROP TABLE users;");
   api.clear_token();
-  auto login = api.post("/api/auth/login", {{"email", "broken@clinic.example"}, {"password", "the-password"}});
+  auto login =
+      api.post("/api/auth/login", {{"email", "broken@clinic.example"}, {"password", "the-password"}});
   EXPECT_EQ(login.status, 500) << login.raw;
   EXPECT_EQ(login.body["detail"], "Could not sign in");
 }
