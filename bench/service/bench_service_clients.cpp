@@ -85,8 +85,8 @@ int main() {
   auto at = signed_in.body.find("\"access_token\":\"");
   std::string token = signed_in.body.substr(at + 16, signed_in.body.find('"', at + 16) - at - 16);
 
-  constexpr int kSamples = 500;
-  new_client_latency(*port, token, 50);  // warm caches
+  constexpr int kSamples = 2000;
+  new_client_latency(*port, token, 200);  // warm caches
   Stats alone = new_client_latency(*port, token, kSamples);
 
   // 40 slow heads, one line every 1.5 s from a thread of their own; 50 kept-alive idle clients.
@@ -115,7 +115,7 @@ int main() {
   done = true;
   trickle.join();
 
-  std::printf("%-52s %12s %12s\n", "new client GET /auth/me (500 each)", "median ms", "p99 ms");
+  std::printf("%-52s %12s %12s\n", "new client GET /auth/me (2,000 each)", "median ms", "p99 ms");
   std::printf("%-52s %12.3f %12.3f\n", "nobody else connected", alone.median, alone.p99);
   std::printf("%-52s %12.3f %12.3f\n", "40 slow-head + 50 kept-alive clients connected", busy.median,
               busy.p99);

@@ -3,18 +3,18 @@
 // <utility> before Asio: Boost 1.74's coroutine header uses std::exchange without including it.
 #include <utility>
 
-#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <thread>
@@ -34,8 +34,13 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
 
-constexpr int kIoThreads = 2;
 constexpr int kWorkers = 16;
+
+// Threads that read, write and answer the quick routes: one per core, from 2 to 8, each with a
+// loop of its own, so a connection's work stays on one thread and needs no hand-over.
+int io_threads() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+}
 // After a refusal the client may still be sending; its bytes are read and dropped for a moment so
 // that it sees the reply instead of a reset, then the connection is closed.
 constexpr std::chrono::seconds kLingerTime{2};
@@ -156,18 +161,21 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
                      });
   }
 
+  HttpResponse answer() {
+    try {
+      return shared_.hooks.handle(request_);
+    } catch (...) {
+      return shared_.hooks.refuse(500, request_);
+    }
+  }
+
   void dispatch() {
     request_.body = std::move(parser_->get().body());
     keep_alive_ = parser_->get().keep_alive();
-    // The route runs on a worker, so a slow one (a password hash) never holds up reading and writing.
+    if (!shared_.hooks.slow || !shared_.hooks.slow(request_)) return send(answer(), !keep_alive_);
+    // A slow route runs on a worker, so that it never holds a thread that reads and writes.
     asio::post(shared_.workers, [self = this->shared_from_this()] {
-      HttpResponse reply;
-      try {
-        reply = self->shared_.hooks.handle(self->request_);
-      } catch (...) {
-        reply = self->shared_.hooks.refuse(500, self->request_);
-      }
-      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+      asio::post(self->stream_.get_executor(), [self, reply = self->answer()]() mutable {
         self->send(std::move(reply), !self->keep_alive_);
       });
     });
@@ -244,13 +252,21 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 struct HttpListener::Impl {
   Impl(ListenerLimits limits, ListenerHooks hooks)
       : shared{limits, std::move(hooks), ClientTable(limits.max_connections_per_client)} {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
   ~Impl() {
-    io.stop();
+    stop();
     shared.workers.join();
   }
 
+  void stop() {
+    for (auto& loop : loops) loop->stop();
+  }
+
   void accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
+    // Each new connection goes to the next loop in turn.
+    auto& loop = *loops[next_loop++ % loops.size()];
+    acceptor.async_accept(loop, [this](error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
       if (!ec) on_accept(std::move(socket));
       accept();
@@ -276,8 +292,18 @@ struct HttpListener::Impl {
 
   Shared shared;
   std::optional<asio::ssl::context> tls;
-  asio::io_context io{kIoThreads};
-  tcp::acceptor acceptor{io};
+  std::vector<std::unique_ptr<asio::io_context>> loops = [] {
+    std::vector<std::unique_ptr<asio::io_context>> v;
+    for (int i = 0; i < io_threads(); ++i) v.push_back(std::make_unique<asio::io_context>(1));
+    return v;
+  }();
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = [this] {
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> v;
+    for (auto& loop : loops) v.push_back(asio::make_work_guard(*loop));
+    return v;
+  }();
+  tcp::acceptor acceptor{*loops.front()};
+  std::size_t next_loop = 0;
 };
 
 HttpListener::HttpListener(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -306,7 +332,7 @@ std::expected<std::unique_ptr<HttpListener>, std::string> HttpListener::create(L
 std::expected<int, std::string> HttpListener::bind(const std::string& host, int port) {
   auto& a = impl_->acceptor;
   error_code ec;
-  tcp::resolver resolver(impl_->io);
+  tcp::resolver resolver(*impl_->loops.front());
   auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, ec);
   if (ec || found.empty()) return std::unexpected(std::string("address not available"));
   tcp::endpoint endpoint = found.begin()->endpoint();
@@ -326,14 +352,15 @@ std::expected<int, std::string> HttpListener::bind(const std::string& host, int 
 bool HttpListener::run() {
   if (!impl_->acceptor.is_open()) return false;
   std::vector<std::thread> threads;
-  for (int i = 1; i < kIoThreads; ++i) threads.emplace_back([this] { impl_->io.run(); });
-  impl_->io.run();
+  for (std::size_t i = 1; i < impl_->loops.size(); ++i)
+    threads.emplace_back([this, i] { impl_->loops[i]->run(); });
+  impl_->loops.front()->run();
   for (auto& t : threads) t.join();
   return true;
 }
 
 void HttpListener::stop() {
-  impl_->io.stop();
+  impl_->stop();
 }
 
 }  // namespace lgv::service

@@ -3,7 +3,8 @@
 // thread, so clients that send slowly or keep a connection open idle cost a socket and a small
 // buffer, never a worker. What one client can hold is bounded: the time to send a request's head,
 // the head's size (431), the declared body size (413, answered before the body is read), the
-// keep-alive idle time and the connections per client address. Routes run on a pool of workers.
+// keep-alive idle time and the connections per client address. Quick routes are answered by the
+// threads that read; routes that may wait run on a pool of workers.
 #include <chrono>
 #include <cstddef>
 #include <expected>
@@ -30,8 +31,10 @@ struct ListenerLimits {
 struct ListenerHooks {
   // Sees each request's head before its body is read; a reply here is sent and the connection closed.
   std::function<std::optional<HttpResponse>(const HttpRequest&)> screen;
-  // Answers a whole request; runs on a worker thread.
+  // Answers a whole request, on a thread that also reads and writes connections, or on a worker
+  // when `slow` says so (a route that may wait, such as one that hashes a password).
   std::function<HttpResponse(HttpRequest&)> handle;
+  std::function<bool(const HttpRequest&)> slow;
   // The reply for a request the transport refuses (400, 413, 431, 500); `request` may be partial.
   std::function<HttpResponse(int status, const HttpRequest& request)> refuse;
   // Told of every reply sent (optional).

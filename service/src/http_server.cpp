@@ -387,6 +387,10 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   ListenerHooks hooks;
   hooks.screen = [self](const HttpRequest& req) { return self->screen(req); };
   hooks.handle = [self](HttpRequest& req) { return self->handle(req); };
+  // Sign-up and sign-in hash a password (tens of milliseconds, at most two at once).
+  hooks.slow = [](const HttpRequest& req) {
+    return req.method == "POST" && (req.path == "/api/auth/login" || req.path == "/api/auth/register");
+  };
   hooks.refuse = [self](int status, const HttpRequest& req) {
     return self->error_reply(req, HttpError{status, reason(status)});
   };
