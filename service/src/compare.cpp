@@ -39,6 +39,16 @@ std::string text_of(const json& e, const char* key) {
   return e.contains(key) && e[key].is_string() ? e[key].get<std::string>() : "";
 }
 
+// The sentences of a comparison are English: they use the records' English twins, and herbs and
+// formulas by their names in both scripts.
+std::string en(const json& e, const std::string& key) {
+  return text_of(e, (key + "_en").c_str());
+}
+
+std::string when_to_use(const json& e) {
+  return text_of(e, "when_to_use").empty() ? en(e, "indications") : text_of(e, "when_to_use");
+}
+
 }  // namespace
 
 Result<json> compare_formulas(const ReferenceData& ref, const json& body) {
@@ -68,17 +78,17 @@ Result<json> compare_formulas(const ReferenceData& ref, const json& body) {
     if (sb.count(h))
       overlap.push_back(herb_label(h));
     else
-      only_a.push_back(h->keys.name_cn);
+      only_a.push_back(herb_label(h));
   }
   for (const Herb* h : hb)
-    if (!sa.count(h)) only_b.push_back(h->keys.name_cn);
+    if (!sa.count(h)) only_b.push_back(herb_label(h));
 
   json similarities = json::array();
   json differences = json::array();
   if (a == b) {
     similarities.push_back("Both names refer to the same formula, " + label(ea) + ".");
   } else {
-    std::string cat_a = text_of(ea, "category"), cat_b = text_of(eb, "category");
+    std::string cat_a = en(ea, "category"), cat_b = en(eb, "category");
     if (!cat_a.empty() && cat_a == cat_b)
       similarities.push_back("Both belong to the same category: " + cat_a + ".");
     else
@@ -88,32 +98,32 @@ Result<json> compare_formulas(const ReferenceData& ref, const json& body) {
       similarities.push_back("They share " + std::to_string(overlap.size()) + " herb" +
                              (overlap.size() == 1 ? "" : "s") + ": " +
                              text::join(overlap.get<std::vector<std::string>>(), ", ") + ".");
-    std::string src_a = text_of(ea, "source_book"), src_b = text_of(eb, "source_book");
+    std::string src_a = en(ea, "source_book"), src_b = en(eb, "source_book");
     if (!src_a.empty() && src_a == src_b) similarities.push_back("Both come from " + src_a + ".");
-    auto acts_a = strings(ea, "actions"), acts_b = strings(eb, "actions");
+    auto acts_a = strings(ea, "actions_en"), acts_b = strings(eb, "actions_en");
     differences.push_back("Actions: " + label(ea) + " — " + text::join(acts_a, "; ") + "; " + label(eb) +
                           " — " + text::join(acts_b, "; ") + ".");
     if (!only_a.empty())
-      differences.push_back("Only in " + label(ea) + ": " + text::join(only_a, "、") + ".");
+      differences.push_back("Only in " + label(ea) + ": " + text::join(only_a, ", ") + ".");
     if (!only_b.empty())
-      differences.push_back("Only in " + label(eb) + ": " + text::join(only_b, "、") + ".");
-    differences.push_back("Pattern: " + label(ea) + " treats " + text_of(ea, "pattern") + "; " + label(eb) +
-                          " treats " + text_of(eb, "pattern") + ".");
+      differences.push_back("Only in " + label(eb) + ": " + text::join(only_b, ", ") + ".");
+    differences.push_back("Pattern: " + label(ea) + " treats " + en(ea, "pattern") + "; " + label(eb) +
+                          " treats " + en(eb, "pattern") + ".");
     if (similarities.empty())
       similarities.push_back("Both are classical formulas given as decoctions or pills for internal use.");
   }
   std::string key = a == b ? label(ea) + " was named twice; there is nothing to tell apart."
-                           : label(ea) + " targets " + text_of(ea, "pattern") + ", while " + label(eb) +
-                                 " targets " + text_of(eb, "pattern") + ".";
+                           : label(ea) + " targets " + en(ea, "pattern") + ", while " + label(eb) +
+                                 " targets " + en(eb, "pattern") + ".";
   return json{{"formula_a", ea.value("name_cn", "")},
               {"formula_b", eb.value("name_cn", "")},
               {"key_differentiator", key},
               {"indications_a", strings(ea, "symptoms")},
+              {"indications_a_en", strings(ea, "symptoms_en")},
               {"indications_b", strings(eb, "symptoms")},
-              {"when_to_use_a",
-               text_of(ea, "when_to_use").empty() ? text_of(ea, "indications") : text_of(ea, "when_to_use")},
-              {"when_to_use_b",
-               text_of(eb, "when_to_use").empty() ? text_of(eb, "indications") : text_of(eb, "when_to_use")},
+              {"indications_b_en", strings(eb, "symptoms_en")},
+              {"when_to_use_a", when_to_use(ea)},
+              {"when_to_use_b", when_to_use(eb)},
               {"ingredient_overlap", overlap},
               {"similarities", similarities},
               {"differences", differences}};

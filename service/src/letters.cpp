@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "request_fields.h"
 #include "text.h"
 
 namespace lgv::service {
@@ -31,14 +32,9 @@ struct Letter {
 };
 
 Result<std::string> text_field(const json& body, const char* key, bool required = false) {
-  auto it = body.find(key);
-  if (it == body.end() || it->is_null()) {
-    if (required) return fail(400, std::string(key) + " is required");
-    return std::string();
-  }
-  if (!it->is_string()) return fail(400, std::string(key) + " must be text");
-  if (it->get<std::string>().size() > kMaxText) return fail(400, std::string(key) + " is too long");
-  std::string v = text::trim(it->get<std::string>());
+  auto raw = fields::text(body, key, kMaxText);
+  if (!raw) return std::unexpected(raw.error());
+  std::string v = text::trim(*raw);
   if (required && v.empty()) return fail(400, std::string(key) + " is required");
   return v;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "request_fields.h"
 #include "text.h"
 
 namespace lgv::service::library {
@@ -44,9 +45,7 @@ std::vector<const Record*> ranked(const std::vector<Record>& all, const std::str
 }
 
 Result<std::string> clean_query(const std::string& q) {
-  std::string t = text::trim(q);
-  if (t.size() > kMaxQuery) return fail(400, "Search text is too long");
-  return t;
+  return fields::within(text::trim(q), kMaxQuery, "Search text");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "text.h"
+#include "twins.h"
 
 namespace lgv::service {
 
@@ -129,6 +131,44 @@ const Meridian* meridian_of(const ReferenceData& ref, const std::string& code) {
   return ref.meridian_by_code(code);
 }
 
+using twins::Shape;
+
+// The fields of each record that the screens read in both languages.
+constexpr twins::Field kHerbTwins[] = {
+    {"category"},      {"properties"},        {"functions"},     {"symptom_correspondence"},
+    {"dosage_range"},  {"contraindications"}, {"compatibility"}, {"processing"},
+    {"source_region"}, {"source_book"},       {"authentication"}};
+constexpr twins::Field kFormulaTwins[] = {{"source"},
+                                          {"source_book"},
+                                          {"category"},
+                                          {"pattern"},
+                                          {"actions", Shape::list},
+                                          {"symptoms", Shape::list},
+                                          {"indications"},
+                                          {"modifications", Shape::object},
+                                          {"related_formulas", Shape::list},
+                                          {"dosage_form"},
+                                          {"preparation"},
+                                          {"contraindications"}};
+constexpr twins::Field kAcupointTwins[] = {{"category"},
+                                           {"location_desc"},
+                                           {"anatomy"},
+                                           {"actions", Shape::list},
+                                           {"indications"},
+                                           {"needling_method"},
+                                           {"needling_depth"},
+                                           {"moxibustion"},
+                                           {"combinations", Shape::list},
+                                           {"contraindications"},
+                                           {"source_book"}};
+constexpr twins::Field kClassicTwins[] = {
+    {"source_name"}, {"chapter"}, {"text_excerpt"}, {"modern_interpretation"}};
+constexpr twins::Field kPatternTwins[] = {{"rationale"}, {"modifications"}, {"reading"}, {"dietary_advice"}};
+
+void require_twins(json& record, std::span<const twins::Field> fields, const std::string& where) {
+  if (auto problem = twins::check(record, fields)) throw LoadError{where + ": " + *problem};
+}
+
 void load_herbs(const json& doc, ReferenceData& ref) {
   if (!doc.is_array()) throw LoadError{"must hold a list"};
   std::set<std::string> ids, names;
@@ -161,7 +201,9 @@ void load_herbs(const json& doc, ReferenceData& ref) {
     herb.entry = h;
     herb.entry.erase("aliases");
     herb.entry.erase("pregnancy");
+    require_twins(herb.entry, kHerbTwins, where);
     herb.entry["meridians"] = text::join(cn, "、") + " (" + text::join(en, ", ") + ")";
+    herb.entry["meridians_en"] = text::join(en, ", ");
     ref.herbs.push_back(std::move(herb));
   }
 }
@@ -193,6 +235,10 @@ void load_formulas(const json& doc, ReferenceData& ref) {
     if (f.contains("modifications") && !f["modifications"].is_object())
       throw LoadError{where + ": \"modifications\" must be an object"};
     formula.entry = f;
+    require_twins(formula.entry, kFormulaTwins, where);
+    // A herb's English name in a composition is the pinyin that herbs.json gives it.
+    for (auto& c : formula.entry["composition"])
+      c["herb_en"] = ref.herb_named(c["herb"].get<std::string>())->entry.value("pinyin", "");
     ref.formulas.push_back(std::move(formula));
   }
 }
@@ -216,6 +262,7 @@ void load_acupoints(const json& doc, ReferenceData& ref) {
     if (!codes.insert(code).second) throw LoadError{where + ": code appears twice"};
     pt.entry = a;
     pt.entry.erase("pregnancy");
+    require_twins(pt.entry, kAcupointTwins, where);
     pt.entry["id"] = code;
     if (code.starts_with("EX-")) {
       pt.meridian_code = "EX";
@@ -238,9 +285,11 @@ void load_classics(const json& doc, ReferenceData& ref) {
   if (!doc.is_array()) throw LoadError{"must hold a list"};
   std::set<std::string> ids;
   for (std::size_t i = 0; i < doc.size(); ++i) {
-    const json& c = doc[i];
+    json c = doc[i];
     std::string where = "excerpt " + std::to_string(i + 1);
     if (!c.is_object()) throw LoadError{where + ": must be an object"};
+    where += " (" + c.value("id", "") + ")";
+    require_twins(c, kClassicTwins, where);
     Classic cl;
     cl.id = need_text(c, "id", where);
     if (!ids.insert(cl.id).second) throw LoadError{where + ": id " + cl.id + " appears twice"};
@@ -252,9 +301,13 @@ void load_classics(const json& doc, ReferenceData& ref) {
     cl.text_en = text::lower(interp + " " + text::join(cl.keywords, " "));
     cl.entry = {{"id", cl.id},
                 {"source_name", source},
+                {"source_name_en", opt_text(c, "source_name_en")},
                 {"chapter", opt_text(c, "chapter")},
+                {"chapter_en", opt_text(c, "chapter_en")},
                 {"text_excerpt", excerpt},
-                {"modern_interpretation", interp}};
+                {"text_excerpt_en", opt_text(c, "text_excerpt_en")},
+                {"modern_interpretation", interp},
+                {"modern_interpretation_en", opt_text(c, "modern_interpretation_en")}};
     ref.classics.push_back(std::move(cl));
   }
 }
@@ -284,18 +337,25 @@ void load_patterns(const json& doc, ReferenceData& ref) {
   static const std::set<std::string> kPulse = {"浮", "沉", "迟", "数", "虚", "实", "滑", "涩",
                                                "弦", "紧", "洪", "细", "濡", "弱", "微", "代"};
   for (std::size_t i = 0; i < doc.size(); ++i) {
-    const json& p = doc[i];
+    json p = doc[i];
     std::string where = "pattern " + std::to_string(i + 1);
     if (!p.is_object()) throw LoadError{where + ": must be an object"};
     Pattern pat;
     pat.id = need_text(p, "id", where);
     where += " (" + pat.id + ")";
+    require_twins(p, kPatternTwins, where);
     pat.name_cn = need_text(p, "name_cn", where);
     pat.name_en = need_text(p, "name_en", where);
     pat.framework = need_text(p, "framework", where);
     for (const auto& s : p.at("symptoms")) {
       SymptomRule r;
       r.cn = text_list(s, "cn", where);
+      r.cn_en = text_list(s, "cn_en", where);
+      if (r.cn_en.size() != r.cn.size())
+        throw LoadError{where + ": symptom terms \"cn_en\" must give one English term for each of \"cn\""};
+      for (const auto& t : r.cn_en)
+        if (t.empty() || text::has_cjk(t))
+          throw LoadError{where + ": symptom terms \"cn_en\" must be English"};
       r.en = lower_all(text_list(s, "en", where));
       r.weight = s.value("weight", 1.0);
       pat.symptoms.push_back(std::move(r));
@@ -326,8 +386,8 @@ void load_patterns(const json& doc, ReferenceData& ref) {
     pat.technique = need_text(p, "technique", where);
     if (pat.technique != "tonify" && pat.technique != "reduce" && pat.technique != "even")
       throw LoadError{where + ": technique must be tonify, reduce or even"};
-    pat.explanation = need_text(p, "explanation", where);
-    pat.explanation_en = need_text(p, "explanation_en", where);
+    pat.reading = need_text(p, "reading", where);
+    pat.reading_en = need_text(p, "reading_en", where);
     pat.dietary_advice = opt_text(p, "dietary_advice");
     pat.dietary_advice_en = opt_text(p, "dietary_advice_en");
     pat.citations = text_list(p, "citations", where);
@@ -346,7 +406,14 @@ void load_incompatibilities(const json& doc, ReferenceData& ref) {
        {std::pair{"eighteen_antagonisms", "十八反"}, std::pair{"nineteen_fears", "十九畏"}}) {
     for (const auto& e : doc.at(group)) {
       std::string a = need_text(e, "herb", group);
-      for (const auto& b : text_list(e, "against", group)) ref.incompatible.push_back({a, b, kind});
+      std::string where = std::string(group) + ", " + a;
+      std::string a_en = need_text(e, "herb_en", where);
+      auto against = text_list(e, "against", where);
+      auto against_en = text_list(e, "against_en", where);
+      if (against_en.size() != against.size())
+        throw LoadError{where + ": \"against_en\" must name each herb of \"against\" in English"};
+      for (std::size_t i = 0; i < against.size(); ++i)
+        ref.incompatible.push_back({a, against[i], a_en, against_en[i], kind});
     }
   }
 }

@@ -69,7 +69,8 @@ struct Classic {
 
 struct SymptomRule {
   std::vector<std::string> cn;
-  std::vector<std::string> en;  // lower case
+  std::vector<std::string> cn_en;  // the English of each Chinese term, for explanations
+  std::vector<std::string> en;     // lower case
   double weight = 1;
 };
 
@@ -82,7 +83,10 @@ struct Pattern {
   std::string rationale, rationale_en, modifications, modifications_en;
   std::vector<std::string> points;
   std::string technique;  // tonify, reduce, even
-  std::string explanation, explanation_en, dietary_advice, dietary_advice_en;
+  // The pattern's reading of the findings ("肾阳虚衰" / "kidney yang deficiency"); the explanation
+  // puts the request's own findings before it.
+  std::string reading, reading_en;
+  std::string dietary_advice, dietary_advice_en;
   std::vector<std::string> citations;
   std::vector<std::string> icd10;
 };
@@ -94,7 +98,8 @@ struct IcdRule {
 
 struct IncompatiblePair {
   std::string a, b;
-  std::string kind;  // "十八反" or "十九畏"
+  std::string a_en, b_en;  // pinyin
+  std::string kind;        // "十八反" or "十九畏"
 };
 
 struct GlossaryTerm {

@@ -1,5 +1,10 @@
 // The diagnosis engine: ranking, the reply shape, safety warnings, determinism and its errors.
+#include <algorithm>
+#include <set>
+
+#include "reference.h"
 #include "service_fixture.h"
+#include "text.h"
 
 namespace lgv::service::testing {
 namespace {
@@ -186,6 +191,151 @@ TEST_F(Diagnosis, IncompatiblePairsWithWhatThePatientTakes) {
   for (const auto& w : r.body["safety_warnings"])
     if (w["severity"] == "high" && w["herbs_involved"] == json({"人参", "五灵脂"})) found = true;
   EXPECT_TRUE(found) << r.body["safety_warnings"].dump();
+}
+
+// Requests whose answer holds a second formula besides the proposed one, and herbs named only in
+// modification notes.
+std::vector<json> two_formula_requests() {
+  return {
+      request({{"chief_complaint", "Chronic low back pain, worse in cold weather"},
+               {"symptoms", {"weak knees", "cold hands", "impotence"}},
+               {"tongue", {{"color", "淡白"}}},
+               {"pulse", {{"quality", "沉,迟"}}}}),
+      request({{"chief_complaint", "Chronic low back pain, worse in cold weather"},
+               {"symptoms", {"weak knees", "cold hands", "impotence"}},
+               {"pulse", {{"quality", "沉,迟"}}},
+               {"is_pregnant", true},
+               {"allergies", {"ginseng"}}}),
+      request({{"chief_complaint", "失眠多梦三个月，心悸健忘"},
+               {"symptoms", {"乏力", "纳差"}},
+               {"tongue", {{"color", "淡白"}, {"coating", "薄白"}, {"shape", "齿痕"}}},
+               {"pulse", {{"quality", "细,弱"}}},
+               {"is_pregnant", true}}),
+  };
+}
+
+TEST_F(Diagnosis, WarningsNameOnlyHerbsOfTheProposedFormula) {
+  auto ref = load_reference(LGV_SERVICE_DATA_DIR);
+  ASSERT_TRUE(ref) << ref.error();
+  for (const auto& body : two_formula_requests()) {
+    auto r = api_->post("/api/diagnosis/", body);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    ASSERT_GE(r.body["herbal_treatment"].size(), 2u) << body.dump();
+    const Formula* proposed = ref->formula_named(r.body["herbal_treatment"][0]["formula_name_cn"]);
+    ASSERT_NE(proposed, nullptr);
+    std::set<std::string> allowed;
+    for (const auto& c : proposed->entry["composition"]) allowed.insert(c["herb"].get<std::string>());
+    for (const auto& w : r.body["safety_warnings"]) {
+      ASSERT_EQ(w["herbs_involved"].size(), w["herbs_involved_en"].size()) << w.dump();
+      for (const auto& h : w["herbs_involved"])
+        EXPECT_TRUE(allowed.count(h.get<std::string>())) << h << " in " << w.dump() << " for " << body.dump();
+    }
+  }
+  // The second formula holds 附子 and the proposed one names it only in its note: no toxic warning.
+  auto r = api_->post("/api/diagnosis/", two_formula_requests()[0]);
+  EXPECT_EQ(r.body["herbal_treatment"][0]["formula_name_cn"], "独活寄生汤");
+  EXPECT_NE(r.body["herbal_treatment"][0]["modifications"].get<std::string>().find("附子"),
+            std::string::npos);
+  EXPECT_FALSE(has_warning(r.body, "moderate", "附子")) << r.body["safety_warnings"].dump();
+  // When the proposed formula holds it, the warning stays, in both languages.
+  auto own = api_->post("/api/diagnosis/", request({{"chief_complaint", "腰膝冷痛，畏寒肢冷，夜尿多"},
+                                                    {"tongue", {{"color", "淡白"}, {"shape", "胖大"}}},
+                                                    {"pulse", {{"quality", "沉,迟"}}}}));
+  ASSERT_EQ(own.body["herbal_treatment"][0]["formula_name_cn"], "肾气丸");
+  bool toxic = false;
+  for (const auto& w : own.body["safety_warnings"])
+    if (w["severity"] == "moderate" && w["herbs_involved"] == json({"附子"})) {
+      toxic = true;
+      EXPECT_EQ(w["herbs_involved_en"], json({"Fu Zi"}));
+      EXPECT_NE(w["message_en"].get<std::string>().find("Fu Zi"), std::string::npos) << w.dump();
+    }
+  EXPECT_TRUE(toxic) << own.body["safety_warnings"].dump();
+}
+
+// The part of an explanation before the pattern's reading: the findings it cites.
+std::string cited_part(const std::string& explanation, const std::vector<std::string>& stops) {
+  std::size_t end = std::string::npos;
+  for (const auto& s : stops) end = std::min(end, explanation.find(s));
+  return explanation.substr(0, end);
+}
+
+TEST_F(Diagnosis, ExplanationsCiteOnlyFindingsTheRequestHolds) {
+  auto ref = load_reference(LGV_SERVICE_DATA_DIR);
+  ASSERT_TRUE(ref) << ref.error();
+  auto requests = two_formula_requests();
+  requests.push_back(request({{"chief_complaint", "Hot flashes and night sweats"},
+                              {"symptoms", {"irritability", "dry mouth"}},
+                              {"patient_history", "insomnia for years"}}));
+  for (const auto& body : requests) {
+    std::string said = body.value("chief_complaint", "") + " " + body.value("patient_history", "");
+    for (const auto& s : body["symptoms"]) said += " " + s.get<std::string>();
+    std::string said_low = said;
+    std::transform(said_low.begin(), said_low.end(), said_low.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    auto r = api_->post("/api/diagnosis/", body);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    ASSERT_FALSE(r.body["patterns"].empty());
+    for (const auto& p : r.body["patterns"]) {
+      std::string cn = cited_part(p["explanation"], {"，为"});
+      std::string en = cited_part(p["explanation_en"], {" point to ", " points to "});
+      std::transform(en.begin(), en.end(), en.begin(), [](unsigned char c) { return std::tolower(c); });
+      // Any symptom term of any pattern that the explanation cites must be one the request holds,
+      // as written or as the English of a Chinese term it holds.
+      auto held = [&](const std::string& t) {
+        if (said.find(t) != std::string::npos || said_low.find(t) != std::string::npos) return true;
+        for (const auto& pattern : ref->patterns)
+          for (const auto& rule : pattern.symptoms)
+            for (std::size_t k = 0; k < rule.cn.size(); ++k)
+              if (rule.cn_en[k].find(t) != std::string::npos && said.find(rule.cn[k]) != std::string::npos)
+                return true;
+        return false;
+      };
+      for (const auto& pattern : ref->patterns)
+        for (const auto& rule : pattern.symptoms) {
+          for (const auto& t : rule.cn)
+            if (cn.find(t) != std::string::npos && !held(t))
+              ADD_FAILURE() << "cites " << t << ": " << p["explanation"] << " for " << body.dump();
+          for (const auto& t : rule.en)
+            if (en.find(t) != std::string::npos && !held(t))
+              ADD_FAILURE() << "cites " << t << ": " << p["explanation_en"] << " for " << body.dump();
+        }
+    }
+  }
+}
+
+// Every "*_en" text of a reply, with where it stands.
+void english_texts(const json& v, const std::string& path,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+  if (v.is_object()) {
+    for (const auto& [k, e] : v.items()) {
+      if (k.ends_with("_en")) out.emplace_back(path + "." + k, e.dump());
+      english_texts(e, path + "." + k, out);
+    }
+  } else if (v.is_array()) {
+    for (std::size_t i = 0; i < v.size(); ++i) english_texts(v[i], path + "[" + std::to_string(i) + "]", out);
+  }
+}
+
+TEST_F(Diagnosis, EnglishFieldsHoldNoChinese) {
+  auto requests = two_formula_requests();
+  requests.push_back(request({{"chief_complaint", "失眠多梦，心悸健忘"},
+                              {"symptoms", {"乏力"}},
+                              {"patient_history", "近来自服五灵脂"},
+                              {"allergies", {"甘草"}}}));
+  for (const auto& body : requests) {
+    auto r = api_->post("/api/diagnosis/", body);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    ASSERT_FALSE(r.body["citations"].empty());
+    EXPECT_FALSE(r.body["citations"][0].value("quote_en", "").empty());
+    std::vector<std::pair<std::string, std::string>> texts;
+    english_texts(r.body, "", texts);
+    for (auto [where, value] : texts) {
+      // An allergy warning quotes the request's own words, which may be Chinese.
+      for (const auto& a : body.value("allergies", json::array()))
+        text::replace_all(value, a.get<std::string>(), "");
+      EXPECT_FALSE(text::has_cjk(value)) << where << ": " << value;
+    }
+  }
 }
 
 TEST_F(Diagnosis, NothingRecognisableGivesEmptyListsAndANote) {

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "service_fixture.h"
+#include "text.h"
 
 namespace lgv::service::testing {
 namespace {
@@ -118,6 +119,52 @@ TEST_F(Library, RecordsCarryTheFieldsTheScreensRead) {
   EXPECT_EQ(point["meridian_en"], "Stomach Meridian of Foot-Yangming");
 }
 
+// Every text field the English screens read, with the English twin each reply carries.
+void expect_english_twins(const json& list, const std::vector<std::string>& fields, const char* what) {
+  ASSERT_FALSE(list.empty()) << what;
+  for (const auto& e : list)
+    for (const auto& f : fields) {
+      if (!e.contains(f) || !text::has_cjk(e[f].dump())) continue;
+      ASSERT_TRUE(e.contains(f + "_en")) << what << " " << e.value("name_cn", e.value("id", "")) << ": " << f;
+      EXPECT_FALSE(text::has_cjk(e[f + "_en"].dump())) << what << " " << e[f + "_en"].dump();
+      if (e[f].is_array() || e[f].is_object()) {
+        EXPECT_EQ(e[f].size(), e[f + "_en"].size()) << what << " " << f;
+      }
+    }
+}
+
+TEST_F(Library, EveryTextTheScreensReadHasAnEnglishTwin) {
+  expect_english_twins(
+      api_->get("/api/herbs/").body,
+      {"meridians", "properties", "functions", "symptom_correspondence", "source_region", "source_book",
+       "dosage_range", "compatibility", "processing", "contraindications", "authentication"},
+      "herb");
+  auto formulas = api_->get("/api/formulas/").body;
+  expect_english_twins(formulas,
+                       {"source", "pattern", "actions", "symptoms", "indications", "modifications",
+                        "related_formulas", "dosage_form", "preparation", "contraindications", "source_book"},
+                       "formula");
+  for (const auto& f : formulas)
+    for (const auto& c : f["composition"]) EXPECT_FALSE(text::has_cjk(c.value("herb_en", "中"))) << c.dump();
+  expect_english_twins(
+      api_->get("/api/acupoints/?lang=en").body,
+      {"meridian", "category", "location_desc", "anatomy", "actions", "indications", "needling_method",
+       "needling_depth", "moxibustion", "combinations", "contraindications", "source_book"},
+      "acupoint");
+  expect_english_twins(api_->get("/api/classics/search?limit=100").body,
+                       {"source_name", "chapter", "text_excerpt", "modern_interpretation"}, "classic");
+  // The Chinese texts stay as they are beside their twins.
+  auto point = api_->get("/api/acupoints/?q=LU1").body[0];
+  EXPECT_EQ(point["needling_depth"], "0.5–0.8 寸，不可向内深刺");
+  EXPECT_EQ(point["needling_depth_en"], "0.5–0.8 cun; never deep medially");
+  EXPECT_EQ(point["moxibustion"], "可灸");
+  EXPECT_EQ(point["combinations_en"], json({"Chize (LU5)", "Feishu (BL13)"}));
+  auto formula = api_->get("/api/formulas/?q=" + enc("四君子汤")).body[0];
+  EXPECT_EQ(formula["dosage_form"], "汤剂");
+  EXPECT_EQ(formula["dosage_form_en"], "Decoction");
+  EXPECT_EQ(formula["composition"][0], json({{"herb", "人参"}, {"dosage", "9 g"}, {"herb_en", "Ren Shen"}}));
+}
+
 TEST_F(Library, MeridianListIsFourteenUsableFilters) {
   auto list = api_->get("/api/acupoints/meridians/list");
   ASSERT_EQ(list.status, 200);
@@ -178,6 +225,16 @@ TEST_F(Library, ComparisonAnswersEveryField) {
   EXPECT_NE(overlap.find("柴胡"), std::string::npos);
   EXPECT_NE(overlap.find("黄芩"), std::string::npos);
   EXPECT_EQ(overlap.find("大黄"), std::string::npos);  // only in the major formula
+  // The sentences are English, naming herbs and formulas in both scripts; the indications have twins.
+  EXPECT_EQ(r.body["indications_a_en"].size(), r.body["indications_a"].size());
+  EXPECT_EQ(r.body["indications_b_en"].size(), r.body["indications_b"].size());
+  std::string english = r.body["key_differentiator"].get<std::string>() + r.body["similarities"].dump() +
+                        r.body["differences"].dump() + r.body["indications_a_en"].dump() +
+                        r.body["indications_b_en"].dump();
+  for (const char* file : {"formulas.json", "herbs.json"})  // formula names hold herb names
+    for (const auto& record : load_data(file))
+      text::replace_all(english, record["name_cn"].get<std::string>(), "");
+  EXPECT_FALSE(text::has_cjk(english)) << english;
 }
 
 TEST_F(Library, ComparisonErrors) {

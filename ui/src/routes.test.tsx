@@ -70,7 +70,7 @@ describe("sign-in guard", () => {
   it.each([
     ["/home", "欢迎回来"],
     ["/patients/p1/visits", "Visit History"],
-    ["/knowledge", "Knowledge"],
+    ["/herbs", "Herbs / 本草"],
   ])("guarded route %s renders its screen", async (path, text) => {
     localStorage.setItem("lgv_token", "good");
     fakeService({ "GET /auth/me": { status: 200, body: me } });

@@ -1,5 +1,6 @@
 import type { RouteObject } from "react-router";
 import { Navigate } from "react-router";
+import { AnalyticsPage } from "./analytics/AnalyticsPage";
 import { LoginPage } from "./auth/LoginPage";
 import { RequireAuth } from "./auth/RequireAuth";
 import { ClaimFilesPage } from "./claims/ClaimFilesPage";
@@ -9,7 +10,6 @@ import { LettersPage } from "./documents/LettersPage";
 import { ReportsPage } from "./documents/ReportsPage";
 import { HomePage } from "./home/HomePage";
 import { AcupointsPage } from "./knowledge/AcupointsPage";
-import { AnalyticsPage } from "./knowledge/AnalyticsPage";
 import { ClassicsPage } from "./knowledge/ClassicsPage";
 import { FormulasPage } from "./knowledge/FormulasPage";
 import { HerbsPage } from "./knowledge/HerbsPage";

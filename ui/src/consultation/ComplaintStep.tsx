@@ -1,3 +1,4 @@
+import { useId } from "react";
 import { useI18n } from "../i18n";
 import { StepNav } from "./StepNav";
 
@@ -11,18 +12,22 @@ interface Props {
 
 export function ComplaintStep({ complaint, onComplaint, pain, onPain, onNext }: Props) {
   const { t } = useI18n();
+  const id = useId();
   return (
     <div className="flex flex-col gap-3">
       <textarea
         className="lgv-input"
         rows={4}
         name="chief-complaint"
+        aria-label={t("consult.step.chief")}
         placeholder={t("consult.chief.placeholder")}
         value={complaint}
         onChange={(e) => onComplaint(e.target.value)}
       />
       <div className="flex flex-col gap-1">
-        <span className="lgv-label">{t("consult.painPre")}</span>
+        <label className="lgv-label" htmlFor={`${id}-pain`}>
+          {t("consult.painPre")}
+        </label>
         <div className="flex items-center gap-3 text-xs">
           <span style={{ color: "var(--text-secondary)" }}>{t("consult.noPain")}</span>
           <input
@@ -31,6 +36,7 @@ export function ComplaintStep({ complaint, onComplaint, pain, onPain, onNext }: 
             max={10}
             step={1}
             name="pain-pre"
+            id={`${id}-pain`}
             className="flex-1"
             value={pain ?? 0}
             onChange={(e) => onPain(Number(e.target.value))}

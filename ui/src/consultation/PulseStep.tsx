@@ -1,3 +1,4 @@
+import { useId } from "react";
 import { useI18n } from "../i18n";
 import { pulsePositionLabel, pulseQualityLabel, SERIF } from "./labels";
 import { hasQuality } from "./rules";
@@ -18,6 +19,7 @@ interface Props {
 
 export function PulseStep(p: Props) {
   const { t } = useI18n();
+  const id = useId();
   const ink = (selected: boolean) =>
     selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
   return (
@@ -41,8 +43,11 @@ export function PulseStep(p: Props) {
           const key = `${p.hand}-${pos}`;
           return (
             <div key={key} className="lgv-card p-2 flex flex-col gap-1">
-              <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>{pulsePositionLabel(t, pos)}</span>
+              <label htmlFor={`${id}-${key}`} style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
+                {pulsePositionLabel(t, pos)}
+              </label>
               <select
+                id={`${id}-${key}`}
                 className="lgv-input"
                 name={`pulse-${key}`}
                 value={p.positions[key] ?? ""}
@@ -70,8 +75,10 @@ export function PulseStep(p: Props) {
         />
       </label>
       <div className="flex flex-col gap-1">
-        <span className="lgv-label">{t("consult.pulse.quality")}</span>
-        <div className="flex flex-wrap gap-1">
+        <span className="lgv-label" id={`${id}-quality`}>
+          {t("consult.pulse.quality")}
+        </span>
+        <div className="flex flex-wrap gap-1" role="group" aria-labelledby={`${id}-quality`}>
           {PULSE_QUALITIES.map((q) => {
             const selected = hasQuality(p.pulse.quality, q);
             return (

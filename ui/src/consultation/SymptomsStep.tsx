@@ -24,6 +24,7 @@ export function SymptomsStep({ symptoms, onSymptoms, onBack, onNext }: Props) {
         <input
           className="lgv-input"
           name="symptom"
+          aria-label={t("consult.step.symptoms")}
           placeholder={t("consult.symptoms.placeholder")}
           value={draft}
           onChange={(e) => setDraft(e.target.value)}

@@ -27,23 +27,38 @@ interface Props {
   onToggle: (zone: ZoneKey) => void;
 }
 
-/** The tongue drawing with its clickable zones. */
+/** The tongue drawing with its zones, each a toggle by pointer or by keyboard (Tab, then Enter or Space). */
 export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
   const [hover, setHover] = useState<number | null>(null);
   return (
-    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="img" aria-label="tongue">
+    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="group" aria-label="tongue">
       <ellipse cx={100} cy={150} rx={70} ry={120} fill={swatch} stroke="#c88" strokeWidth={1.5} />
       {ZONES.map((z, i) => {
         const marked = zones[z.key] === "abnormal";
         const fill = marked ? "rgba(168,55,40,0.35)" : hover === i ? "rgba(168,55,40,0.18)" : "transparent";
         const small = z.key === "sides";
+        const organ = locale === "en" ? z.organEn : z.organZh;
+        // The two sides are one finding: the left one takes the keyboard, the right one the pointer only.
+        const twin = ZONES.findIndex((o) => o.key === z.key) !== i;
         return (
           <g
             key={`${z.key}-${i}`}
             onClick={() => onToggle(z.key)}
             onMouseEnter={() => setHover(i)}
             onMouseLeave={() => setHover(null)}
-            style={{ cursor: "pointer" }}
+            onFocus={() => setHover(i)}
+            onBlur={() => setHover(null)}
+            onKeyDown={(e) => {
+              if (e.key !== "Enter" && e.key !== " ") return;
+              e.preventDefault();
+              onToggle(z.key);
+            }}
+            role="button"
+            tabIndex={twin ? -1 : 0}
+            aria-hidden={twin ? true : undefined}
+            aria-pressed={marked}
+            aria-label={`${z.name} ${organ}`}
+            style={{ cursor: "pointer", outline: "none" }}
             data-testid={`tongue-zone-${z.key}`}
             data-marked={marked ? "true" : "false"}
           >
@@ -53,7 +68,7 @@ export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
               rx={z.rx}
               ry={z.ry}
               fill={fill}
-              stroke={marked ? "var(--accent-seal)" : "rgba(0,0,0,0.15)"}
+              stroke={marked || hover === i ? "var(--accent-seal)" : "rgba(0,0,0,0.15)"}
               strokeWidth={1.2}
               strokeDasharray="4,3"
             />
@@ -61,7 +76,7 @@ export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
               {z.name}
             </text>
             <text x={z.cx} y={z.cy + 15} textAnchor="middle" fontSize={8} fill="#888" pointerEvents="none">
-              {locale === "en" ? z.organEn : z.organZh}
+              {organ}
             </text>
           </g>
         );

@@ -1,4 +1,4 @@
-import { useRef } from "react";
+import { useId, useRef } from "react";
 import { useI18n } from "../i18n";
 import { moistureFromSlider } from "./rules";
 import { StepNav } from "./StepNav";
@@ -24,6 +24,7 @@ const MOISTURE_LABEL: Record<string, string> = { 燥: "consult.tongue.dry", 润:
 export function TongueStep(p: Props) {
   const { t, locale } = useI18n();
   const fileInput = useRef<HTMLInputElement>(null);
+  const id = useId();
   const swatch = TONGUE_COLORS.find((c) => c.value === p.tongue.color)?.swatch ?? "#e8a0a0";
   const ink = (selected: boolean) =>
     selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
@@ -68,8 +69,10 @@ export function TongueStep(p: Props) {
         </div>
         <div className="flex flex-col gap-3">
           <div className="flex flex-col gap-1">
-            <span className="lgv-label">{t("consult.tongue.color")}</span>
-            <div className="flex flex-wrap gap-1">
+            <span className="lgv-label" id={`${id}-color`}>
+              {t("consult.tongue.color")}
+            </span>
+            <div className="flex flex-wrap gap-1" role="group" aria-labelledby={`${id}-color`}>
               {TONGUE_COLORS.map((c) => {
                 const selected = p.tongue.color === c.value;
                 return (
@@ -92,8 +95,10 @@ export function TongueStep(p: Props) {
             </div>
           </div>
           <div className="flex flex-col gap-1">
-            <span className="lgv-label">{t("consult.tongue.coating")}</span>
-            <div className="grid grid-cols-3 gap-1">
+            <span className="lgv-label" id={`${id}-coating`}>
+              {t("consult.tongue.coating")}
+            </span>
+            <div className="grid grid-cols-3 gap-1" role="group" aria-labelledby={`${id}-coating`}>
               {TONGUE_COATINGS.map((c) => {
                 const selected = p.tongue.coating === c.value;
                 return (
@@ -113,8 +118,10 @@ export function TongueStep(p: Props) {
             </div>
           </div>
           <div className="flex flex-col gap-1">
-            <span className="lgv-label">{t("consult.tongue.shape")}</span>
-            <div className="flex flex-wrap gap-1">
+            <span className="lgv-label" id={`${id}-shape`}>
+              {t("consult.tongue.shape")}
+            </span>
+            <div className="flex flex-wrap gap-1" role="group" aria-labelledby={`${id}-shape`}>
               {TONGUE_SHAPES.map((s) => {
                 const selected = p.tongue.shape === s;
                 return (
@@ -133,7 +140,9 @@ export function TongueStep(p: Props) {
             </div>
           </div>
           <div className="flex flex-col gap-1">
-            <span className="lgv-label">{t("consult.tongue.moisture")}</span>
+            <label className="lgv-label" htmlFor={`${id}-moisture`}>
+              {t("consult.tongue.moisture")}
+            </label>
             <div className="flex items-center gap-2 text-xs">
               <span style={{ color: "var(--accent-seal)" }}>Dry</span>
               <input
@@ -141,6 +150,7 @@ export function TongueStep(p: Props) {
                 min={0}
                 max={100}
                 name="moisture"
+                id={`${id}-moisture`}
                 className="flex-1"
                 style={{ background: "linear-gradient(to right, var(--accent-seal), var(--status-success))" }}
                 value={p.slider}

@@ -1,5 +1,134 @@
-import { ScreenPlaceholder } from "../layout/ScreenPlaceholder";
+import { useState, type FormEvent } from "react";
+import { api } from "../api";
+import { useI18n } from "../i18n";
+import { useBreadcrumb } from "../layout";
+import { failureText } from "../lib/failureText";
+import { useLoad } from "../lib/useLoad";
+import { pointActions, pointCombinations, pointLabel, pointText } from "./acupointFields";
+import { displayNames } from "./lookup";
+import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
+import { PageHeading, SearchForm } from "./SearchForm";
+import type { AcupointEntry } from "./types";
+import { useListSearch } from "./useListSearch";
+import { asText } from "./values";
 
+interface PointQuery {
+  q: string;
+  meridian: string;
+  lang: string;
+}
+
+function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: boolean; onToggle: () => void }) {
+  const { locale } = useI18n();
+  const en = locale === "en";
+  const names = displayNames(locale, { name_cn: asText(point.name_cn), name_en: asText(point.name_en) });
+  const line = (key: Parameters<typeof pointLabel>[0], value: string) => <FieldLine label={pointLabel(key, en)} value={value} />;
+  return (
+    <RecordCard
+      open={open}
+      onToggle={onToggle}
+      testId="acupoint-card"
+      head={
+        <div className="flex items-start justify-between gap-2">
+          <div>
+            <h3 className="text-base m-0">
+              {names.main}{" "}
+              {asText(point.code) && (
+                <span className="text-xs font-normal" style={{ color: "var(--color-text-secondary)" }}>
+                  {asText(point.code)}
+                </span>
+              )}
+            </h3>
+            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+              {asText(point.pinyin) && <span>{asText(point.pinyin)}</span>}
+              {names.second && <span>{names.second}</span>}
+            </div>
+          </div>
+          <div className="flex items-center gap-2 shrink-0">
+            <MeridianPill text={pointText(point, "meridian", en)} />
+            {pointText(point, "category", en) && (
+              <span className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
+                {pointText(point, "category", en)}
+              </span>
+            )}
+          </div>
+        </div>
+      }
+      folded={
+        <>
+          {line("location", pointText(point, "location_desc", en))}
+          {line("indications", pointText(point, "indications", en))}
+        </>
+      }
+      unfolded={
+        <>
+          {line("actions", pointActions(point, en))}
+          {line("depth", asText(point.needling_depth))}
+          {line("technique", pointText(point, "needling_method", en))}
+          {line("moxibustion", asText(point.moxibustion))}
+          {line("combinations", pointCombinations(point))}
+          {line("anatomy", pointText(point, "anatomy", en))}
+          <CautionLine label={pointLabel("contraindications", en)} value={pointText(point, "contraindications", en)} />
+          <SourceLine source={asText(point.source_book)} />
+        </>
+      }
+    />
+  );
+}
+
+/** Acupoints by name, pinyin or code and by meridian, in the chosen language. */
 export function AcupointsPage() {
-  return <ScreenPlaceholder titleKey="knowledge.tabAcupoints" testId="acupoints-page" />;
+  const { locale } = useI18n();
+  useBreadcrumb([{ label: "知识" }, { label: "穴位" }]);
+  const lang = locale === "en" ? "en" : "zh";
+  const [text, setText] = useState("");
+  const [meridian, setMeridian] = useState("");
+  const [open, setOpen] = useState<string | null>(null);
+  const { list, loading, failure, search } = useListSearch<AcupointEntry, PointQuery>(
+    (query) => api.searchAcupoints(query),
+    { q: "", meridian: "", lang },
+  );
+  const meridians = useLoad(() => api.getMeridians(), []);
+  const choices = meridians.status === "ready" && Array.isArray(meridians.data) ? meridians.data.filter((m): m is string => typeof m === "string") : [];
+
+  const submit = (e: FormEvent) => {
+    e.preventDefault();
+    search({ q: text, meridian, lang });
+  };
+
+  return (
+    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="acupoints-page">
+      <PageHeading title="Acupoints / 穴位" />
+      <SearchForm value={text} onChange={setText} onSubmit={submit} placeholder="Search by name / pinyin / code..." button="Search" name="acupoint-search">
+        <select
+          className="lgv-input shrink-0"
+          style={{ width: "12rem" }}
+          value={meridian}
+          onChange={(e) => setMeridian(e.target.value)}
+          aria-label="All meridians"
+          name="acupoint-meridian"
+        >
+          <option value="">All meridians</option>
+          {choices.map((m) => (
+            <option key={m} value={m}>
+              {m}
+            </option>
+          ))}
+        </select>
+      </SearchForm>
+      {failure !== undefined && <FailureBox text={failureText(failure, "Search failed")} />}
+      {loading ? (
+        <p style={{ color: "var(--color-text-secondary)" }}>Loading...</p>
+      ) : list.length === 0 ? (
+        failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>No results</p>
+      ) : (
+        <div className="flex flex-col gap-2">
+          {list.map((p) => {
+            const id = String(p.id);
+            return <PointCard key={id} point={p} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
+          })}
+        </div>
+      )}
+    </div>
+  );
 }

@@ -1,5 +1,158 @@
-import { ScreenPlaceholder } from "../layout/ScreenPlaceholder";
+import { useEffect, useRef, useState, type FormEvent } from "react";
+import { api } from "../api";
+import { useBreadcrumb } from "../layout";
+import { failureText } from "../lib/failureText";
+import { SERIF } from "../theme/fonts";
+import { cutPassage, relevance } from "./passage";
+import { RecordCard } from "./RecordCard";
+import { PageHeading } from "./SearchForm";
+import type { ClassicExcerpt } from "./types";
+import { asText } from "./values";
 
+const CLASSIC_EXAMPLES = ["心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", "脾虚湿盛", "温病营血"];
+
+function RelevanceBar({ score }: { score: unknown }) {
+  const { width, label } = relevance(score);
+  return (
+    <div className="flex items-center gap-1.5 shrink-0 text-xs" style={{ color: "var(--color-text-secondary)" }}>
+      <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--color-border)" }}>
+        <div className="h-full" style={{ width, background: "var(--color-wood)" }} data-testid="relevance-fill" />
+      </div>
+      <span data-testid="relevance-label">{label}</span>
+    </div>
+  );
+}
+
+function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; onToggle: () => void }) {
+  const chapter = asText(hit.chapter);
+  const interpretation = asText(hit.modern_interpretation);
+  return (
+    <RecordCard
+      open={open}
+      onToggle={onToggle}
+      testId="classic-hit"
+      head={
+        <div className="flex items-start justify-between gap-2">
+          <div>
+            <span style={{ fontFamily: SERIF, color: "var(--color-accent)" }}>《{asText(hit.source_name)}》</span>{" "}
+            {chapter && <span style={{ color: "var(--color-secondary)" }}>{chapter}</span>}
+          </div>
+          <RelevanceBar score={hit.relevance_score} />
+        </div>
+      }
+      folded={
+        <p className="lgv-text m-0" style={{ fontFamily: SERIF }} data-testid="classic-hit-text">
+          {cutPassage(asText(hit.text_excerpt))}
+        </p>
+      }
+      unfolded={
+        interpretation && (
+          <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--color-border)" }}>
+            <span style={{ color: "var(--color-primary)" }}>现代解读：</span>
+            {interpretation}
+          </p>
+        )
+      }
+    />
+  );
+}
+
+/** The semantic search over the classical texts; its texts are Chinese in both languages. */
 export function ClassicsPage() {
-  return <ScreenPlaceholder titleKey="knowledge.tabClassics" testId="classics-page" />;
+  useBreadcrumb([{ label: "古籍" }]);
+  const [text, setText] = useState("");
+  const [list, setList] = useState<ClassicExcerpt[]>([]);
+  const [searching, setSearching] = useState(false);
+  const [searched, setSearched] = useState(false);
+  const [error, setError] = useState("");
+  const [open, setOpen] = useState<number | null>(null);
+  const live = useRef(true);
+  useEffect(() => {
+    live.current = true;
+    return () => {
+      live.current = false;
+    };
+  }, []);
+
+  const search = (given?: string) => {
+    const query = given ?? text;
+    if (query.trim() === "") return;
+    setSearching(true);
+    setSearched(true);
+    setOpen(null);
+    setError("");
+    api.searchClassics(query, 10).then(
+      (reply) => {
+        if (!live.current) return;
+        setList(Array.isArray(reply) ? reply.filter((r): r is ClassicExcerpt => r !== null && typeof r === "object") : []);
+        setSearching(false);
+      },
+      (err: unknown) => {
+        if (!live.current) return;
+        setList([]);
+        setError(failureText(err, "搜索失败，请稍后重试"));
+        setSearching(false);
+      },
+    );
+  };
+
+  const submit = (e: FormEvent) => {
+    e.preventDefault();
+    search();
+  };
+  const disabled = searching || text.trim() === "";
+
+  return (
+    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "56rem" }} data-testid="classics-page">
+      <PageHeading title="古籍语义检索" sub="Classical Text Semantic Search · 689 Texts" />
+      <form className="flex gap-2" onSubmit={submit} role="search">
+        <input
+          className="lgv-input flex-1"
+          placeholder="搜索689部经典古籍..."
+          aria-label="搜索689部经典古籍..."
+          value={text}
+          onChange={(e) => setText(e.target.value)}
+          name="classics-search"
+        />
+        <button
+          type="submit"
+          className="lgv-btn shrink-0"
+          style={{ background: "var(--color-primary)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
+          disabled={disabled}
+        >
+          {searching ? "搜索中..." : "搜索"}
+        </button>
+      </form>
+      {!searched && (
+        <div className="flex flex-wrap gap-2" data-testid="classic-examples">
+          {CLASSIC_EXAMPLES.map((ex) => (
+            <button
+              key={ex}
+              type="button"
+              className="rounded-full px-3 py-1 text-sm"
+              style={{ background: "var(--color-surface)", border: "1px solid var(--color-border)", color: "var(--color-text)" }}
+              onClick={() => {
+                setText(ex);
+                search(ex);
+              }}
+            >
+              {ex}
+            </button>
+          ))}
+        </div>
+      )}
+      {searching && <p style={{ color: "var(--color-text-secondary)" }}>搜索中...</p>}
+      {error && (
+        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--color-accent)", background: "var(--color-danger-bg)" }} role="alert">
+          {error}
+        </div>
+      )}
+      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--color-text-secondary)" }}>未找到相关结果</p>}
+      <div className="flex flex-col gap-2">
+        {list.map((hit, i) => (
+          <HitCard key={i} hit={hit} open={open === i} onToggle={() => setOpen(open === i ? null : i)} />
+        ))}
+      </div>
+    </div>
+  );
 }

@@ -1,5 +1,110 @@
-import { ScreenPlaceholder } from "../layout/ScreenPlaceholder";
+import { useEffect, useRef, useState, type FormEvent } from "react";
+import { api } from "../api";
+import { useI18n } from "../i18n";
+import { useBreadcrumb } from "../layout";
+import { failureText } from "../lib/failureText";
+import { FormulaCard } from "./FormulaCard";
+import { FormulaCompare, type CompareState } from "./FormulaCompare";
+import { FailureBox } from "./RecordCard";
+import { PageHeading, SearchForm } from "./SearchForm";
+import type { FormulaComparison, FormulaEntry } from "./types";
+import { useListSearch } from "./useListSearch";
 
+type View = "browse" | "compare";
+
+function ViewButton({ active, label, onClick }: { active: boolean; label: string; onClick: () => void }) {
+  return (
+    <button
+      type="button"
+      className="lgv-btn"
+      aria-pressed={active}
+      style={
+        active
+          ? { background: "var(--color-primary)", color: "#fff", border: "1px solid var(--color-primary)" }
+          : { background: "var(--color-surface)", color: "var(--color-text)", border: "1px solid var(--color-border)" }
+      }
+      onClick={onClick}
+    >
+      {label}
+    </button>
+  );
+}
+
+/** The library's formulas, and a comparison of two of them written by the service. */
 export function FormulasPage() {
-  return <ScreenPlaceholder titleKey="formula.pageTitle" testId="formulas-page" />;
+  const { t, locale } = useI18n();
+  useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("formula.pageTitle") }]);
+  const [view, setView] = useState<View>("browse");
+  const [text, setText] = useState("");
+  const [open, setOpen] = useState<string | null>(null);
+  const { list, loading, failure, search } = useListSearch<FormulaEntry, string>((q) => api.searchFormulas({ q }), "");
+  const [compare, setCompare] = useState<CompareState>({ a: "", b: "", reply: null, comparing: false, error: "" });
+  const live = useRef(true);
+  useEffect(() => {
+    live.current = true;
+    return () => {
+      live.current = false;
+    };
+  }, []);
+
+  const submit = (e: FormEvent) => {
+    e.preventDefault();
+    search(text);
+  };
+
+  const runCompare = () => {
+    const a = compare.a.trim();
+    const b = compare.b.trim();
+    if (a === "" || b === "") return;
+    setCompare((s) => ({ ...s, comparing: true, error: "", reply: null }));
+    api.compareFormulas<FormulaComparison>(a, b).then(
+      (reply) => {
+        if (live.current) setCompare((s) => ({ ...s, comparing: false, reply: reply ?? null }));
+      },
+      (err: unknown) => {
+        if (live.current) setCompare((s) => ({ ...s, comparing: false, error: failureText(err, t("formula.compareError")) }));
+      },
+    );
+  };
+
+  return (
+    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="formulas-page">
+      <PageHeading
+        title={locale === "en" ? `${t("formula.pageTitle")} / 方剂` : `方剂 / ${t("formula.pageTitle")}`}
+        action={
+          <div className="flex gap-2">
+            <ViewButton active={view === "browse"} label={t("formula.tabBrowse")} onClick={() => setView("browse")} />
+            <ViewButton active={view === "compare"} label={t("formula.tabCompare")} onClick={() => setView("compare")} />
+          </div>
+        }
+      />
+      {view === "compare" ? (
+        <FormulaCompare state={compare} onChange={(field, value) => setCompare((s) => ({ ...s, [field]: value }))} onCompare={runCompare} />
+      ) : (
+        <>
+          <SearchForm
+            value={text}
+            onChange={setText}
+            onSubmit={submit}
+            placeholder={t("formula.searchPlaceholder")}
+            button={t("formula.search")}
+            name="formula-search"
+          />
+          {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
+          {loading ? (
+            <p style={{ color: "var(--color-text-secondary)" }}>{t("formula.loading")}</p>
+          ) : list.length === 0 ? (
+            failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>{t("formula.noResults")}</p>
+          ) : (
+            <div className="flex flex-col gap-2">
+              {list.map((f) => {
+                const id = String(f.id);
+                return <FormulaCard key={id} formula={f} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
+              })}
+            </div>
+          )}
+        </>
+      )}
+    </div>
+  );
 }

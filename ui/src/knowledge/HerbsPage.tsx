@@ -1,5 +1,101 @@
-import { ScreenPlaceholder } from "../layout/ScreenPlaceholder";
+import { useState, type FormEvent } from "react";
+import { api } from "../api";
+import { useI18n } from "../i18n";
+import { useBreadcrumb } from "../layout";
+import { failureText } from "../lib/failureText";
+import { displayNames } from "./lookup";
+import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
+import { PageHeading, SearchForm } from "./SearchForm";
+import type { HerbEntry } from "./types";
+import { useListSearch } from "./useListSearch";
+import { asText } from "./values";
 
+const UNFOLDED: [keyof HerbEntry, string][] = [
+  ["dosage_range", "herb.dosage"],
+  ["compatibility", "herb.compatibility"],
+  ["processing", "herb.processing"],
+  ["symptom_correspondence", "herb.symptomCorrespondence"],
+  ["source_region", "herb.sourceRegion"],
+  ["authentication", "herb.authentication"],
+];
+
+function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; onToggle: () => void }) {
+  const { t, locale } = useI18n();
+  const names = displayNames(locale, { name_cn: asText(herb.name_cn), name_en: asText(herb.name_en) });
+  const label = (key: string) => `${t(key)}：`;
+  return (
+    <RecordCard
+      open={open}
+      onToggle={onToggle}
+      testId="herb-card"
+      head={
+        <div className="flex items-start justify-between gap-2">
+          <div>
+            <h3 className="text-base m-0">{names.main}</h3>
+            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+              {asText(herb.pinyin) && <span>{asText(herb.pinyin)}</span>}
+              {names.second && <span>{names.second}</span>}
+            </div>
+          </div>
+          <MeridianPill text={asText(herb.meridians)} />
+        </div>
+      }
+      folded={
+        <>
+          <FieldLine label={label("herb.properties")} value={asText(herb.properties)} />
+          <FieldLine label={label("herb.functions")} value={asText(herb.functions)} />
+        </>
+      }
+      unfolded={
+        <>
+          {UNFOLDED.map(([field, key]) => (
+            <FieldLine key={field} label={label(key)} value={asText(herb[field])} />
+          ))}
+          <CautionLine label={label("herb.contraindications")} value={asText(herb.contraindications)} />
+          <SourceLine source={asText(herb.source_book)} />
+        </>
+      }
+    />
+  );
+}
+
+/** Every herb of the library, narrowed by a search text; a click unfolds a herb's whole record. */
 export function HerbsPage() {
-  return <ScreenPlaceholder titleKey="herb.pageTitle" testId="herbs-page" />;
+  const { t, locale } = useI18n();
+  useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("herb.pageTitle") }]);
+  const [text, setText] = useState("");
+  const [open, setOpen] = useState<string | null>(null);
+  const { list, loading, failure, search } = useListSearch<HerbEntry, string>((q) => api.searchHerbs({ q }), "");
+
+  const submit = (e: FormEvent) => {
+    e.preventDefault();
+    search(text);
+  };
+
+  return (
+    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="herbs-page">
+      <PageHeading title={locale === "en" ? `${t("herb.pageTitle")} / 本草` : `本草 / ${t("herb.pageTitle")}`} />
+      <SearchForm
+        value={text}
+        onChange={setText}
+        onSubmit={submit}
+        placeholder={t("herb.searchPlaceholder")}
+        button={t("herb.search")}
+        name="herb-search"
+      />
+      {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
+      {loading ? (
+        <p style={{ color: "var(--color-text-secondary)" }}>{t("herb.loading")}</p>
+      ) : list.length === 0 ? (
+        failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>{t("herb.noResults")}</p>
+      ) : (
+        <div className="flex flex-col gap-2">
+          {list.map((h) => {
+            const id = String(h.id);
+            return <HerbCard key={id} herb={h} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
+          })}
+        </div>
+      )}
+    </div>
+  );
 }

@@ -1,5 +1,7 @@
 import { useEffect, useState } from "react";
 import { useI18n } from "../i18n";
+import { SERIF } from "../theme/fonts";
+import { DialogCard } from "./DialogCard";
 import { detailTabs, tabLabels, type DetailField } from "./fields";
 import { displayNames } from "./lookup";
 import type { KnowledgeKind } from "./types";
@@ -11,15 +13,13 @@ interface Props {
   onClose: () => void;
 }
 
-const SERIF = "'Noto Serif SC', 'Songti SC', serif";
-
 function Field({ field }: { field: DetailField }) {
   return (
     <div className="flex flex-col gap-1">
       <span className="lgv-label" style={{ color: "var(--accent-seal)" }}>
         {field.label}
       </span>
-      {field.kind === "text" && <p className="text-sm whitespace-pre-wrap">{field.text}</p>}
+      {field.kind === "text" && <p className="text-sm lgv-text">{field.text}</p>}
       {field.kind === "chips" && (
         <div className="flex flex-wrap gap-1">
           {field.chips.map((c, i) => (
@@ -55,77 +55,66 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
   const pinyin = entry && typeof entry.pinyin === "string" ? entry.pinyin : "";
 
   return (
-    <div
-      className="fixed inset-0 flex items-center justify-center p-4"
-      style={{ background: "rgba(42,31,23,0.6)", zIndex: 70 }}
-      onClick={(e) => {
-        if (e.target === e.currentTarget) onClose();
-      }}
-      data-testid="knowledge-detail"
-      role="dialog"
-      aria-modal="true"
-    >
-      <div className="lgv-card w-full flex flex-col" style={{ maxWidth: "32rem", maxHeight: "85vh" }}>
-        <div className="flex items-start justify-between gap-2 p-4 border-b" style={{ borderColor: "var(--border-hairline)" }}>
-          <div className="min-w-0">
-            <h3 className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} data-testid="knowledge-detail-title">
-              {loading ? "" : names ? names.main : name}
-            </h3>
-            {names && (
-              <div className="flex items-center gap-2 text-xs" style={{ color: "var(--text-secondary)" }}>
-                {pinyin && <span>{pinyin}</span>}
-                {names.second && <span>· {names.second}</span>}
-                {code && (
-                  <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "#faf6ee", border: "none" }}>
-                    {code}
-                  </span>
-                )}
-              </div>
-            )}
-          </div>
-          <button type="button" aria-label="Close" className="px-1" onClick={onClose}>
-            ✕
-          </button>
-        </div>
-        <div className="overflow-y-auto p-4 flex flex-col gap-3">
-          {loading ? (
-            <p className="text-center text-sm" style={{ color: "var(--text-secondary)" }}>
-              {t("detail.loading")}
-            </p>
-          ) : message ? (
-            <p className="text-center text-sm" style={{ color: "var(--status-warn)" }} data-testid="knowledge-detail-message">
-              {message}
-            </p>
-          ) : (
-            <>
-              <div className="flex gap-4 border-b" style={{ borderColor: "var(--border-hairline)" }} role="tablist">
-                {tabs.map((tb, i) => (
-                  <button
-                    key={tb.label}
-                    type="button"
-                    role="tab"
-                    aria-selected={i === tab}
-                    className="pb-1 text-sm"
-                    style={
-                      i === tab
-                        ? { color: "var(--accent-seal)", fontWeight: 600, borderBottom: "2px solid var(--accent-seal)" }
-                        : { color: "var(--text-secondary)", fontWeight: 500 }
-                    }
-                    onClick={() => setTab(i)}
-                  >
-                    {t(tb.label)}
-                  </button>
-                ))}
-              </div>
-              <div className="flex flex-col gap-3">
-                {(tabs[tab]?.fields ?? []).map((f) => (
-                  <Field key={f.label} field={{ ...f, label: t(f.label) }} />
-                ))}
-              </div>
-            </>
+    <DialogCard
+      testId="knowledge-detail"
+      zIndex={70}
+      onClose={onClose}
+      pinKey={loading ? null : `${kind}\u0000${name}\u0000${locale}`}
+      title={
+        <>
+          <h3 className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} data-testid="knowledge-detail-title">
+            {loading ? "" : names ? names.main : name}
+          </h3>
+          {names && (
+            <div className="flex items-center gap-2 text-xs" style={{ color: "var(--text-secondary)" }}>
+              {pinyin && <span>{pinyin}</span>}
+              {names.second && <span>· {names.second}</span>}
+              {code && (
+                <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "#faf6ee", border: "none" }}>
+                  {code}
+                </span>
+              )}
+            </div>
           )}
-        </div>
-      </div>
-    </div>
+        </>
+      }
+    >
+      {loading ? (
+        <p className="text-center text-sm" style={{ color: "var(--text-secondary)" }}>
+          {t("detail.loading")}
+        </p>
+      ) : message ? (
+        <p className="text-center text-sm" style={{ color: "var(--status-warn)" }} data-testid="knowledge-detail-message">
+          {message}
+        </p>
+      ) : (
+        <>
+          <div className="flex gap-4 border-b" style={{ borderColor: "var(--border-hairline)" }} role="tablist" data-testid="knowledge-detail-tabs">
+            {tabs.map((tb, i) => (
+              <button
+                key={tb.label}
+                type="button"
+                role="tab"
+                aria-selected={i === tab}
+                className="pb-1 text-sm"
+                style={
+                  i === tab
+                    ? { color: "var(--accent-seal)", fontWeight: 600, borderBottom: "2px solid var(--accent-seal)" }
+                    : { color: "var(--text-secondary)", fontWeight: 500 }
+                }
+                onClick={() => setTab(i)}
+              >
+                {t(tb.label)}
+              </button>
+            ))}
+          </div>
+          <div className="flex flex-col gap-3">
+            {(tabs[tab]?.fields ?? []).map((f) => (
+              <Field key={f.label} field={{ ...f, label: t(f.label) }} />
+            ))}
+          </div>
+        </>
+      )}
+    </DialogCard>
   );
 }

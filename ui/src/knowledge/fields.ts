@@ -1,4 +1,5 @@
 // The three tabs of the detail dialog and the fields each shows, by kind and language.
+import { asList, asText } from "./values";
 import type { AcupointEntry, FormulaEntry, HerbEntry, KnowledgeEntry, KnowledgeKind } from "./types";
 
 export type DetailField =
@@ -19,19 +20,6 @@ const TAB_LABELS: Record<KnowledgeKind, [string, string, string]> = {
 
 export function tabLabels(kind: KnowledgeKind): [string, string, string] {
   return TAB_LABELS[kind];
-}
-
-function asText(value: unknown): string {
-  if (typeof value === "string") return value;
-  if (typeof value === "number") return String(value);
-  return "";
-}
-
-// A list field that holds a single text shows that text as its one chip.
-function asList(value: unknown): string[] {
-  if (Array.isArray(value)) return value.map(asText).filter((s) => s !== "");
-  const text = asText(value);
-  return text !== "" ? [text] : [];
 }
 
 function text(label: string, value: unknown): DetailField[] {

@@ -70,3 +70,25 @@ export interface AcupointEntry {
 
 export type KnowledgeKind = "herb" | "formula" | "acupoint";
 export type KnowledgeEntry = HerbEntry | FormulaEntry | AcupointEntry;
+
+/** One hit of the classical-text search. */
+export interface ClassicExcerpt {
+  source_name: string;
+  chapter?: string | null;
+  text_excerpt: string;
+  relevance_score?: number;
+  modern_interpretation?: string | null;
+  [key: string]: unknown;
+}
+
+/** The service's comparison of two formulas. */
+export interface FormulaComparison {
+  key_differentiator?: unknown;
+  indications_a?: unknown;
+  indications_b?: unknown;
+  when_to_use_a?: unknown;
+  when_to_use_b?: unknown;
+  ingredient_overlap?: unknown;
+  similarities?: unknown;
+  differences?: unknown;
+}

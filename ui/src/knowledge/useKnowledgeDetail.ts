@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { api } from "../api";
+import { failureText } from "../lib/failureText";
 import { lookupName, pickEntry } from "./lookup";
 import type { KnowledgeEntry, KnowledgeKind } from "./types";
 
@@ -15,15 +16,6 @@ function search(kind: KnowledgeKind, q: string): Promise<unknown> {
   if (kind === "herb") return api.searchHerbs({ q });
   if (kind === "formula") return api.searchFormulas({ q });
   return api.searchAcupoints({ q });
-}
-
-function failureText(error: unknown, t: Translate): string {
-  if (error !== null && typeof error === "object" && "message" in error) {
-    const message = (error as { message?: unknown }).message;
-    if (typeof message === "string" && message !== "") return message;
-  }
-  if (typeof error === "string" && error !== "") return error;
-  return t("detail.loadError");
 }
 
 /** Looks a record up by name; a reply for a target the dialog no longer shows is dropped. */
@@ -46,7 +38,7 @@ export function useKnowledgeDetail(kind: KnowledgeKind, name: string, locale: st
         );
       },
       (error: unknown) => {
-        if (current) setState({ entry: null, loading: false, message: failureText(error, t) });
+        if (current) setState({ entry: null, loading: false, message: failureText(error, t("detail.loadError")) });
       },
     );
     return () => {

@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
 import { useI18n } from "../i18n";
+import { useEscapeKey } from "../lib/useEscapeKey";
 
 export interface ConfirmDialogProps {
   message: ReactNode;
@@ -10,6 +11,7 @@ export interface ConfirmDialogProps {
 
 export function ConfirmDialog({ message, onConfirm, onCancel, danger = false }: ConfirmDialogProps) {
   const { t } = useI18n();
+  useEscapeKey(onCancel);
   return (
     <div
       role="dialog"

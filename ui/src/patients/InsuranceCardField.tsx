@@ -7,10 +7,12 @@ interface Props {
   onChoose: (file: File) => void;
   onRemove: () => void;
   testId?: string;
+  /** The file box's id, for a visible label beside the field. */
+  inputId?: string;
 }
 
 /** One side of the insurance card: its picture with "Remove", or an upload button. */
-export function InsuranceCardField({ label, preview, onChoose, onRemove, testId }: Props) {
+export function InsuranceCardField({ label, preview, onChoose, onRemove, testId, inputId }: Props) {
   const { t } = useI18n();
   const input = useRef<HTMLInputElement>(null);
   return (
@@ -34,6 +36,7 @@ export function InsuranceCardField({ label, preview, onChoose, onRemove, testId 
       )}
       <input
         ref={input}
+        id={inputId}
         type="file"
         accept="image/*"
         className="hidden"

@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { CARD_PROTOCOL, convertFileSrc, getInsuranceCardPath, type Patient } from "../host";
 import { useI18n } from "../i18n";
+import { useEscapeKey } from "../lib/useEscapeKey";
 import { CARD_SIDES, cardFields, storeCardPhotos, type CardPhotos, type CardSide } from "./cards";
 import { InsuranceCardField } from "./InsuranceCardField";
 import { insurerLabel, planLabel, useInsurers, usePlans } from "./insurers";
@@ -68,6 +69,9 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
   const insurers = useInsurers();
+  const formId = useId();
+  // Esc leaves the form as the backdrop does: nothing is saved.
+  useEscapeKey(onClose);
   const plans = usePlans(values.insurance_id);
 
   // Stored card photos of the edited patient, loaded over the host's card scheme.
@@ -154,6 +158,8 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
       onClick={(e) => {
         if (e.target === e.currentTarget) onClose();
       }}
+      role="dialog"
+      aria-modal="true"
     >
       <form className="lgv-card w-full p-6 flex flex-col gap-5 my-8" style={{ maxWidth: "42rem" }} onSubmit={submit} data-testid="patient-form">
         <div className="flex items-center justify-between">
@@ -241,8 +247,11 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
             const label = side === "front" ? t("patient.field.cardFront") : t("patient.field.cardBack");
             return (
               <div key={side} className="flex flex-col gap-1">
-                <span className="lgv-label">{label}</span>
+                <label className="lgv-label" htmlFor={`${formId}-card-${side}`}>
+                  {label}
+                </label>
                 <InsuranceCardField
+                  inputId={`${formId}-card-${side}`}
                   label={label}
                   preview={previews[side] ?? null}
                   onChoose={(file) => choosePhoto(side, file)}

@@ -92,6 +92,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     <input
                       className="lgv-input"
                       placeholder={t("planEdit.pointName")}
+                      aria-label={t("planEdit.pointName")}
                       value={point.name ?? ""}
                       onChange={(e) => set("name", e.target.value)}
                     />
@@ -102,6 +103,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       className="lgv-input"
                       style={{ width: 70 }}
                       placeholder="ST36"
+                      aria-label={t("detail.code")}
                       value={point.code ?? ""}
                       onChange={(e) => set("code", e.target.value)}
                     />
@@ -129,6 +131,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       className="lgv-input"
                       style={{ width: "auto" }}
                       value={point.technique || "needle"}
+                      aria-label={t("detail.needlingMethod")}
                       onChange={(e) => set("technique", e.target.value)}
                     >
                       {TECHNIQUES.map((tq) => (
@@ -142,6 +145,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       className="lgv-input"
                       style={{ width: 70 }}
                       placeholder={t("planEdit.retention")}
+                      aria-label={`${t("planEdit.retention")} (${t("planEdit.min")})`}
                       value={point.retention_min ?? ""}
                       onChange={(e) => set("retention_min", retentionFromInput(e.target.value))}
                     />
@@ -150,6 +154,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                   <input
                     className="lgv-input"
                     placeholder={t("planEdit.actionPlaceholder")}
+                    aria-label={t("planEdit.actionPlaceholder")}
                     value={point.action ?? ""}
                     onChange={(e) => set("action", e.target.value)}
                   />
@@ -160,6 +165,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
               className="lgv-input"
               rows={2}
               placeholder={t("planEdit.protocolPlaceholder")}
+              aria-label={t("planEdit.protocolPlaceholder")}
               value={acupoints?.protocol_notes ?? ""}
               onChange={(e) => onAcupointsChange(setProtocolNotes(acupoints, e.target.value))}
             />
@@ -202,6 +208,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
               <input
                 className="lgv-input"
                 placeholder={t("planEdit.formulaName")}
+                aria-label={t("planEdit.formulaName")}
                 value={formula?.name ?? ""}
                 onChange={(e) => onFormulaChange(setFormulaField(formula, "name", e.target.value))}
               />
@@ -222,6 +229,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                   <input
                     className="lgv-input"
                     placeholder={t("planEdit.herb")}
+                    aria-label={t("planEdit.herb")}
                     value={herb.herb ?? ""}
                     onChange={(e) => set("herb", e.target.value)}
                   />
@@ -230,6 +238,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     className="lgv-input"
                     style={{ width: 60 }}
                     placeholder="10g"
+                    aria-label={t("detail.dosage")}
                     value={herb.dose ?? ""}
                     onChange={(e) => set("dose", e.target.value)}
                   />
@@ -237,6 +246,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     className="lgv-input"
                     style={{ width: 50 }}
                     placeholder={zh ? "君" : "role"}
+                    aria-label={zh ? "君臣佐使" : "Role"}
                     value={herb.role ?? ""}
                     onChange={(e) => set("role", e.target.value)}
                   />
@@ -250,12 +260,14 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
             <input
               className="lgv-input"
               placeholder={t("planEdit.modifications")}
+              aria-label={t("planEdit.modifications")}
               value={formula?.modifications ?? ""}
               onChange={(e) => onFormulaChange(setFormulaField(formula, "modifications", e.target.value))}
             />
             <input
               className="lgv-input"
               placeholder={t("planEdit.decoction")}
+              aria-label={t("planEdit.decoction")}
               value={formula?.decoction ?? ""}
               onChange={(e) => onFormulaChange(setFormulaField(formula, "decoction", e.target.value))}
             />

@@ -1,4 +1,4 @@
-import { useMemo, useState } from "react";
+import { useId, useMemo, useState } from "react";
 import { useI18n } from "../i18n";
 import { previewSchedule } from "./schedule";
 import type { PlanScheduleValue } from "./types";
@@ -27,6 +27,7 @@ function choiceStyle(selected: boolean) {
 export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props) {
   const { t } = useI18n();
   const [showDates, setShowDates] = useState(false);
+  const id = useId();
   const preview = useMemo(() => previewSchedule(value, hasFormula), [value, hasFormula]);
   const set = (patch: Partial<PlanScheduleValue>) => onChange({ ...value, ...patch });
   const acuHeading = t("diagnosis.acupoints").replace("推荐", "").replace("Recommended ", "");
@@ -62,8 +63,10 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
       </div>
 
       <div className="flex flex-col gap-1">
-        <span className="lgv-label">{t("plan.acuFreq")}</span>
-        <div className="flex gap-2">
+        <span className="lgv-label" id={`${id}-acu`}>
+          {t("plan.acuFreq")}
+        </span>
+        <div className="flex gap-2" role="group" aria-labelledby={`${id}-acu`}>
           {CADENCE_OPTIONS.map((n) => (
             <button
               key={n}
@@ -81,8 +84,10 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
 
       {hasFormula && (
         <div className="flex flex-col gap-1">
-          <span className="lgv-label">{t("plan.herbFreq")}</span>
-          <div className="flex gap-2">
+          <span className="lgv-label" id={`${id}-herb`}>
+            {t("plan.herbFreq")}
+          </span>
+          <div className="flex gap-2" role="group" aria-labelledby={`${id}-herb`}>
             {REFILL_OPTIONS.map((o) => (
               <button
                 key={o.days}

@@ -1,0 +1,50 @@
+import { useI18n } from "../i18n";
+import { SERIF } from "../theme/fonts";
+import { DialogCard } from "./DialogCard";
+import { normalisePassage } from "./passage";
+import type { ClassicExcerpt } from "./types";
+import { asText } from "./values";
+
+const LABEL = { color: "var(--accent-seal)" };
+
+/** One classical passage in full, with its modern reading. */
+export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; onClose: () => void }) {
+  const { t } = useI18n();
+  const chapter = asText(item.chapter);
+  const interpretation = asText(item.modern_interpretation);
+  return (
+    <DialogCard
+      testId="classic-excerpt"
+      onClose={onClose}
+      title={
+        <>
+          <h3 className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
+            《{asText(item.source_name)}》
+          </h3>
+          {chapter && (
+            <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+              {chapter}
+            </div>
+          )}
+        </>
+      }
+    >
+      <div className="flex flex-col gap-1">
+        <span className="lgv-label" style={LABEL}>
+          {t("classics.excerpt")}
+        </span>
+        <p className="italic lgv-text" style={{ fontFamily: SERIF }} data-testid="classic-excerpt-text">
+          {normalisePassage(asText(item.text_excerpt))}
+        </p>
+      </div>
+      {interpretation && (
+        <div className="flex flex-col gap-1 rounded-lg p-3" style={{ background: "var(--bg-sunk)", border: "1px solid var(--border-hairline)" }}>
+          <span className="lgv-label" style={LABEL}>
+            {t("classics.modernInterp")}
+          </span>
+          <p className="text-sm lgv-text">{interpretation}</p>
+        </div>
+      )}
+    </DialogCard>
+  );
+}

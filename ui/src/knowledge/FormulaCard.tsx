@@ -1,0 +1,75 @@
+import { useI18n } from "../i18n";
+import { displayNames } from "./lookup";
+import { CautionLine, FieldLine, RecordCard, SourceLine } from "./RecordCard";
+import type { FormulaEntry } from "./types";
+import { asList, asText, compositionTags, joinList } from "./values";
+
+/** The composition as tags; a composition that is no list shows as its JSON text. */
+function Composition({ value }: { value: unknown }) {
+  if (value === undefined || value === null) return null;
+  if (!Array.isArray(value))
+    return (
+      <p className="text-xs lgv-text" style={{ color: "var(--color-text-secondary)" }}>
+        {JSON.stringify(value)}
+      </p>
+    );
+  const tags = compositionTags(value);
+  if (tags.length === 0) return null;
+  return (
+    <div className="flex flex-wrap gap-1">
+      {tags.map((tag, i) => (
+        <span key={i} className="text-xs rounded px-1.5 py-0.5" style={{ border: "1px solid var(--color-border)" }}>
+          {tag}
+        </span>
+      ))}
+    </div>
+  );
+}
+
+export function FormulaCard({ formula, open, onToggle }: { formula: FormulaEntry; open: boolean; onToggle: () => void }) {
+  const { t, locale } = useI18n();
+  const names = displayNames(locale, { name_cn: asText(formula.name_cn), name_en: asText(formula.name_en) });
+  const label = (key: string) => `${t(key)}：`;
+  const actions = Array.isArray(formula.actions) ? asList(formula.actions).join("、") : "";
+  return (
+    <RecordCard
+      open={open}
+      onToggle={onToggle}
+      testId="formula-card"
+      head={
+        <div className="flex items-start justify-between gap-2">
+          <div>
+            <h3 className="text-base m-0">{names.main}</h3>
+            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+              {asText(formula.pinyin) && <span>{asText(formula.pinyin)}</span>}
+              {names.second && <span>{names.second}</span>}
+            </div>
+          </div>
+          {asText(formula.source) && (
+            <span className="text-xs shrink-0" style={{ color: "var(--color-text-secondary)" }}>
+              {asText(formula.source)}
+            </span>
+          )}
+        </div>
+      }
+      folded={
+        <>
+          <Composition value={formula.composition} />
+          <FieldLine label={label("formula.actions")} value={actions} />
+        </>
+      }
+      unfolded={
+        <>
+          <FieldLine label={label("formula.pattern")} value={asText(formula.pattern)} />
+          <FieldLine label={label("formula.symptoms")} value={joinList(formula.symptoms, "、")} />
+          <FieldLine label={label("formula.mainIndications")} value={asText(formula.indications)} />
+          <FieldLine label={label("formula.preparation")} value={asText(formula.preparation)} />
+          <FieldLine label={label("formula.dosageForm")} value={asText(formula.dosage_form)} />
+          <FieldLine label={label("formula.related")} value={joinList(formula.related_formulas, "、")} />
+          <CautionLine label={label("formula.contraindications")} value={asText(formula.contraindications)} />
+          <SourceLine source={asText(formula.source_book)} />
+        </>
+      }
+    />
+  );
+}

@@ -1,0 +1,134 @@
+import { useI18n } from "../i18n";
+import { Card } from "../layout";
+import { SERIF } from "../theme/fonts";
+import { displayNames } from "./lookup";
+import { cutPassage, normalisePassage } from "./passage";
+import type { HubResults } from "./hub";
+import type { AcupointEntry, ClassicExcerpt, FormulaEntry, HerbEntry, KnowledgeEntry } from "./types";
+import { asText } from "./values";
+
+const SMALL = { color: "var(--text-secondary)" };
+const TWO_LINES = "line-clamp-2";
+
+interface Props {
+  results: HubResults;
+  onOpen: (entry: KnowledgeEntry) => void;
+  onOpenPassage: (item: ClassicExcerpt) => void;
+}
+
+function Names({ entry }: { entry: KnowledgeEntry }) {
+  const { locale } = useI18n();
+  const names = displayNames(locale, { name_cn: asText(entry.name_cn), name_en: asText(entry.name_en) });
+  const chinese = names.main === asText(entry.name_cn);
+  return <span className="font-semibold" style={chinese ? { fontFamily: SERIF } : undefined}>{names.main}</span>;
+}
+
+function second(locale: string, entry: KnowledgeEntry): string {
+  return displayNames(locale, { name_cn: asText(entry.name_cn), name_en: asText(entry.name_en) }).second;
+}
+
+function HerbBody({ e }: { e: HerbEntry }) {
+  const { locale } = useI18n();
+  const pinyin = asText(e.pinyin);
+  const other = second(locale, e);
+  return (
+    <>
+      <div className="flex items-baseline gap-2 flex-wrap">
+        <Names entry={e} />
+        {pinyin && <span className="text-xs" style={{ color: "var(--text-muted)" }}>{pinyin}</span>}
+        {other && <span className="text-xs" style={SMALL}>{other}</span>}
+      </div>
+      <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
+        {asText(e.meridians) && <span className="lgv-chip">{asText(e.meridians)}</span>}
+        {asText(e.properties) && <span>{asText(e.properties)}</span>}
+      </div>
+      {asText(e.functions) && <p className={`text-xs ${TWO_LINES}`} style={SMALL}>{asText(e.functions)}</p>}
+    </>
+  );
+}
+
+function FormulaBody({ e }: { e: FormulaEntry }) {
+  const { locale } = useI18n();
+  const other = second(locale, e);
+  return (
+    <>
+      <Names entry={e} />
+      {other && <span className="text-xs" style={SMALL}>{other}</span>}
+      <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
+        {asText(e.source) && <span className="lgv-chip">{asText(e.source)}</span>}
+        {asText(e.pattern) && <span>{asText(e.pattern)}</span>}
+      </div>
+    </>
+  );
+}
+
+function AcupointBody({ e }: { e: AcupointEntry }) {
+  const { locale } = useI18n();
+  const other = second(locale, e);
+  const meridian = locale === "en" && asText(e.meridian_en) ? asText(e.meridian_en) : asText(e.meridian);
+  return (
+    <>
+      <div className="flex items-baseline gap-2 flex-wrap">
+        <Names entry={e} />
+        {asText(e.code) && <span className="text-xs" style={{ color: "var(--accent-seal)" }}>{asText(e.code)}</span>}
+        {other && <span className="text-xs" style={SMALL}>{other}</span>}
+      </div>
+      {meridian && (
+        <div>
+          <span className="lgv-chip">{meridian}</span>
+        </div>
+      )}
+    </>
+  );
+}
+
+function ClassicBody({ item }: { item: ClassicExcerpt }) {
+  const chapter = asText(item.chapter);
+  const interpretation = asText(item.modern_interpretation);
+  return (
+    <>
+      <div>
+        <span style={{ fontFamily: SERIF }}>《{asText(item.source_name)}》</span>
+        {chapter && <span className="text-xs" style={SMALL}> · {chapter}</span>}
+      </div>
+      <p className={`italic text-sm ${TWO_LINES}`}>"{cutPassage(normalisePassage(asText(item.text_excerpt)))}"</p>
+      {interpretation && <p className="text-xs" style={{ color: "var(--text-muted)" }}>{interpretation}</p>}
+    </>
+  );
+}
+
+const ENTRY = "lgv-card w-full text-left p-3 flex flex-col gap-1 hover:shadow-md transition-shadow cursor-pointer";
+
+/** The hub's results for one tab; an entry opens its record or its passage. */
+export function HubResultList({ results, onOpen, onOpenPassage }: Props) {
+  const { t } = useI18n();
+  if (results.list.length === 0)
+    return (
+      <Card>
+        <p className="text-center" style={SMALL} data-testid="knowledge-no-results">
+          {t("knowledge.noResults")}
+        </p>
+      </Card>
+    );
+  return (
+    <div className="flex flex-col gap-2" data-testid="knowledge-results">
+      {results.tab === "classics"
+        ? results.list.map((item, i) => (
+            <button key={i} type="button" className={ENTRY} onClick={() => onOpenPassage(item)} data-testid="knowledge-result">
+              <ClassicBody item={item} />
+            </button>
+          ))
+        : results.list.map((e) => (
+            <button key={String(e.id)} type="button" className={ENTRY} onClick={() => onOpen(e)} data-testid="knowledge-result">
+              {results.tab === "herbs" ? (
+                <HerbBody e={e as HerbEntry} />
+              ) : results.tab === "formulas" ? (
+                <FormulaBody e={e as FormulaEntry} />
+              ) : (
+                <AcupointBody e={e as AcupointEntry} />
+              )}
+            </button>
+          ))}
+    </div>
+  );
+}
