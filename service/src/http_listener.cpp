@@ -110,6 +110,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.max_head_bytes));
     parser_->body_limit(shared_.limits.max_body_bytes);
     request_ = HttpRequest{};
+    // An idle connection keeps no request or reply text and no more buffer than it holds.
+    response_ = {};
+    buffer_.shrink_to_fit();
     // The whole head must arrive within the deadline, however slowly it trickles in.
     lowest().expires_after(first_ ? shared_.limits.head_timeout : shared_.limits.idle_timeout);
     http::async_read_header(
