@@ -6,7 +6,7 @@ import { api } from "../api";
 import { I18nProvider } from "../i18n";
 import { parseStrict } from "../x12/test/strictParse";
 import { ClaimPage, WRONG_PATIENT } from "./ClaimPage";
-import { installHost, removeHost, type Handler } from "./test/fakeHost";
+import { installHost, removeHost, type Handler } from "../test/fakeHost";
 
 const PROFILE = {
   id: "default",

@@ -2,7 +2,7 @@
 // the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
 // ClaimInput built from the form as the user corrected it.
 import type { ClinicProfile, Patient, Visit } from "../host";
-import { readDocument, ADDRESS_KEYS } from "../patients/documents";
+import { readDocument, ADDRESS_KEYS } from "../patients";
 import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
 
 export const CLINIC_KEYS = [
@@ -151,9 +151,6 @@ export async function lookUpPayer(
   return found;
 }
 
-/** The text of a failure: the host rejects with plain strings, the builder throws errors. */
-export function failureText(failure: unknown): string {
-  if (typeof failure === "string") return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
-}
+// The claim page shows failures by the one shared rule (the host rejects with plain strings, the builder
+// throws errors).
+export { failureText } from "../lib/failureText";

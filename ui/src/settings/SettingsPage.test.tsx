@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
-import { installHost, removeHost, type Handler } from "../claims/test/fakeHost";
+import { installHost, removeHost, type Handler } from "../test/fakeHost";
 import { SAVED_NOTICE_MS, SettingsPage } from "./SettingsPage";
 
 const DEFAULT_JSON =

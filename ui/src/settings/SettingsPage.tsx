@@ -15,6 +15,7 @@ import {
   type FieldKey,
   type SettingsFields,
 } from "./profile";
+import { failureText } from "../lib/failureText";
 
 export const SAVED_NOTICE_MS = 3000;
 
@@ -49,13 +50,6 @@ function FeeInput({ label, fee, onChange }: { label: string; fee: number; onChan
       }}
     />
   );
-}
-
-/** The text of a failure: host commands reject with the host's message as a plain string. */
-function failureText(failure: unknown): string {
-  if (typeof failure === "string" && failure !== "") return failure;
-  if (failure instanceof Error && failure.message) return failure.message;
-  return "Error";
 }
 
 /** Edits the clinic profile: clinic, provider, clearinghouse submitter id and default procedure codes. */
@@ -107,7 +101,7 @@ export function SettingsPage() {
       setSaved(false);
       setSaved(true);
     } catch (failure) {
-      window.alert(failureText(failure));
+      window.alert(failureText(failure, "Error"));
     } finally {
       setSaving(false);
     }

@@ -1,11 +1,11 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
-import { I18nProvider } from "../i18n";
-import { KnowledgeDetailModal } from "../knowledge/KnowledgeDetailModal";
-import { ConfirmDialog } from "../layout/ConfirmDialog";
-import { PatientForm } from "../patients/PatientForm";
-import { fakeService } from "../test/fakes";
+import { I18nProvider } from "./i18n";
+import { KnowledgeDetailModal } from "./knowledge/KnowledgeDetailModal";
+import { ConfirmDialog } from "./layout/ConfirmDialog";
+import { PatientForm } from "./patients/PatientForm";
+import { fakeService } from "./test/fakes";
 
 const esc = () => fireEvent.keyDown(document, { key: "Escape" });
 
