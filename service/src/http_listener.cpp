@@ -185,13 +185,14 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   }
 
   void refuse(int status) {
-    // The parser holds the request line and any fields it has parsed; a head too large to parse
-    // leaves its field lines unparsed in the buffer.
+    // The parser holds the request line and the fields it has parsed so far; a head too large to
+    // finish leaves the rest of its lines (the request line too, when none was parsed) in the buffer.
     if (request_.method.empty() && parser_) {
       take_head();
-      if (request_.headers.empty()) {
+      if (status == 431) {
         auto raw = buffer_.data();
-        request_.take_partial_fields(std::string_view(static_cast<const char*>(raw.data()), raw.size()));
+        request_.take_partial_fields(std::string_view(static_cast<const char*>(raw.data()), raw.size()),
+                                     request_.method.empty());
       }
     }
     send(shared_.hooks.refuse(status, request_), true);

@@ -73,7 +73,12 @@ void HttpRequest::set_target(std::string_view target) {
   }
 }
 
-void HttpRequest::take_partial_fields(std::string_view raw) {
+void HttpRequest::take_partial_fields(std::string_view raw, bool starts_with_request_line) {
+  if (starts_with_request_line) {
+    auto end = raw.find("\r\n");
+    if (end == std::string_view::npos) return;
+    raw.remove_prefix(end + 2);
+  }
   for (auto end = raw.find("\r\n"); end != std::string_view::npos; end = raw.find("\r\n")) {
     std::string_view line = raw.substr(0, end);
     raw.remove_prefix(end + 2);

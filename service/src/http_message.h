@@ -24,9 +24,9 @@ struct HttpRequest {
   std::string param(std::string_view key) const;
   // Splits a request target into the decoded path and query pairs.
   void set_target(std::string_view target);
-  // Takes the complete header lines of a head that was cut short (too large to parse whole), after
-  // its request line, so that a refusal can still carry CORS headers.
-  void take_partial_fields(std::string_view raw);
+  // Takes the complete header lines of a head that was cut short (too large to parse whole), so
+  // that a refusal can still carry CORS headers; `raw` may begin with the request line.
+  void take_partial_fields(std::string_view raw, bool starts_with_request_line);
 };
 
 struct HttpResponse {
