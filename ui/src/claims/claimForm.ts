@@ -31,6 +31,14 @@ export type ClaimForm = Record<ClinicKey | PatientKey | AddressKey, string> & {
   serviceDate: string;
 };
 
+/** Where a form value stands in the ClaimInput, as the claim field rules name it ("clinic.npi_number"). */
+export function inputPath(key: keyof ClaimForm): string {
+  if ((CLINIC_KEYS as readonly string[]).includes(key)) return `clinic.${key}`;
+  if ((PATIENT_KEYS as readonly string[]).includes(key)) return `patient.${key}`;
+  if ((ADDRESS_KEYS as readonly string[]).includes(key)) return `patientAddress.${key}`;
+  return key;
+}
+
 export function emptyForm(): ClaimForm {
   const form = { payerName: "", payerId: "", priorAuthNumber: "", serviceDate: "" } as ClaimForm;
   for (const key of [...CLINIC_KEYS, ...PATIENT_KEYS, ...ADDRESS_KEYS]) form[key] = "";
@@ -150,7 +158,3 @@ export async function lookUpPayer(
   }
   return found;
 }
-
-// The claim page shows failures by the one shared rule (the host rejects with plain strings, the builder
-// throws errors).
-export { failureText } from "../lib/failureText";

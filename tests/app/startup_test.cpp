@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "lib/startup.hpp"
+#include "app/startup.hpp"
 
 namespace {
 

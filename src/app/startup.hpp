@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/permissions.hpp"
 #include "platform/assets.hpp"
 #include "platform/shell.hpp"
 
@@ -15,14 +16,6 @@ namespace lgv {
 
 struct SemanticVersion {
   int major = 0, minor = 0, patch = 0;
-};
-
-// The framework's permission set: empty grants, so "plugin:" commands are all refused and the
-// app's own commands are not guarded.
-struct PermissionSet {
-  std::vector<std::string> allowed_commands;
-  std::vector<std::string> denied_commands;
-  bool app_commands_guarded = false;
 };
 
 // The fixed configuration, built once by build_app_context and immutable afterwards.
@@ -40,7 +33,7 @@ struct AppContext {
   std::vector<std::string> bundle_icons;
   std::span<const unsigned char> default_icon_png;     // 32 × 32 emblem
   std::optional<std::string> content_security_policy;  // none: pages are served unchanged
-  PermissionSet permissions;
+  PermissionSet permissions;  // empty grants: "plugin:" names refused, the app's commands not guarded
   AssetTable assets;
 };
 

@@ -1,4 +1,4 @@
-#include "lib/startup.hpp"
+#include "app/startup.hpp"
 
 #include <pthread.h>
 
@@ -9,6 +9,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/identity.hpp"
+#include "base/report.hpp"
 #include "lib/page_call.hpp"
 #include "lib/setup_hook.hpp"
 #include "platform/icon.hpp"
@@ -33,8 +35,7 @@ void* context_thread_main(void* arg) {
 }
 
 [[noreturn]] void fatal(const std::string& message) {
-  std::fprintf(stderr, "lingvale: %s\n", message.c_str());
-  std::fflush(stderr);
+  report_line(message);
   std::_Exit(fatal_exit_code);
 }
 
@@ -62,13 +63,13 @@ std::optional<SemanticVersion> parse_semantic_version(std::string_view text) {
 
 AppContext build_app_context() {
   AppContext c;
-  c.product_name = "Lingvale";
-  c.version = "1.0.2";
+  c.product_name = std::string(kAppName);
+  c.version = std::string(app_version());
   const auto semver = parse_semantic_version(c.version);
   if (!semver) throw std::logic_error("the build's version is not a semantic version");
   c.semver = *semver;
-  c.identifier = "com.lingvale.desktop";
-  c.package_name = "lingvale-desktop";
+  c.identifier = std::string(kAppIdentifier);
+  c.package_name = std::string(kPackageName);
   c.window = WindowConfig{.label = "main",
                           .title = "Lingvale / 青岚",
                           .width = 1280,
@@ -105,7 +106,7 @@ void run(int argc, char** argv) {
     if (arg == "--automation") {
       options.automation = true;
     } else {
-      std::fprintf(stderr, "lingvale: unknown argument %s\nusage: lingvale [--automation]\n", argv[i]);
+      report_line(std::string("unknown argument ") + argv[i] + "\nusage: lingvale [--automation]");
       std::exit(2);
     }
   }
@@ -122,7 +123,10 @@ void run(int argc, char** argv) {
     database = std::move(*opened);
     return database->data_dir();
   };
-  hooks.page_call = [&](std::string_view request) { return page_call_text(database.get(), request); };
+  hooks.page_call = [&](std::string_view request) {
+    return page_call_text(database.get(), request, context->permissions);
+  };
+  hooks.refusal = [](std::string_view message) { return error_envelope(message); };
 
   const ShellConfig shell{
       .product_name = context->product_name,

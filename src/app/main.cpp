@@ -1,4 +1,4 @@
-#include "lib/startup.hpp"
+#include "app/startup.hpp"
 
 int main(int argc, char** argv) {
   lgv::run(argc, argv);
