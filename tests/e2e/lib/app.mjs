@@ -217,10 +217,11 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName,
-        // Navigation returns once the document is parsed: the web-font stylesheet can hold the load event
-        // back for seconds (a hanging name lookup) while the app is long painted. Tests wait for what
-        // they look at instead.
-        pageLoadStrategy: 'eager',
+        // Navigation returns at once and the tests poll for the new document themselves: the web-font
+        // stylesheet can hold the load event back for seconds (a hanging name lookup) while the app is
+        // long painted, and under load the driver's own wait for the parsed document now and then
+        // never ends (a 90 s page-load timeout although the page is there).
+        pageLoadStrategy: 'none',
         'webkitgtk:browserOptions': { binary, args: [...(automation ? ['--automation'] : []), ...extraArgs] },
       })
       .build();
@@ -238,13 +239,15 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
     /** Waits until the current page is an app page, parsed (not waiting for its load event), with window.__LGV__. */
     async waitForPage(timeoutMs = FIRST_LOAD_TIMEOUT_MS) {
       await driver.wait(async () => driver.executeScript(
-        'return location.origin === "lgv://localhost" && document.readyState !== "loading" && (!arguments[0] || !!window.__LGV__)',
+        'return location.origin === "lgv://localhost" && document.readyState !== "loading" && !window.__lgvLeft && (!arguments[0] || !!window.__LGV__)',
         bridge),
       timeoutMs, 'the app page did not finish loading');
     },
 
     /** Opens an app address such as "/patients/detail?id=x" and waits for it. */
     async open(pathAndQuery) {
+      // Marks the document being left, so the wait below cannot take it for the new one.
+      await driver.executeScript('window.__lgvLeft = true;').catch(() => {});
       await driver.get(appOrigin + pathAndQuery);
       await app.waitForPage();
     },
