@@ -1,20 +1,9 @@
 // Billing-code checklist of a diagnosis: ICD-10 and CPT rows, their editing rules and the stored lists.
 import type { CptSuggestion, Icd10Suggestion } from "./types";
 
-export interface Icd10Code {
-  code: string;
-  description: string;
-  rationale?: string;
-  [key: string]: unknown;
-}
+import type { CptCode, Icd10Code } from "../lib/billingCodes";
 
-export interface CptCode {
-  code: string;
-  description: string;
-  units: number;
-  fee: number;
-  [key: string]: unknown;
-}
+export type { CptCode, Icd10Code };
 
 export interface Row<T> {
   entry: T;
@@ -57,12 +46,6 @@ export function procedureRows(
 export function parseUnits(text: string): number {
   const n = Math.trunc(Number(text));
   return text.trim() !== "" && Number.isFinite(n) && n >= 1 ? n : 1;
-}
-
-/** Fee of one unit typed into a row: a decimal number, else 0. */
-export function parseFee(text: string): number {
-  const n = Number(text);
-  return text.trim() !== "" && Number.isFinite(n) ? n : 0;
 }
 
 export function total(rows: readonly Row<CptCode>[]): number {

@@ -4,6 +4,7 @@ import { api } from "../api";
 import { updateVisitBilling, type Patient, type Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { unitsFromInput } from "../lib/billingCodes";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
@@ -13,7 +14,6 @@ import { loadLetter, type LetterData } from "./letters/loadLetter";
 import { DRAFT_KEY, letterRequest, letterType, type LetterFacts, type LetterType } from "./letters/request";
 import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterText";
 import { loadedDraft, mergedDraft } from "./reportDraft";
-import { unitsValue } from "./reports/SuperbillEditors";
 import { visitPath } from "./ReportsPage";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
@@ -168,7 +168,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-sessions`}>
                     {t("letter.sessionsRequested")}
                   </label>
-                  <input id={`${id}-sessions`} type="number" min={1} className="lgv-input" value={facts.sessionsRequested} onChange={(e) => setFact("sessionsRequested", unitsValue(e.target.value))} />
+                  <input id={`${id}-sessions`} type="number" min={1} className="lgv-input" value={facts.sessionsRequested} onChange={(e) => setFact("sessionsRequested", unitsFromInput(e.target.value))} />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-frequency`}>

@@ -7,16 +7,15 @@ import {
   cptRowsFromText,
   defaultCptRows,
   emptyFields,
-  feeFromInput,
   fieldsFromProfile,
   newCptRow,
   profileUpdate,
-  unitsFromInput,
   type CptRow,
   type FieldKey,
   type SettingsFields,
 } from "./profile";
 import { failureText } from "../lib/failureText";
+import { feeFromInput, unitsFromInput } from "../lib/billingCodes";
 import { useLoad } from "../lib/useLoad";
 
 export const SAVED_NOTICE_MS = 3000;
