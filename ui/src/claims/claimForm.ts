@@ -2,6 +2,7 @@
 // the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
 // ClaimInput built from the form as the user corrected it.
 import type { ClinicProfile, Patient, Visit } from "../host";
+import { objectEntries, readJson } from "../lib/json";
 import { readDocument, ADDRESS_KEYS } from "../patients";
 import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
 
@@ -59,15 +60,7 @@ export function initialForm(profile: ClinicProfile | null, patient: Patient | nu
   return form;
 }
 
-function readList(json: string | null | undefined): Record<string, unknown>[] {
-  if (!json) return [];
-  try {
-    const parsed: unknown = JSON.parse(json);
-    return Array.isArray(parsed) ? parsed.filter((e): e is Record<string, unknown> => e !== null && typeof e === "object") : [];
-  } catch {
-    return [];
-  }
-}
+const readList = (json: string | null | undefined) => objectEntries(readJson(json));
 
 export interface ShownDiagnosis extends ClaimDiagnosis {
   code: string;

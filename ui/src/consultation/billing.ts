@@ -2,6 +2,7 @@
 import type { CptSuggestion, Icd10Suggestion } from "./types";
 
 import type { CptCode, Icd10Code } from "../lib/billingCodes";
+import { objectEntries, readJson } from "../lib/json";
 
 export type { CptCode, Icd10Code };
 
@@ -12,13 +13,7 @@ export interface Row<T> {
 
 /** The clinic's default procedure codes from the profile text; empty when missing or unreadable. */
 export function parseDefaultCpt(text: string | null | undefined): CptCode[] {
-  if (!text) return [];
-  try {
-    const parsed: unknown = JSON.parse(text);
-    return Array.isArray(parsed) ? (parsed.filter((e) => e !== null && typeof e === "object") as CptCode[]) : [];
-  } catch {
-    return [];
-  }
+  return objectEntries(readJson(text)) as CptCode[];
 }
 
 export function diagnosisRows(suggestions: readonly Icd10Suggestion[] | null | undefined): Row<Icd10Code>[] {

@@ -6,6 +6,7 @@ import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
 import { unitsFromInput } from "../lib/billingCodes";
 import { failureText } from "../lib/failureText";
+import { isObject } from "../lib/json";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { sectionLabel } from "./letters/labels";
@@ -17,7 +18,6 @@ import { loadedDraft, mergedDraft } from "./reportDraft";
 import { visitPath } from "./ReportsPage";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
-import { isObject } from "./visitData";
 
 const TOAST_MS = 4000;
 

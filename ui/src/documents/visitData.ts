@@ -1,20 +1,8 @@
 // Reading the JSON documents a visit stores as text: a missing or unreadable text counts as absent, a
 // missing list as empty.
 import type { ClinicProfile, Visit } from "../host";
+import { isObject, readJson } from "../lib/json";
 import type { CptCode, DiagnosisResult, Icd10Code } from "./types";
-
-export function readJson(text: string | null | undefined): unknown {
-  if (typeof text !== "string" || text === "") return undefined;
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return undefined;
-  }
-}
-
-export function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 export function readObject(text: string | null | undefined): Record<string, unknown> | null {
   const value = readJson(text);

@@ -1,6 +1,7 @@
 // The settings form and the clinic profile record it reads and writes.
 import type { ClinicProfile, ClinicProfileUpdate } from "../host";
 import type { CptCode } from "../lib/billingCodes";
+import { readJson } from "../lib/json";
 
 /** The form's text fields, each sent under its own profile key. */
 export const FIELD_KEYS = [
@@ -46,14 +47,9 @@ export function fieldsFromProfile(profile: ClinicProfile): SettingsFields {
 
 /** The stored rows, or the two default rows when the text is empty, unreadable, not an array or empty. */
 export function cptRowsFromText(text: string | null | undefined): CptRow[] {
-  if (!text) return defaultCptRows();
-  try {
-    const parsed: unknown = JSON.parse(text);
-    if (!Array.isArray(parsed) || parsed.length === 0) return defaultCptRows();
-    return parsed.map((entry) => (entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow)));
-  } catch {
-    return defaultCptRows();
-  }
+  const parsed = readJson(text);
+  if (!Array.isArray(parsed) || parsed.length === 0) return defaultCptRows();
+  return parsed.map((entry) => (entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow)));
 }
 
 const joinFilled = (parts: string[], separator: string) => parts.filter((p) => p !== "").join(separator);
