@@ -11,6 +11,11 @@ export function readJson(text: string | null | undefined): unknown {
   }
 }
 
+/** A stored value as text: a text as it is, null or absent as "", anything else as String gives it. */
+export function textOf(value: unknown): string {
+  return typeof value === "string" ? value : value == null ? "" : String(value);
+}
+
 /** Whether the value is a JSON object (not null, not a list). */
 export function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);

@@ -1,6 +1,6 @@
 // The three JSON documents the patient form writes into a patient's text columns. Each is an object of
 // strings in a fixed key order; it is written only when one of its fields is filled.
-import { isObject, readJson } from "../lib/json";
+import { isObject, readJson, textOf } from "../lib/json";
 
 export const ADDRESS_KEYS = ["street", "city", "state", "zip"] as const;
 export const HISTORY_KEYS = ["chronic_conditions", "surgeries", "medications", "family_history"] as const;
@@ -17,7 +17,7 @@ export function readDocument<K extends string>(keys: readonly K[], text: string 
   const out = {} as Record<K, string>;
   for (const key of keys) {
     const value = source[key];
-    out[key] = typeof value === "string" ? value : value == null ? "" : String(value);
+    out[key] = textOf(value);
   }
   return out;
 }
