@@ -1,7 +1,11 @@
 #include "options.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace lgv::service {
 
@@ -40,6 +44,51 @@ std::string usage_text() {
          "  --help               show this text\n";
 }
 
+namespace {
+
+// The options that switch something on.
+using Flag = std::pair<std::string_view, bool Config::*>;
+constexpr Flag kFlags[] = {
+    {"--quiet", &Config::quiet},
+    {"--insecure-fast-hash", &Config::fast_hash},
+    {"--test-controls", &Config::test_controls},
+};
+
+// The options that take the next argument as their value: where each puts it, or why it refuses it.
+using Setter = std::string (*)(Config&, const std::string&);
+
+template <auto Member>
+std::string assign(Config& c, const std::string& v) {
+  c.*Member = v;
+  return {};
+}
+
+using ValueOption = std::pair<std::string_view, Setter>;
+constexpr ValueOption kValueOptions[] = {
+    {"--host", assign<&Config::host>},
+    {"--port",
+     [](Config& c, const std::string& v) {
+       char* end = nullptr;
+       long p = std::strtol(v.c_str(), &end, 10);
+       if (v.empty() || *end != '\0' || p < 0 || p > 65535)
+         return "--port needs a number from 0 to 65535, not \"" + v + "\"";
+       c.port = static_cast<int>(p);
+       return std::string();
+     }},
+    {"--data", assign<&Config::data_dir>},
+    {"--reference", assign<&Config::reference_dir>},
+    {"--cert", assign<&Config::cert_file>},
+    {"--key", assign<&Config::key_file>},
+    {"--allow-origin",
+     [](Config& c, const std::string& v) {
+       c.allowed_origins.push_back(v);
+       return std::string();
+     }},
+    {"--verify", assign<&Config::verify_email>},
+};
+
+}  // namespace
+
 std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
   Parsed parsed;
   Config& c = parsed.config;
@@ -47,58 +96,19 @@ std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
   c.reference_dir = default_reference_dir();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&](const char* name) -> std::expected<std::string, std::string> {
-      if (i + 1 >= argc) return std::unexpected(std::string("missing value after ") + name);
-      return std::string(argv[++i]);
-    };
     if (arg == "--help" || arg == "-h") {
       parsed.outcome = ParseOutcome::help;
       return parsed;
-    } else if (arg == "--host") {
-      auto v = value("--host");
-      if (!v) return std::unexpected(v.error());
-      c.host = *v;
-    } else if (arg == "--port") {
-      auto v = value("--port");
-      if (!v) return std::unexpected(v.error());
-      char* end = nullptr;
-      long p = std::strtol(v->c_str(), &end, 10);
-      if (v->empty() || *end != '\0' || p < 0 || p > 65535)
-        return std::unexpected("--port needs a number from 0 to 65535, not \"" + *v + "\"");
-      c.port = static_cast<int>(p);
-    } else if (arg == "--data") {
-      auto v = value("--data");
-      if (!v) return std::unexpected(v.error());
-      c.data_dir = *v;
-    } else if (arg == "--reference") {
-      auto v = value("--reference");
-      if (!v) return std::unexpected(v.error());
-      c.reference_dir = *v;
-    } else if (arg == "--cert") {
-      auto v = value("--cert");
-      if (!v) return std::unexpected(v.error());
-      c.cert_file = *v;
-    } else if (arg == "--key") {
-      auto v = value("--key");
-      if (!v) return std::unexpected(v.error());
-      c.key_file = *v;
-    } else if (arg == "--allow-origin") {
-      auto v = value("--allow-origin");
-      if (!v) return std::unexpected(v.error());
-      c.allowed_origins.push_back(*v);
-    } else if (arg == "--verify") {
-      auto v = value("--verify");
-      if (!v) return std::unexpected(v.error());
-      c.verify_email = *v;
-    } else if (arg == "--quiet") {
-      c.quiet = true;
-    } else if (arg == "--insecure-fast-hash") {
-      c.fast_hash = true;
-    } else if (arg == "--test-controls") {
-      c.test_controls = true;
-    } else {
-      return std::unexpected("unknown option " + arg + " (see --help)");
     }
+    if (const auto* flag = std::ranges::find(kFlags, arg, &Flag::first); flag != std::ranges::end(kFlags)) {
+      c.*(flag->second) = true;
+      continue;
+    }
+    const auto* option = std::ranges::find(kValueOptions, arg, &ValueOption::first);
+    if (option == std::ranges::end(kValueOptions))
+      return std::unexpected("unknown option " + arg + " (see --help)");
+    if (i + 1 >= argc) return std::unexpected("missing value after " + arg);
+    if (std::string refused = option->second(c, argv[++i]); !refused.empty()) return std::unexpected(refused);
   }
   if (c.cert_file.has_value() != c.key_file.has_value())
     return std::unexpected(std::string("--cert and --key must be given together"));
