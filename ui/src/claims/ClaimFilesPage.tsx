@@ -3,6 +3,7 @@ import { Link, useSearchParams } from "react-router";
 import { deleteClaimFile, getPatient, listClaimFiles, openClaimFolder, type ClaimFile } from "../host";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
+import { patientPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { fileCount, folderOfPath, formatFileSize, formatFileTime } from "./files";
 
@@ -28,7 +29,7 @@ export function ClaimFilesPage() {
   const [notice, setNotice] = useState(() => (created ? t("claim.fileCreated") : ""));
 
   const name = load.data?.name ?? "";
-  const detailPath = `/patients/detail?id=${encodeURIComponent(patientId)}`;
+  const detailPath = patientPath(patientId);
   useBreadcrumb(
     name
       ? [{ label: t("nav.patients"), to: "/patients" }, { label: name, to: detailPath }, { label: t("claim.filesTitle") }]

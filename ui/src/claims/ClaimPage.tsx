@@ -5,6 +5,7 @@ import { getClinicProfile, getPatient, getVisit, listClaimFiles, saveClaimFile, 
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
+import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { build837P, claimFileName, cleanElement, formatCents, lineCents, ruleLabels, totalCents, validateClaim, type ClaimIssue } from "../x12";
 import { ClaimField } from "./ClaimField";
@@ -93,7 +94,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
   }, [issues]);
 
   const patientId = visit.patient_id;
-  const visitPath = `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(visit.id)}`;
+  const visitLink = visitPath(patientId, visit.id);
   const total = totalCents(procedures);
 
   const set = (key: keyof ClaimForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
@@ -137,7 +138,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
     <div className="mx-auto flex max-w-3xl flex-col gap-4 p-6">
       <div className="flex items-baseline justify-between">
         <h1 className="text-xl font-semibold">{t("claim.title")}</h1>
-        <Link to={visitPath} className="text-sm" style={{ color: "var(--text-secondary)" }}>
+        <Link to={visitLink} className="text-sm" style={{ color: "var(--text-secondary)" }}>
           {t("claim.backToVisit")}
         </Link>
       </div>
@@ -255,7 +256,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
       </Section>
 
       <div className="flex justify-end gap-3">
-        <Link to={visitPath} className="lgv-btn lgv-btn-ghost">
+        <Link to={visitLink} className="lgv-btn lgv-btn-ghost">
           {t("common.cancel")}
         </Link>
         <button type="button" className="lgv-btn lgv-btn-primary" disabled={generating} onClick={() => void generate()}>

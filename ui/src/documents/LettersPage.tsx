@@ -7,6 +7,7 @@ import { Card, useBreadcrumb } from "../layout";
 import { unitsFromInput } from "../lib/billingCodes";
 import { failureText } from "../lib/failureText";
 import { isObject } from "../lib/json";
+import { patientPath, visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { sectionLabel } from "./letters/labels";
@@ -15,7 +16,6 @@ import { loadLetter, type LetterData } from "./letters/loadLetter";
 import { DRAFT_KEY, letterRequest, letterType, type LetterFacts, type LetterType } from "./letters/request";
 import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterText";
 import { loadedDraft, mergedDraft } from "./reportDraft";
-import { visitPath } from "./ReportsPage";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
 
@@ -37,7 +37,7 @@ export function LettersPage() {
     ready
       ? [
           { label: t("nav.patients"), to: "/patients" },
-          { label: ready.patient.name, to: `/patients/detail?id=${encodeURIComponent(patientId)}` },
+          { label: ready.patient.name, to: patientPath(patientId) },
           { label: `${t("visit.title")} ${ready.visit.date}`, to: visitPath(patientId, visitId) },
           { label: title },
         ]

@@ -5,6 +5,7 @@ import { updateVisitBilling, type Patient, type Visit, type VisitBillingUpdate }
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
+import { patientPath, visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { complianceWarnings } from "./reports/compliance";
@@ -20,7 +21,6 @@ import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
 import { visitTag } from "./visitData";
 
-export const visitPath = (patientId: string, visitId: string) => `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(visitId)}`;
 
 /** Prepares the superbill, SOAP note or clinical report of one visit and stores its PDF. */
 export function ReportsPage() {
@@ -38,7 +38,7 @@ export function ReportsPage() {
     ready
       ? [
           { label: t("nav.patients"), to: "/patients" },
-          { label: ready.patient.name, to: `/patients/detail?id=${encodeURIComponent(ready.visit.patient_id)}` },
+          { label: ready.patient.name, to: patientPath(ready.visit.patient_id) },
           { label: `${t("visit.title")} ${ready.visit.date}`, to: visitPath(ready.visit.patient_id, ready.visit.id) },
           { label: t("report.preview") },
         ]
