@@ -3,11 +3,11 @@ import { Link, useSearchParams } from "react-router";
 import { api } from "../api";
 import { updateVisitBilling, type Patient, type Visit } from "../host";
 import { useI18n } from "../i18n";
-import { Card, useBreadcrumb } from "../layout";
+import { Card } from "../layout";
 import { unitsFromInput } from "../lib/billingCodes";
 import { failureText } from "../lib/failureText";
 import { isObject } from "../lib/json";
-import { patientPath, visitPath } from "../lib/paths";
+import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { sectionLabel } from "./letters/labels";
@@ -18,6 +18,7 @@ import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterT
 import { loadedDraft, mergedDraft } from "./reportDraft";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
+import { foundVisit, useVisitBreadcrumb } from "./visitPage";
 
 const TOAST_MS = 4000;
 
@@ -30,19 +31,8 @@ export function LettersPage() {
   const type = letterType(params.get("type"));
   const title = type === "prior_auth" ? t("letter.priorAuthTitle") : t("letter.appealTitle");
   const load = useLoad(() => loadLetter(visitId, type), [visitId, type]);
-  const data = load.data;
-  const ready = data?.visit && data.patient ? { ...data, visit: data.visit, patient: data.patient } : null;
-
-  useBreadcrumb(
-    ready
-      ? [
-          { label: t("nav.patients"), to: "/patients" },
-          { label: ready.patient.name, to: patientPath(patientId) },
-          { label: `${t("visit.title")} ${ready.visit.date}`, to: visitPath(patientId, visitId) },
-          { label: title },
-        ]
-      : [{ label: t("nav.patients"), to: "/patients" }, { label: title }],
-  );
+  const ready = foundVisit(load.data);
+  useVisitBreadcrumb(ready, patientId, title);
 
   if (load.status === "loading") {
     return (
