@@ -1,8 +1,32 @@
 // What the reports and letters pages share about the visit they are opened for.
-import type { Patient, Visit } from "../host";
+import { getClinicProfile, getPatient, getVisit, type ClinicProfile, type Patient, type Visit } from "../host";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { patientPath, visitPath } from "../lib/paths";
+import type { CptCode, Icd10Code } from "./types";
+import { visitCpt, visitIcd10 } from "./visitData";
+
+export interface VisitRecords {
+  visit: Visit | null;
+  patient: Patient | null;
+  clinic: ClinicProfile | null;
+  icd10Codes: Icd10Code[];
+  cptCodes: CptCode[];
+}
+
+/**
+ * Fills in the visit and the clinic, then (when the visit is found) its patient and its stored codes. A
+ * failure is thrown with what was loaded before it kept in `data`.
+ */
+export async function loadVisitRecords(visitId: string, data: VisitRecords): Promise<void> {
+  const [visit, clinic] = await Promise.all([visitId ? getVisit(visitId) : Promise.resolve(null), getClinicProfile()]);
+  data.visit = visit;
+  data.clinic = clinic;
+  if (!visit) return;
+  data.patient = await getPatient(visit.patient_id);
+  data.icd10Codes = visitIcd10(visit);
+  data.cptCodes = visitCpt(visit);
+}
 
 type Found<T> = T & { visit: Visit; patient: Patient };
 
