@@ -37,6 +37,10 @@ std::string usage_text() {
          "executable)\n"
          "  --cert FILE --key FILE  serve HTTPS with this certificate and private key (PEM)\n"
          "  --allow-origin ORIGIN   also answer cross-origin requests from ORIGIN (repeatable)\n"
+         "  --head-timeout S     seconds a new connection has to send its first request head (default 10)\n"
+         "  --idle-timeout S     seconds a kept-alive connection may idle before the next request (default "
+         "5)\n"
+         "  --max-connections-per-client N  open connections one client address may hold (default 32)\n"
          "  --verify EMAIL       mark the account EMAIL as verified and exit\n"
          "  --quiet              do not print a line per request\n"
          "  --insecure-fast-hash cheapest password-hash cost (tests only)\n"
@@ -45,6 +49,17 @@ std::string usage_text() {
 }
 
 namespace {
+
+// A whole number from `low` to `high`, or the message for a command-line mistake.
+std::expected<long, std::string> whole_number(std::string_view option, const std::string& v, long low,
+                                              long high) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < low || n > high)
+    return std::unexpected(std::string(option) + " needs a number from " + std::to_string(low) + " to " +
+                           std::to_string(high) + ", not \"" + v + "\"");
+  return n;
+}
 
 // The options that switch something on.
 using Flag = std::pair<std::string_view, bool Config::*>;
@@ -55,11 +70,20 @@ constexpr Flag kFlags[] = {
 };
 
 // The options that take the next argument as their value: where each puts it, or why it refuses it.
-using Setter = std::string (*)(Config&, const std::string&);
+using Setter = std::string (*)(Config&, std::string_view option, const std::string& v);
 
 template <auto Member>
-std::string assign(Config& c, const std::string& v) {
+std::string assign(Config& c, std::string_view, const std::string& v) {
   c.*Member = v;
+  return {};
+}
+
+// A whole number from `Low` to `High`, handed to `put`.
+template <long Low, long High, class Put>
+std::string number(std::string_view option, const std::string& v, Put put) {
+  auto n = whole_number(option, v, Low, High);
+  if (!n) return n.error();
+  put(*n);
   return {};
 }
 
@@ -67,22 +91,29 @@ using ValueOption = std::pair<std::string_view, Setter>;
 constexpr ValueOption kValueOptions[] = {
     {"--host", assign<&Config::host>},
     {"--port",
-     [](Config& c, const std::string& v) {
-       char* end = nullptr;
-       long p = std::strtol(v.c_str(), &end, 10);
-       if (v.empty() || *end != '\0' || p < 0 || p > 65535)
-         return "--port needs a number from 0 to 65535, not \"" + v + "\"";
-       c.port = static_cast<int>(p);
-       return std::string();
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<0, 65535>(o, v, [&](long n) { c.port = static_cast<int>(n); });
      }},
     {"--data", assign<&Config::data_dir>},
     {"--reference", assign<&Config::reference_dir>},
     {"--cert", assign<&Config::cert_file>},
     {"--key", assign<&Config::key_file>},
     {"--allow-origin",
-     [](Config& c, const std::string& v) {
+     [](Config& c, std::string_view, const std::string& v) {
        c.allowed_origins.push_back(v);
        return std::string();
+     }},
+    {"--head-timeout",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<1, 3600>(o, v, [&](long n) { c.head_timeout = std::chrono::seconds(n); });
+     }},
+    {"--idle-timeout",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<1, 3600>(o, v, [&](long n) { c.idle_timeout = std::chrono::seconds(n); });
+     }},
+    {"--max-connections-per-client",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<1, 100000>(o, v, [&](long n) { c.max_connections_per_client = static_cast<int>(n); });
      }},
     {"--verify", assign<&Config::verify_email>},
 };
@@ -108,7 +139,8 @@ std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
     if (option == std::ranges::end(kValueOptions))
       return std::unexpected("unknown option " + arg + " (see --help)");
     if (i + 1 >= argc) return std::unexpected("missing value after " + arg);
-    if (std::string refused = option->second(c, argv[++i]); !refused.empty()) return std::unexpected(refused);
+    if (std::string refused = option->second(c, option->first, argv[++i]); !refused.empty())
+      return std::unexpected(refused);
   }
   if (c.cert_file.has_value() != c.key_file.has_value())
     return std::unexpected(std::string("--cert and --key must be given together"));
