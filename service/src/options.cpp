@@ -1,7 +1,11 @@
 #include "options.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace lgv::service {
 
@@ -47,7 +51,8 @@ std::string usage_text() {
 namespace {
 
 // A whole number from `low` to `high`, or the message for a command-line mistake.
-std::expected<long, std::string> whole_number(const char* option, const std::string& v, long low, long high) {
+std::expected<long, std::string> whole_number(std::string_view option, const std::string& v, long low,
+                                              long high) {
   char* end = nullptr;
   long n = std::strtol(v.c_str(), &end, 10);
   if (v.empty() || *end != '\0' || n < low || n > high)
@@ -55,6 +60,63 @@ std::expected<long, std::string> whole_number(const char* option, const std::str
                            std::to_string(high) + ", not \"" + v + "\"");
   return n;
 }
+
+// The options that switch something on.
+using Flag = std::pair<std::string_view, bool Config::*>;
+constexpr Flag kFlags[] = {
+    {"--quiet", &Config::quiet},
+    {"--insecure-fast-hash", &Config::fast_hash},
+    {"--test-controls", &Config::test_controls},
+};
+
+// The options that take the next argument as their value: where each puts it, or why it refuses it.
+using Setter = std::string (*)(Config&, std::string_view option, const std::string& v);
+
+template <auto Member>
+std::string assign(Config& c, std::string_view, const std::string& v) {
+  c.*Member = v;
+  return {};
+}
+
+// A whole number from `Low` to `High`, handed to `put`.
+template <long Low, long High, class Put>
+std::string number(std::string_view option, const std::string& v, Put put) {
+  auto n = whole_number(option, v, Low, High);
+  if (!n) return n.error();
+  put(*n);
+  return {};
+}
+
+using ValueOption = std::pair<std::string_view, Setter>;
+constexpr ValueOption kValueOptions[] = {
+    {"--host", assign<&Config::host>},
+    {"--port",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<0, 65535>(o, v, [&](long n) { c.port = static_cast<int>(n); });
+     }},
+    {"--data", assign<&Config::data_dir>},
+    {"--reference", assign<&Config::reference_dir>},
+    {"--cert", assign<&Config::cert_file>},
+    {"--key", assign<&Config::key_file>},
+    {"--allow-origin",
+     [](Config& c, std::string_view, const std::string& v) {
+       c.allowed_origins.push_back(v);
+       return std::string();
+     }},
+    {"--head-timeout",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<1, 3600>(o, v, [&](long n) { c.head_timeout = std::chrono::seconds(n); });
+     }},
+    {"--idle-timeout",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<1, 3600>(o, v, [&](long n) { c.idle_timeout = std::chrono::seconds(n); });
+     }},
+    {"--max-connections-per-client",
+     [](Config& c, std::string_view o, const std::string& v) {
+       return number<1, 100000>(o, v, [&](long n) { c.max_connections_per_client = static_cast<int>(n); });
+     }},
+    {"--verify", assign<&Config::verify_email>},
+};
 
 }  // namespace
 
@@ -65,67 +127,20 @@ std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
   c.reference_dir = default_reference_dir();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&](const char* name) -> std::expected<std::string, std::string> {
-      if (i + 1 >= argc) return std::unexpected(std::string("missing value after ") + name);
-      return std::string(argv[++i]);
-    };
     if (arg == "--help" || arg == "-h") {
       parsed.outcome = ParseOutcome::help;
       return parsed;
-    } else if (arg == "--host") {
-      auto v = value("--host");
-      if (!v) return std::unexpected(v.error());
-      c.host = *v;
-    } else if (arg == "--port") {
-      auto v = value("--port");
-      if (!v) return std::unexpected(v.error());
-      char* end = nullptr;
-      long p = std::strtol(v->c_str(), &end, 10);
-      if (v->empty() || *end != '\0' || p < 0 || p > 65535)
-        return std::unexpected("--port needs a number from 0 to 65535, not \"" + *v + "\"");
-      c.port = static_cast<int>(p);
-    } else if (arg == "--data") {
-      auto v = value("--data");
-      if (!v) return std::unexpected(v.error());
-      c.data_dir = *v;
-    } else if (arg == "--reference") {
-      auto v = value("--reference");
-      if (!v) return std::unexpected(v.error());
-      c.reference_dir = *v;
-    } else if (arg == "--cert") {
-      auto v = value("--cert");
-      if (!v) return std::unexpected(v.error());
-      c.cert_file = *v;
-    } else if (arg == "--key") {
-      auto v = value("--key");
-      if (!v) return std::unexpected(v.error());
-      c.key_file = *v;
-    } else if (arg == "--allow-origin") {
-      auto v = value("--allow-origin");
-      if (!v) return std::unexpected(v.error());
-      c.allowed_origins.push_back(*v);
-    } else if (arg == "--head-timeout" || arg == "--idle-timeout" || arg == "--max-connections-per-client") {
-      auto v = value(arg.c_str());
-      if (!v) return std::unexpected(v.error());
-      auto n = arg == "--max-connections-per-client" ? whole_number(arg.c_str(), *v, 1, 100000)
-                                                     : whole_number(arg.c_str(), *v, 1, 3600);
-      if (!n) return std::unexpected(n.error());
-      if (arg == "--head-timeout") c.head_timeout = std::chrono::seconds(*n);
-      if (arg == "--idle-timeout") c.idle_timeout = std::chrono::seconds(*n);
-      if (arg == "--max-connections-per-client") c.max_connections_per_client = static_cast<int>(*n);
-    } else if (arg == "--verify") {
-      auto v = value("--verify");
-      if (!v) return std::unexpected(v.error());
-      c.verify_email = *v;
-    } else if (arg == "--quiet") {
-      c.quiet = true;
-    } else if (arg == "--insecure-fast-hash") {
-      c.fast_hash = true;
-    } else if (arg == "--test-controls") {
-      c.test_controls = true;
-    } else {
-      return std::unexpected("unknown option " + arg + " (see --help)");
     }
+    if (const auto* flag = std::ranges::find(kFlags, arg, &Flag::first); flag != std::ranges::end(kFlags)) {
+      c.*(flag->second) = true;
+      continue;
+    }
+    const auto* option = std::ranges::find(kValueOptions, arg, &ValueOption::first);
+    if (option == std::ranges::end(kValueOptions))
+      return std::unexpected("unknown option " + arg + " (see --help)");
+    if (i + 1 >= argc) return std::unexpected("missing value after " + arg);
+    if (std::string refused = option->second(c, option->first, argv[++i]); !refused.empty())
+      return std::unexpected(refused);
   }
   if (c.cert_file.has_value() != c.key_file.has_value())
     return std::unexpected(std::string("--cert and --key must be given together"));

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/files.hpp"
 #include "db/dates.hpp"
-#include "db/private_fs.hpp"
 
 namespace lgv::db {
 namespace {
@@ -22,28 +22,20 @@ namespace {
 // never stands under the final name. Returns 0 or errno.
 int copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to) {
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return errno;
+  if (!in.valid()) return errno;
+  auto bytes = read_all(in.get());
+  if (!bytes) return bytes.error();
   std::filesystem::path tmp = to;
   tmp += ".partial";
   UniqueFd out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (out.get() < 0) return errno;
+  if (!out.valid()) return errno;
   auto fail = [&](int err) {
     ::unlink(tmp.c_str());
     return err;
   };
+  // A stale unfinished copy keeps its old mode through O_TRUNC.
   if (::fchmod(out.get(), 0600) != 0) return fail(errno);
-  std::vector<char> buf(1 << 20);
-  while (true) {
-    ssize_t n = ::read(in.get(), buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    if (n == 0) break;
-    if (int err = write_all(out.get(), {buf.data(), static_cast<std::size_t>(n)}); err != 0) {
-      return fail(err);
-    }
-  }
+  if (int err = write_all(out.get(), *bytes); err != 0) return fail(err);
   if (::fsync(out.get()) != 0) return fail(errno);
   if (int err = out.close_checked(); err != 0) return fail(err);
   if (::rename(tmp.c_str(), to.c_str()) != 0) return fail(errno);

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/utf8.hpp"
 #include "db/error.hpp"
 
 namespace lgv::db::detail {
@@ -72,10 +71,5 @@ class Statement {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
 };
-
-// The record store's name for the shared rule (its tests call it by this name).
-inline std::optional<std::string> utf8_error(std::string_view bytes) {
-  return first_utf8_fault(bytes);
-}
 
 }  // namespace lgv::db::detail

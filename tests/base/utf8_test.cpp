@@ -39,5 +39,36 @@ TEST(Utf8, FaultAndRepairAgree) {
   }
 }
 
+struct Utf8Case {
+  std::string bytes;
+  const char* error;  // nullptr when valid
+};
+
+TEST(Utf8, ErrorsDescribeTheBadSequence) {
+  const Utf8Case cases[] = {
+      {"plain", nullptr},
+      {"\xe9\x9d\x92\xe5\xb2\x9a", nullptr},
+      {"ab\xff", "invalid utf-8 sequence of 1 bytes from index 2"},
+      {"a\xc3", "incomplete utf-8 byte sequence from index 1"},
+      {"\xe9\x9d", "incomplete utf-8 byte sequence from index 0"},
+      {"\xe9\x9d"
+       "x",
+       "invalid utf-8 sequence of 2 bytes from index 0"},
+      {"\xed\xa0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
+      {"\xf0\x9f\x98"
+       "x",
+       "invalid utf-8 sequence of 3 bytes from index 0"},
+      {"\xc0\xaf", "invalid utf-8 sequence of 1 bytes from index 0"},
+  };
+  for (const auto& c : cases) {
+    auto error = first_utf8_fault(c.bytes);
+    if (c.error == nullptr) {
+      EXPECT_FALSE(error.has_value()) << *error;
+    } else {
+      EXPECT_EQ(error.value_or("valid"), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lgv

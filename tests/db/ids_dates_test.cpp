@@ -1,4 +1,4 @@
-// Identifiers, time stamps, the date parser and UTF-8 checks.
+// Identifiers, time stamps and the date parser.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -6,7 +6,6 @@
 
 #include "db/dates.hpp"
 #include "db/ids.hpp"
-#include "db/statement.hpp"
 
 namespace lgv::db {
 namespace {
@@ -104,37 +103,6 @@ TEST(FormatDate, DayArithmeticAcrossLeapDaysAndCenturies) {
   EXPECT_EQ(format_date(days_from_civil(1, 1, 1) - 1), "0000-12-31");
   EXPECT_EQ(format_date(days_from_civil(-1, 3, 1)), "-0001-03-01");
   EXPECT_EQ(days_from_civil(1970, 1, 1), 0);
-}
-
-struct Utf8Case {
-  std::string bytes;
-  const char* error;  // nullptr when valid
-};
-
-TEST(Utf8, ErrorsDescribeTheBadSequence) {
-  const Utf8Case cases[] = {
-      {"plain", nullptr},
-      {"\xe9\x9d\x92\xe5\xb2\x9a", nullptr},
-      {"ab\xff", "invalid utf-8 sequence of 1 bytes from index 2"},
-      {"a\xc3", "incomplete utf-8 byte sequence from index 1"},
-      {"\xe9\x9d", "incomplete utf-8 byte sequence from index 0"},
-      {"\xe9\x9d"
-       "x",
-       "invalid utf-8 sequence of 2 bytes from index 0"},
-      {"\xed\xa0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
-      {"\xf0\x9f\x98"
-       "x",
-       "invalid utf-8 sequence of 3 bytes from index 0"},
-      {"\xc0\xaf", "invalid utf-8 sequence of 1 bytes from index 0"},
-  };
-  for (const auto& c : cases) {
-    auto error = detail::utf8_error(c.bytes);
-    if (c.error == nullptr) {
-      EXPECT_FALSE(error.has_value()) << *error;
-    } else {
-      EXPECT_EQ(error.value_or("valid"), c.error);
-    }
-  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The analytics reply read loosely: a list that is missing counts as empty, a count that is no number as 0.
+import { objectEntries } from "../lib/json";
 import type { TrendEntry } from "./chart";
 
 export interface AnalyticsSummary {
@@ -8,10 +9,6 @@ export interface AnalyticsSummary {
   top_formulas: { name: string; count: number; percentage: unknown }[];
   top_syndromes: { name: string; count: number }[];
   monthly_trend: TrendEntry[];
-}
-
-function rows(value: unknown): Record<string, unknown>[] {
-  return Array.isArray(value) ? value.filter((r): r is Record<string, unknown> => r !== null && typeof r === "object") : [];
 }
 
 function num(value: unknown): number {
@@ -28,9 +25,9 @@ export function readSummary(reply: unknown): AnalyticsSummary {
     total_visits: r.total_visits,
     this_month_visits: r.this_month_visits,
     total_patients: r.total_patients,
-    top_formulas: rows(r.top_formulas).map((f) => ({ name: text(f.name), count: num(f.count), percentage: f.percentage })),
-    top_syndromes: rows(r.top_syndromes).map((s) => ({ name: text(s.name), count: num(s.count) })),
-    monthly_trend: rows(r.monthly_trend).map((m) => ({ month: text(m.month), visits: num(m.visits) })),
+    top_formulas: objectEntries(r.top_formulas).map((f) => ({ name: text(f.name), count: num(f.count), percentage: f.percentage })),
+    top_syndromes: objectEntries(r.top_syndromes).map((s) => ({ name: text(s.name), count: num(s.count) })),
+    monthly_trend: objectEntries(r.monthly_trend).map((m) => ({ month: text(m.month), visits: num(m.visits) })),
   };
 }
 

@@ -1,3 +1,5 @@
+import { isObject } from "../lib/json";
+
 /** A reply from the remote service whose status is outside 2xx. */
 export class ApiError extends Error {
   readonly status: number;
@@ -16,9 +18,6 @@ export function refusalMessage(body: unknown, status: number): string {
   return text !== "" ? text : `API error: ${status}`;
 }
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 // Validation failures come as a list of field errors; show their messages one after another.
 function detailText(detail: unknown): string {

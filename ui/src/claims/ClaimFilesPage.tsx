@@ -3,9 +3,21 @@ import { Link, useSearchParams } from "react-router";
 import { deleteClaimFile, getPatient, listClaimFiles, openClaimFolder, type ClaimFile } from "../host";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
+import { patientPath } from "../lib/paths";
+import { useLoad } from "../lib/useLoad";
 import { fileCount, folderOfPath, formatFileSize, formatFileTime } from "./files";
 
 export const NOTICE_MS = 4000;
+
+// A folder that cannot be read shows as empty, without a message.
+async function loadFiles(patientId: string): Promise<{ files: ClaimFile[]; name: string }> {
+  try {
+    const [files, patient] = await Promise.all([listClaimFiles(patientId), getPatient(patientId)]);
+    return { files, name: patient?.name ?? "" };
+  } catch {
+    return { files: [], name: "" };
+  }
+}
 
 /** The files in one patient's folder: claim files and saved documents, newest first. */
 export function ClaimFilesPage() {
@@ -13,42 +25,16 @@ export function ClaimFilesPage() {
   const [params] = useSearchParams();
   const patientId = params.get("patientId") ?? "";
   const created = params.get("created") ?? "";
-
-  const [files, setFiles] = useState<ClaimFile[]>([]);
-  const [name, setName] = useState("");
-  const [loading, setLoading] = useState(true);
+  const load = useLoad(async () => (patientId ? loadFiles(patientId) : null), [patientId]);
   const [notice, setNotice] = useState(() => (created ? t("claim.fileCreated") : ""));
 
-  const detailPath = `/patients/detail?id=${encodeURIComponent(patientId)}`;
+  const name = load.data?.name ?? "";
+  const detailPath = patientPath(patientId);
   useBreadcrumb(
     name
       ? [{ label: t("nav.patients"), to: "/patients" }, { label: name, to: detailPath }, { label: t("claim.filesTitle") }]
       : [{ label: t("claim.filesTitle") }],
   );
-
-  useEffect(() => {
-    let live = true;
-    if (!patientId) {
-      setLoading(false);
-      return;
-    }
-    setLoading(true);
-    Promise.all([listClaimFiles(patientId), getPatient(patientId)])
-      .then(([list, patient]) => {
-        if (!live) return;
-        setFiles(list);
-        setName(patient?.name ?? "");
-      })
-      .catch(() => {
-        if (!live) return;
-        setFiles([]);
-        setName("");
-      })
-      .finally(() => live && setLoading(false));
-    return () => {
-      live = false;
-    };
-  }, [patientId]);
 
   useEffect(() => {
     if (!notice) return;
@@ -57,7 +43,21 @@ export function ClaimFilesPage() {
   }, [notice]);
 
   if (!patientId) return <p className="p-6">Missing patient ID</p>;
-  if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (!load.data) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  return <FileList patientId={patientId} name={name} detailPath={detailPath} notice={notice} first={load.data.files} />;
+}
+
+interface FileListProps {
+  patientId: string;
+  name: string;
+  detailPath: string;
+  notice: string;
+  first: ClaimFile[];
+}
+
+function FileList({ patientId, name, detailPath, notice, first }: FileListProps) {
+  const { t } = useI18n();
+  const [files, setFiles] = useState(first);
 
   const remove = async (filename: string) => {
     if (!window.confirm(t("claim.deleteConfirm"))) return;

@@ -5,11 +5,12 @@ import { getClinicProfile, getPatient, getVisit, listClaimFiles, saveClaimFile, 
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
+import { visitPath } from "../lib/paths";
+import { useLoad } from "../lib/useLoad";
 import { build837P, claimFileName, cleanElement, formatCents, lineCents, ruleLabels, totalCents, validateClaim, type ClaimIssue } from "../x12";
 import { ClaimField } from "./ClaimField";
 import {
   claimInput,
-  emptyForm,
   initialForm,
   inputPath,
   lookUpPayer,
@@ -23,7 +24,26 @@ import {
 
 export const WRONG_PATIENT = "This visit belongs to another patient; open the claim from that patient's visit.";
 
-type LoadState = { kind: "loading" } | { kind: "missing" } | { kind: "wrongPatient" } | { kind: "ready"; visit: Visit; patientId: string };
+type Loaded =
+  | { kind: "missing" }
+  | { kind: "wrongPatient" }
+  | { kind: "ready"; visit: Visit; form: ClaimForm; diagnoses: ShownDiagnosis[]; procedures: ShownProcedure[] };
+
+/** The visit, its patient and the clinic, turned into the claim's first values. */
+async function loadClaim(visitId: string, addressPatientId: string): Promise<Loaded> {
+  const [visit, profile, addressed] = await Promise.all([
+    visitId ? getVisit(visitId) : Promise.resolve(null),
+    getClinicProfile(),
+    addressPatientId ? getPatient(addressPatientId) : Promise.resolve(null),
+  ]);
+  if (!visit) return { kind: "missing" };
+  // The claim is always for the visit's own patient.
+  if (addressPatientId && visit.patient_id !== addressPatientId) return { kind: "wrongPatient" };
+  const patient = addressPatientId ? addressed : await getPatient(visit.patient_id);
+  const first = initialForm(profile, patient, visit);
+  const payer = await lookUpPayer(payerSource(visit, patient), api);
+  return { kind: "ready", visit, form: { ...first, ...payer }, diagnoses: visitDiagnoses(visit), procedures: visitProcedures(visit) };
+}
 
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
@@ -41,69 +61,40 @@ const Row = ({ children }: { children: ReactNode }) => <div className="flex flex
 /** Prepares the 837P claim file of one visit and stores it in the patient's folder. */
 export function ClaimPage() {
   const { t } = useI18n();
-  const navigate = useNavigate();
   const [params] = useSearchParams();
   const visitId = params.get("visitId") ?? "";
   const addressPatientId = params.get("patientId") ?? "";
-
-  const [state, setState] = useState<LoadState>({ kind: "loading" });
-  const [form, setForm] = useState<ClaimForm>(emptyForm);
-  const [diagnoses, setDiagnoses] = useState<ShownDiagnosis[]>([]);
-  const [procedures, setProcedures] = useState<ShownProcedure[]>([]);
-  const [issues, setIssues] = useState<ClaimIssue[]>([]);
-  const [generating, setGenerating] = useState(false);
-  const issuesBox = useRef<HTMLDivElement>(null);
+  const load = useLoad(() => loadClaim(visitId, addressPatientId), [visitId, addressPatientId]);
 
   useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
 
-  useEffect(() => {
-    let live = true;
-    setState({ kind: "loading" });
-    (async () => {
-      try {
-        const [visit, profile, addressed] = await Promise.all([
-          visitId ? getVisit(visitId) : Promise.resolve(null),
-          getClinicProfile(),
-          addressPatientId ? getPatient(addressPatientId) : Promise.resolve(null),
-        ]);
-        if (!visit) return live && setState({ kind: "missing" });
-        // The claim is always for the visit's own patient.
-        if (addressPatientId && visit.patient_id !== addressPatientId) return live && setState({ kind: "wrongPatient" });
-        const patient = addressPatientId ? addressed : await getPatient(visit.patient_id);
-        const first = initialForm(profile, patient, visit);
-        const payer = await lookUpPayer(payerSource(visit, patient), api);
-        if (!live) return;
-        setForm({ ...first, ...payer });
-        setDiagnoses(visitDiagnoses(visit));
-        setProcedures(visitProcedures(visit));
-        setIssues([]);
-        setState({ kind: "ready", visit, patientId: visit.patient_id });
-      } catch {
-        if (live) setState({ kind: "missing" });
-      }
-    })();
-    return () => {
-      live = false;
-    };
-  }, [visitId, addressPatientId]);
-
-  // The page scrolls inside the layout's own area, not the window: bring the list into view there.
-  useEffect(() => {
-    if (issues.length > 0) issuesBox.current?.scrollIntoView({ behavior: "smooth", block: "start" });
-  }, [issues]);
-
-  if (state.kind === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
-  if (state.kind === "missing") return <p className="p-6">Visit not found</p>;
-  if (state.kind === "wrongPatient") {
+  if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">Visit not found</p>;
+  if (load.data.kind === "wrongPatient") {
     return (
       <p className="m-6 rounded p-3" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
         {WRONG_PATIENT}
       </p>
     );
   }
+  return <ClaimEditor {...load.data} />;
+}
 
-  const { patientId } = state;
-  const visitPath = `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(state.visit.id)}`;
+function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<Loaded, { kind: "ready" }>) {
+  const { t } = useI18n();
+  const navigate = useNavigate();
+  const [form, setForm] = useState<ClaimForm>(firstForm);
+  const [issues, setIssues] = useState<ClaimIssue[]>([]);
+  const [generating, setGenerating] = useState(false);
+  const issuesBox = useRef<HTMLDivElement>(null);
+
+  // The page scrolls inside the layout's own area, not the window: bring the list into view there.
+  useEffect(() => {
+    if (issues.length > 0) issuesBox.current?.scrollIntoView({ behavior: "smooth", block: "start" });
+  }, [issues]);
+
+  const patientId = visit.patient_id;
+  const visitLink = visitPath(patientId, visit.id);
   const total = totalCents(procedures);
 
   const set = (key: keyof ClaimForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
@@ -147,7 +138,7 @@ export function ClaimPage() {
     <div className="mx-auto flex max-w-3xl flex-col gap-4 p-6">
       <div className="flex items-baseline justify-between">
         <h1 className="text-xl font-semibold">{t("claim.title")}</h1>
-        <Link to={visitPath} className="text-sm" style={{ color: "var(--text-secondary)" }}>
+        <Link to={visitLink} className="text-sm" style={{ color: "var(--text-secondary)" }}>
           {t("claim.backToVisit")}
         </Link>
       </div>
@@ -265,7 +256,7 @@ export function ClaimPage() {
       </Section>
 
       <div className="flex justify-end gap-3">
-        <Link to={visitPath} className="lgv-btn lgv-btn-ghost">
+        <Link to={visitLink} className="lgv-btn lgv-btn-ghost">
           {t("common.cancel")}
         </Link>
         <button type="button" className="lgv-btn lgv-btn-primary" disabled={generating} onClick={() => void generate()}>

@@ -2,6 +2,7 @@
 // the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
 // ClaimInput built from the form as the user corrected it.
 import type { ClinicProfile, Patient, Visit } from "../host";
+import { objectEntries, readJson, textOf } from "../lib/json";
 import { readDocument, ADDRESS_KEYS } from "../patients";
 import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
 
@@ -45,29 +46,20 @@ export function emptyForm(): ClaimForm {
   return form;
 }
 
-const text = (value: unknown): string => (typeof value === "string" ? value : value == null ? "" : String(value));
 
 /** The form's first values; a missing record or value leaves its fields empty. */
 export function initialForm(profile: ClinicProfile | null, patient: Patient | null, visit: Visit | null): ClaimForm {
   const form = emptyForm();
-  if (profile) for (const key of CLINIC_KEYS) form[key] = text(profile[key]);
+  if (profile) for (const key of CLINIC_KEYS) form[key] = textOf(profile[key]);
   if (patient) {
-    for (const key of PATIENT_KEYS) form[key] = text(patient[key]);
+    for (const key of PATIENT_KEYS) form[key] = textOf(patient[key]);
     Object.assign(form, readDocument(ADDRESS_KEYS, patient.address));
   }
-  if (visit) form.serviceDate = text(visit.date);
+  if (visit) form.serviceDate = textOf(visit.date);
   return form;
 }
 
-function readList(json: string | null | undefined): Record<string, unknown>[] {
-  if (!json) return [];
-  try {
-    const parsed: unknown = JSON.parse(json);
-    return Array.isArray(parsed) ? parsed.filter((e): e is Record<string, unknown> => e !== null && typeof e === "object") : [];
-  } catch {
-    return [];
-  }
-}
+const readList = (json: string | null | undefined) => objectEntries(readJson(json));
 
 export interface ShownDiagnosis extends ClaimDiagnosis {
   code: string;
@@ -80,15 +72,15 @@ export interface ShownProcedure extends ClaimProcedure {
 
 /** The visit's diagnosis list; unreadable or missing text gives none. */
 export function visitDiagnoses(visit: Visit | null): ShownDiagnosis[] {
-  return readList(visit?.icd10_codes).map((e) => ({ ...e, code: text(e.code), description: text(e.description) }));
+  return readList(visit?.icd10_codes).map((e) => ({ ...e, code: textOf(e.code), description: textOf(e.description) }));
 }
 
 /** The visit's procedure list, units and fee read as numbers; unreadable or missing text gives none. */
 export function visitProcedures(visit: Visit | null): ShownProcedure[] {
   return readList(visit?.cpt_codes).map((e) => ({
     ...e,
-    code: text(e.code),
-    description: text(e.description),
+    code: textOf(e.code),
+    description: textOf(e.description),
     units: Number(e.units),
     fee: Number(e.fee),
   }));
@@ -114,9 +106,9 @@ export function claimInput(form: ClaimForm, diagnoses: ClaimDiagnosis[], procedu
 /** Where the payer comes from: the visit's own insurer and plan when it names them, else the patient's. */
 export function payerSource(visit: Visit | null, patient: Patient | null): { planId: string; insurerId: string } {
   if (visit && (visit.insurance_plan_id || visit.insurer_id)) {
-    return { planId: text(visit.insurance_plan_id), insurerId: text(visit.insurer_id) };
+    return { planId: textOf(visit.insurance_plan_id), insurerId: textOf(visit.insurer_id) };
   }
-  return { planId: text(patient?.insurance_plan_id), insurerId: text(patient?.insurance_id) };
+  return { planId: textOf(patient?.insurance_plan_id), insurerId: textOf(patient?.insurance_id) };
 }
 
 export interface InsurerLookup {
@@ -125,7 +117,7 @@ export interface InsurerLookup {
 }
 
 const field = (record: unknown, key: string): string =>
-  record !== null && typeof record === "object" ? text((record as Record<string, unknown>)[key]) : "";
+  record !== null && typeof record === "object" ? textOf((record as Record<string, unknown>)[key]) : "";
 
 /**
  * The payer's name and clearinghouse id as far as the lookup gets: a plan gives the name and its

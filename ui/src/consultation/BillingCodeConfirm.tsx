@@ -1,10 +1,10 @@
 import { useState } from "react";
 import { useI18n } from "../i18n";
+import { feeFromInput } from "../lib/billingCodes";
 import {
   confirmedEntries,
   diagnosisRows,
   formatMoney,
-  parseFee,
   parseUnits,
   procedureRows,
   total,
@@ -103,7 +103,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
                   style={{ width: 70, padding: "0.25rem" }}
                   aria-label={`${r.entry.code} fee`}
                   value={r.entry.fee}
-                  onChange={(e) => editCpt(i, { fee: parseFee(e.target.value) })}
+                  onChange={(e) => editCpt(i, { fee: feeFromInput(e.target.value) })}
                 />
               </div>
             ))}

@@ -6,6 +6,7 @@ import { useI18n } from "../i18n";
 import { Avatar, useBreadcrumb } from "../layout";
 import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
+import { patientPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";
@@ -78,7 +79,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
     patient
       ? [
           { label: t("nav.patients"), to: "/patients" },
-          { label: patient.name, to: `/patients/detail?id=${encodeURIComponent(patient.id)}` },
+          { label: patient.name, to: patientPath(patient.id) },
           { label: t("detail.newVisit").replace(/^\+ /, "") },
         ]
       : [{ label: t("nav.patients") }],

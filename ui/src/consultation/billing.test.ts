@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { confirmedEntries, diagnosisRows, formatMoney, parseDefaultCpt, parseFee, parseUnits, procedureRows, total } from "./billing";
+import { confirmedEntries, diagnosisRows, formatMoney, parseDefaultCpt, parseUnits, procedureRows, total } from "./billing";
+import { feeFromInput } from "../lib/billingCodes";
 import { acupointProposal, formulaProposal } from "./proposal";
 import type { DiagnosisResult } from "./types";
 
@@ -56,7 +57,7 @@ describe("row editing", () => {
     ["12.5", 12.5],
     ["", 0],
     ["x", 0],
-  ])("fee %j -> %d", (text, n) => expect(parseFee(text)).toBe(n));
+  ])("fee %j -> %d", (text, n) => expect(feeFromInput(text)).toBe(n));
   it("keeps the rationale of confirmed diagnosis rows and stores [] when none is checked", () => {
     const rows = diagnosisRows([{ code: "M54.5", description: "Low back pain", rationale: "lumbar" }]);
     expect(confirmedEntries(rows)).toEqual([{ code: "M54.5", description: "Low back pain", rationale: "lumbar" }]);

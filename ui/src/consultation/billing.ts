@@ -1,20 +1,10 @@
 // Billing-code checklist of a diagnosis: ICD-10 and CPT rows, their editing rules and the stored lists.
 import type { CptSuggestion, Icd10Suggestion } from "./types";
 
-export interface Icd10Code {
-  code: string;
-  description: string;
-  rationale?: string;
-  [key: string]: unknown;
-}
+import type { CptCode, Icd10Code } from "../lib/billingCodes";
+import { objectEntries, readJson } from "../lib/json";
 
-export interface CptCode {
-  code: string;
-  description: string;
-  units: number;
-  fee: number;
-  [key: string]: unknown;
-}
+export type { CptCode, Icd10Code };
 
 export interface Row<T> {
   entry: T;
@@ -23,13 +13,7 @@ export interface Row<T> {
 
 /** The clinic's default procedure codes from the profile text; empty when missing or unreadable. */
 export function parseDefaultCpt(text: string | null | undefined): CptCode[] {
-  if (!text) return [];
-  try {
-    const parsed: unknown = JSON.parse(text);
-    return Array.isArray(parsed) ? (parsed.filter((e) => e !== null && typeof e === "object") as CptCode[]) : [];
-  } catch {
-    return [];
-  }
+  return objectEntries(readJson(text)) as CptCode[];
 }
 
 export function diagnosisRows(suggestions: readonly Icd10Suggestion[] | null | undefined): Row<Icd10Code>[] {
@@ -57,12 +41,6 @@ export function procedureRows(
 export function parseUnits(text: string): number {
   const n = Math.trunc(Number(text));
   return text.trim() !== "" && Number.isFinite(n) && n >= 1 ? n : 1;
-}
-
-/** Fee of one unit typed into a row: a decimal number, else 0. */
-export function parseFee(text: string): number {
-  const n = Number(text);
-  return text.trim() !== "" && Number.isFinite(n) ? n : 0;
 }
 
 export function total(rows: readonly Row<CptCode>[]): number {

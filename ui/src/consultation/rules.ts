@@ -1,6 +1,7 @@
 // Pure rules of the consultation intake: findings documents, the diagnosis request, the new visit and the
 // prefill from the newest prior visit.
 import { parseDateKey } from "../lib/dates";
+import { isObject, readJson } from "../lib/json";
 import { parseDob } from "../patients";
 import { byLocale } from "./language";
 import {
@@ -208,22 +209,13 @@ export interface PriorVisit {
   diagnosis?: string | null;
 }
 
-function parseJson(text: string | null | undefined): unknown {
-  if (!text) return undefined;
-  try {
-    return JSON.parse(text);
-  } catch {
-    return undefined;
-  }
-}
-
 function textOf(record: Record<string, unknown>, key: string): string {
   const value = record[key];
   return typeof value === "string" ? value : "";
 }
 
 function asRecord(value: unknown): Record<string, unknown> | null {
-  return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : null;
+  return isObject(value) ? value : null;
 }
 
 /** Reads the prefill from a prior visit; an unparseable document is skipped on its own. */
@@ -232,9 +224,9 @@ export function prefillFromVisit(visit: PriorVisit): Prefill {
   if (visit.time) prefill.time = visit.time;
   if (visit.duration_min) prefill.durationMin = visit.duration_min;
   if (visit.chief_complaint) prefill.chiefComplaint = visit.chief_complaint;
-  const symptoms = parseJson(visit.symptoms);
+  const symptoms = readJson(visit.symptoms);
   if (Array.isArray(symptoms)) prefill.symptoms = symptoms.filter((s): s is string => typeof s === "string");
-  const tongue = asRecord(parseJson(visit.tongue));
+  const tongue = asRecord(readJson(visit.tongue));
   if (tongue) {
     prefill.tongue = {
       color: textOf(tongue, "color"),
@@ -245,14 +237,14 @@ export function prefillFromVisit(visit: PriorVisit): Prefill {
     const slider = sliderForMoisture(prefill.tongue.moisture);
     if (slider !== null) prefill.slider = slider;
   }
-  const pulse = asRecord(parseJson(visit.pulse));
+  const pulse = asRecord(readJson(visit.pulse));
   if (pulse) prefill.pulse = { rate: textOf(pulse, "rate"), quality: textOf(pulse, "quality") };
   return prefill;
 }
 
 /** The prior diagnosis as lines "pattern: explanation", or the stored text when it yields none. */
 export function priorDiagnosisText(stored: string, locale: string): string {
-  const parsed = asRecord(parseJson(stored));
+  const parsed = asRecord(readJson(stored));
   const patterns = parsed && Array.isArray(parsed.patterns) ? parsed.patterns : [];
   const lines = patterns
     .map(asRecord)

@@ -3,8 +3,11 @@ import { Link, useSearchParams } from "react-router";
 import { api } from "../api";
 import { updateVisitBilling, type Patient, type Visit } from "../host";
 import { useI18n } from "../i18n";
-import { Card, useBreadcrumb } from "../layout";
+import { Card } from "../layout";
+import { unitsFromInput } from "../lib/billingCodes";
 import { failureText } from "../lib/failureText";
+import { isObject } from "../lib/json";
+import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { sectionLabel } from "./letters/labels";
@@ -13,11 +16,9 @@ import { loadLetter, type LetterData } from "./letters/loadLetter";
 import { DRAFT_KEY, letterRequest, letterType, type LetterFacts, type LetterType } from "./letters/request";
 import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterText";
 import { loadedDraft, mergedDraft } from "./reportDraft";
-import { unitsValue } from "./reports/SuperbillEditors";
-import { visitPath } from "./ReportsPage";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
-import { isObject } from "./visitData";
+import { foundVisit, useVisitBreadcrumb } from "./visitPage";
 
 const TOAST_MS = 4000;
 
@@ -30,19 +31,8 @@ export function LettersPage() {
   const type = letterType(params.get("type"));
   const title = type === "prior_auth" ? t("letter.priorAuthTitle") : t("letter.appealTitle");
   const load = useLoad(() => loadLetter(visitId, type), [visitId, type]);
-  const data = load.data;
-  const ready = data?.visit && data.patient ? { ...data, visit: data.visit, patient: data.patient } : null;
-
-  useBreadcrumb(
-    ready
-      ? [
-          { label: t("nav.patients"), to: "/patients" },
-          { label: ready.patient.name, to: `/patients/detail?id=${encodeURIComponent(patientId)}` },
-          { label: `${t("visit.title")} ${ready.visit.date}`, to: visitPath(patientId, visitId) },
-          { label: title },
-        ]
-      : [{ label: t("nav.patients"), to: "/patients" }, { label: title }],
-  );
+  const ready = foundVisit(load.data);
+  useVisitBreadcrumb(ready, patientId, title);
 
   if (load.status === "loading") {
     return (
@@ -168,7 +158,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-sessions`}>
                     {t("letter.sessionsRequested")}
                   </label>
-                  <input id={`${id}-sessions`} type="number" min={1} className="lgv-input" value={facts.sessionsRequested} onChange={(e) => setFact("sessionsRequested", unitsValue(e.target.value))} />
+                  <input id={`${id}-sessions`} type="number" min={1} className="lgv-input" value={facts.sessionsRequested} onChange={(e) => setFact("sessionsRequested", unitsFromInput(e.target.value))} />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-frequency`}>

@@ -3,8 +3,8 @@ import { Link, useSearchParams } from "react-router";
 import { api } from "../api";
 import { updateVisitBilling, type Patient, type Visit, type VisitBillingUpdate } from "../host";
 import { useI18n } from "../i18n";
-import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
+import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { complianceWarnings } from "./reports/compliance";
@@ -19,8 +19,8 @@ import { loadedDraft, mergedDraft } from "./reportDraft";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
 import { visitTag } from "./visitData";
+import { foundVisit, useVisitBreadcrumb } from "./visitPage";
 
-export const visitPath = (patientId: string, visitId: string) => `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(visitId)}`;
 
 /** Prepares the superbill, SOAP note or clinical report of one visit and stores its PDF. */
 export function ReportsPage() {
@@ -31,19 +31,8 @@ export function ReportsPage() {
   // The prefill takes the language of the moment the page loads; a later switch only changes which texts show.
   const [loadLocale] = useState(locale);
   const load = useLoad(() => loadReport(visitId, type, loadLocale), [visitId, type]);
-  const data = load.data;
-  const ready = data?.visit && data.patient ? { ...data, visit: data.visit, patient: data.patient } : null;
-
-  useBreadcrumb(
-    ready
-      ? [
-          { label: t("nav.patients"), to: "/patients" },
-          { label: ready.patient.name, to: `/patients/detail?id=${encodeURIComponent(ready.visit.patient_id)}` },
-          { label: `${t("visit.title")} ${ready.visit.date}`, to: visitPath(ready.visit.patient_id, ready.visit.id) },
-          { label: t("report.preview") },
-        ]
-      : [{ label: t("nav.patients"), to: "/patients" }, { label: t("report.preview") }],
-  );
+  const ready = foundVisit(load.data);
+  useVisitBreadcrumb(ready, ready?.visit.patient_id ?? "", t("report.preview"));
 
   if (load.status === "loading") {
     return (

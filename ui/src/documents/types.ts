@@ -1,20 +1,7 @@
 // The JSON documents that the reports and letters read from a visit. They are written by other screens
 // and stored as text, so every field is optional here and read defensively.
 
-export interface Icd10Code {
-  code: string;
-  description: string;
-  rationale?: string;
-  [key: string]: unknown;
-}
-
-export interface CptCode {
-  code: string;
-  description: string;
-  units: number;
-  fee: number;
-  [key: string]: unknown;
-}
+export type { CptCode, Icd10Code } from "../lib/billingCodes";
 
 export interface Pattern {
   pattern_name_cn?: string | null;

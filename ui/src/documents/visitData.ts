@@ -1,20 +1,8 @@
 // Reading the JSON documents a visit stores as text: a missing or unreadable text counts as absent, a
 // missing list as empty.
 import type { ClinicProfile, Visit } from "../host";
+import { isObject, readJson, textOf } from "../lib/json";
 import type { CptCode, DiagnosisResult, Icd10Code } from "./types";
-
-export function readJson(text: string | null | undefined): unknown {
-  if (typeof text !== "string" || text === "") return undefined;
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return undefined;
-  }
-}
-
-export function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 export function readObject(text: string | null | undefined): Record<string, unknown> | null {
   const value = readJson(text);
@@ -26,18 +14,17 @@ function readList(text: string | null | undefined): unknown[] {
   return Array.isArray(value) ? value : [];
 }
 
-const str = (v: unknown): string => (typeof v === "string" ? v : v === null || v === undefined ? "" : String(v));
 
 export function visitIcd10(visit: Visit): Icd10Code[] {
   return readList(visit.icd10_codes)
     .filter(isObject)
-    .map((c) => ({ ...c, code: str(c.code), description: str(c.description) }));
+    .map((c) => ({ ...c, code: textOf(c.code), description: textOf(c.description) }));
 }
 
 export function visitCpt(visit: Visit): CptCode[] {
   return readList(visit.cpt_codes)
     .filter(isObject)
-    .map((c) => ({ ...c, code: str(c.code), description: str(c.description), units: Number(c.units ?? 1) || 1, fee: Number(c.fee ?? 0) || 0 }));
+    .map((c) => ({ ...c, code: textOf(c.code), description: textOf(c.description), units: Number(c.units ?? 1) || 1, fee: Number(c.fee ?? 0) || 0 }));
 }
 
 export function visitDiagnosis(visit: Visit): DiagnosisResult | null {
@@ -45,7 +32,7 @@ export function visitDiagnosis(visit: Visit): DiagnosisResult | null {
 }
 
 export function visitSymptoms(visit: Visit): string[] {
-  return readList(visit.symptoms).map(str).filter((s) => s !== "");
+  return readList(visit.symptoms).map(textOf).filter((s) => s !== "");
 }
 
 /** The first text that is present. */

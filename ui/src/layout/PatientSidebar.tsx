@@ -4,6 +4,7 @@ import { useI18n } from "../i18n";
 import { Avatar } from "./Avatar";
 import { ChevronLeftIcon, ChevronRightIcon } from "./icons";
 import { addDays } from "../lib/dates";
+import { patientPath } from "../lib/paths";
 import { usePatientDirectory } from "./patientDirectory";
 import { SIDEBAR_KEY, filterPatients, highlightedPatient, nextSessionDates, storedCollapsed } from "./sidebarRules";
 import { useWindowedRows } from "./useWindowedRows";
@@ -12,7 +13,6 @@ const ROW_HEIGHT = 44;
 // A patient's next date is the earliest open session within this many days after today.
 const SESSION_DAYS = 30;
 
-const detailLink = (id: string) => `/patients/detail?id=${encodeURIComponent(id)}`;
 
 export function PatientSidebar() {
   const { t } = useI18n();
@@ -58,7 +58,7 @@ export function PatientSidebar() {
         </button>
         <div style={{ width: 28, borderTop: "1px solid var(--border-hairline)" }} />
         {shown.slice(0, 20).map((p) => (
-          <Link key={p.id} to={detailLink(p.id)} title={p.name}>
+          <Link key={p.id} to={patientPath(p.id)} title={p.name}>
             <Avatar gender={p.gender} name={p.name} size={36} />
           </Link>
         ))}
@@ -104,7 +104,7 @@ export function PatientSidebar() {
                 return (
                   <Link
                     key={p.id}
-                    to={detailLink(p.id)}
+                    to={patientPath(p.id)}
                     className="flex items-center gap-2 rounded-lg px-2 hover:bg-[var(--bg-sunk)]"
                     style={{ height: ROW_HEIGHT, background: active ? "var(--bg-sunk)" : undefined }}
                     aria-current={active ? "true" : undefined}

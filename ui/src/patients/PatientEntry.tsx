@@ -1,6 +1,7 @@
 import { Link } from "react-router";
 import type { Patient, ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
+import { patientPath } from "../lib/paths";
 import { Avatar } from "../layout";
 import { dayCount, dayLabel, listAge } from "./rules";
 
@@ -30,7 +31,7 @@ export function PatientEntry({ patient, next, today }: Props) {
 
   return (
     <Link
-      to={`/patients/detail?id=${encodeURIComponent(patient.id)}`}
+      to={patientPath(patient.id)}
       className="lgv-card flex items-center gap-3 p-3 hover:shadow-md transition-shadow"
       style={{ height: ENTRY_HEIGHT }}
       data-testid="patient-entry"

@@ -4,6 +4,7 @@ import type { Patient, ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb, usePatientDirectory, useWindowedRows } from "../layout";
 import { failureText } from "../lib/failureText";
+import { patientPath } from "../lib/paths";
 import type { CardPhotos } from "./cards";
 import { saveNewPatient, type CreateSession } from "./createPatient";
 import { ENTRY_HEIGHT, PatientEntry } from "./PatientEntry";
@@ -58,7 +59,7 @@ export function PatientsPage() {
       const id = await saveNewPatient(record, photos, session);
       setFormOpen(false);
       load();
-      navigate(`/patients/detail?id=${encodeURIComponent(id)}`);
+      navigate(patientPath(id));
     } catch (err) {
       // The patient may exist by now; show it in the list while the form stays open for another try.
       if (!hadPatient && session.patientId !== null) load();

@@ -1,5 +1,6 @@
 // The three JSON documents the patient form writes into a patient's text columns. Each is an object of
 // strings in a fixed key order; it is written only when one of its fields is filled.
+import { isObject, readJson, textOf } from "../lib/json";
 
 export const ADDRESS_KEYS = ["street", "city", "state", "zip"] as const;
 export const HISTORY_KEYS = ["chronic_conditions", "surgeries", "medications", "family_history"] as const;
@@ -11,19 +12,12 @@ export type EmergencyContact = Record<(typeof CONTACT_KEYS)[number], string>;
 
 /** Reads a stored document: every key as a string, empty when missing; all empty when absent or broken. */
 export function readDocument<K extends string>(keys: readonly K[], text: string | null | undefined): Record<K, string> {
-  let parsed: unknown = null;
-  if (text) {
-    try {
-      parsed = JSON.parse(text);
-    } catch {
-      parsed = null;
-    }
-  }
-  const source = parsed !== null && typeof parsed === "object" && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : {};
+  const parsed = readJson(text);
+  const source = isObject(parsed) ? parsed : {};
   const out = {} as Record<K, string>;
   for (const key of keys) {
     const value = source[key];
-    out[key] = typeof value === "string" ? value : value == null ? "" : String(value);
+    out[key] = textOf(value);
   }
   return out;
 }

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { getClinicProfile, upsertClinicProfile } from "../host";
+import { getClinicProfile, upsertClinicProfile, type ClinicProfile } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
 import { clinicFieldProblems } from "../x12";
@@ -7,16 +7,16 @@ import {
   cptRowsFromText,
   defaultCptRows,
   emptyFields,
-  feeFromInput,
   fieldsFromProfile,
   newCptRow,
   profileUpdate,
-  unitsFromInput,
   type CptRow,
   type FieldKey,
   type SettingsFields,
 } from "./profile";
 import { failureText } from "../lib/failureText";
+import { feeFromInput, unitsFromInput } from "../lib/billingCodes";
+import { useLoad } from "../lib/useLoad";
 
 export const SAVED_NOTICE_MS = 3000;
 
@@ -85,33 +85,23 @@ function FeeInput({ label, fee, onChange }: { label: string; fee: number; onChan
 export function SettingsPage() {
   const { t } = useI18n();
   useBreadcrumb([{ label: t("nav.settings") }]);
+  // A profile that cannot be read opens the form empty with the default rows.
+  const load = useLoad(() => getClinicProfile().catch(() => null), []);
 
-  const [loading, setLoading] = useState(true);
-  const [fields, setFields] = useState<SettingsFields>(emptyFields);
-  const [rows, setRows] = useState<CptRow[]>(defaultCptRows);
+  if (load.status !== "ready") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  return <SettingsForm profile={load.data} />;
+}
+
+function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
+  const { t } = useI18n();
+  const [fields, setFields] = useState<SettingsFields>(() => (profile ? fieldsFromProfile(profile) : emptyFields()));
+  const [rows, setRows] = useState<CptRow[]>(() => (profile ? cptRowsFromText(profile.default_cpt_codes) : defaultCptRows()));
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
   // What the claim page would refuse in the saved values; each goes once its field is edited.
   const [problems, setProblems] = useState<Record<string, string>>({});
   const [checks, setChecks] = useState(0);
   const form = useRef<HTMLDivElement>(null);
-
-  useEffect(() => {
-    let live = true;
-    getClinicProfile()
-      .then((profile) => {
-        if (!live || !profile) return;
-        setFields(fieldsFromProfile(profile));
-        setRows(cptRowsFromText(profile.default_cpt_codes));
-      })
-      .catch(() => {
-        // The form opens empty with the default rows.
-      })
-      .finally(() => live && setLoading(false));
-    return () => {
-      live = false;
-    };
-  }, []);
 
   useEffect(() => {
     if (!saved) return;
@@ -123,8 +113,6 @@ export function SettingsPage() {
   useEffect(() => {
     if (checks > 0) form.current?.querySelector('[aria-invalid="true"]')?.scrollIntoView({ behavior: "smooth", block: "center" });
   }, [checks]);
-
-  if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
 
   const field = (key: FieldKey, label: string, placeholder?: string) => (
     <SettingsField

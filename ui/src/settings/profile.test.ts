@@ -1,15 +1,14 @@
 import { describe, expect, it } from "vitest";
 import type { ClinicProfile } from "../host";
+import { feeFromInput, unitsFromInput } from "../lib/billingCodes";
 import {
   composeAddress,
   composeProviderName,
   cptRowsFromText,
   defaultCptRows,
   emptyFields,
-  feeFromInput,
   fieldsFromProfile,
   profileUpdate,
-  unitsFromInput,
   type SettingsFields,
 } from "./profile";
 

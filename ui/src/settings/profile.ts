@@ -1,5 +1,7 @@
 // The settings form and the clinic profile record it reads and writes.
 import type { ClinicProfile, ClinicProfileUpdate } from "../host";
+import type { CptCode } from "../lib/billingCodes";
+import { readJson } from "../lib/json";
 
 /** The form's text fields, each sent under its own profile key. */
 export const FIELD_KEYS = [
@@ -22,14 +24,8 @@ export const FIELD_KEYS = [
 export type FieldKey = (typeof FIELD_KEYS)[number];
 export type SettingsFields = Record<FieldKey, string>;
 
-/** One default procedure row; members read from the stored text beyond these four are kept. */
-export interface CptRow {
-  code: string;
-  description: string;
-  units: number;
-  fee: number;
-  [extra: string]: unknown;
-}
+/** One default procedure row. */
+export type CptRow = CptCode;
 
 export function defaultCptRows(): CptRow[] {
   return [
@@ -51,26 +47,9 @@ export function fieldsFromProfile(profile: ClinicProfile): SettingsFields {
 
 /** The stored rows, or the two default rows when the text is empty, unreadable, not an array or empty. */
 export function cptRowsFromText(text: string | null | undefined): CptRow[] {
-  if (!text) return defaultCptRows();
-  try {
-    const parsed: unknown = JSON.parse(text);
-    if (!Array.isArray(parsed) || parsed.length === 0) return defaultCptRows();
-    return parsed.map((entry) => (entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow)));
-  } catch {
-    return defaultCptRows();
-  }
-}
-
-/** Units as typed: the integer part, or 1 when the text is empty, not a number or zero. */
-export function unitsFromInput(text: string): number {
-  const n = Math.trunc(Number(text));
-  return text.trim() === "" || !Number.isFinite(n) || n === 0 ? 1 : n;
-}
-
-/** Fee as typed: the decimal number, or 0 when the text is empty or not a number. */
-export function feeFromInput(text: string): number {
-  const n = Number(text);
-  return text.trim() === "" || !Number.isFinite(n) ? 0 : n;
+  const parsed = readJson(text);
+  if (!Array.isArray(parsed) || parsed.length === 0) return defaultCptRows();
+  return parsed.map((entry) => (entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow)));
 }
 
 const joinFilled = (parts: string[], separator: string) => parts.filter((p) => p !== "").join(separator);

@@ -1,9 +1,10 @@
 import { api } from "../../api";
-import { getActivePlan, getClinicProfile, getPatient, getVisit, listPlanSessions, type ClinicProfile, type Patient, type Visit } from "../../host";
+import { getActivePlan, listPlanSessions, type ClinicProfile, type Patient, type Visit } from "../../host";
 import type { InsurancePlan } from "../reports/compliance";
 import { loadedDraft } from "../reportDraft";
 import type { CptCode, DiagnosisResult, Icd10Code } from "../types";
-import { visitCpt, visitDiagnosis, visitIcd10 } from "../visitData";
+import { visitDiagnosis } from "../visitData";
+import { loadVisitRecords } from "../visitPage";
 import { DEFAULT_FACTS, planDefaults, restoreDraft, type LetterFacts, type LetterType } from "./request";
 
 export interface LetterData {
@@ -51,14 +52,9 @@ export async function loadLetter(visitId: string, type: LetterType): Promise<Let
     facts: { ...DEFAULT_FACTS },
   };
   try {
-    const [visit, clinic] = await Promise.all([visitId ? getVisit(visitId) : Promise.resolve(null), getClinicProfile()]);
-    data.visit = visit;
-    data.clinic = clinic;
-    if (!visit) return data;
-    data.patient = await getPatient(visit.patient_id);
-    data.icd10Codes = visitIcd10(visit);
-    data.cptCodes = visitCpt(visit);
-    data.diag = visitDiagnosis(visit);
+    await loadVisitRecords(visitId, data);
+    if (!data.visit) return data;
+    data.diag = visitDiagnosis(data.visit);
     if (!data.patient) return data;
   } catch {
     return data;

@@ -1,7 +1,8 @@
 import type { ClinicProfile, Patient, PlanSession, TreatmentPlan, Visit } from "../../host";
 import type { InsurancePlan } from "../reports/compliance";
 import type { CptCode, DiagnosisResult, Icd10Code } from "../types";
-import { clinicAddress, firstText, isObject, pulseLine, tongueLine } from "../visitData";
+import { isObject } from "../../lib/json";
+import { clinicAddress, firstText, pulseLine, tongueLine } from "../visitData";
 
 export type LetterType = "prior_auth" | "appeal";
 

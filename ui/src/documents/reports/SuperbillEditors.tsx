@@ -1,6 +1,7 @@
 import { useId } from "react";
 import { useI18n } from "../../i18n";
 import { Card } from "../../layout";
+import { feeFromInput, unitsFromInput } from "../../lib/billingCodes";
 import type { CptCode, Icd10Code } from "../types";
 
 export interface SuperbillEditorsProps {
@@ -12,18 +13,6 @@ export interface SuperbillEditorsProps {
   onIcd10: (codes: Icd10Code[]) => void;
   cptCodes: CptCode[];
   onCpt: (codes: CptCode[]) => void;
-}
-
-/** The whole-number part of a typed value, 1 when that is empty, not a number or 0. */
-export function unitsValue(typed: string): number {
-  const n = Math.trunc(Number(typed));
-  return typed.trim() === "" || !Number.isFinite(n) || n === 0 ? 1 : n;
-}
-
-/** The typed number, 0 when it is empty or not a number. */
-export function feeValue(typed: string): number {
-  const n = Number(typed);
-  return typed.trim() === "" || !Number.isFinite(n) ? 0 : n;
 }
 
 const removeStyle = { color: "var(--status-danger)" };
@@ -84,9 +73,9 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
               <input aria-label={`CPT code ${i + 1}`} className="lgv-input font-mono" style={{ width: 70 }} value={c.code} onChange={(e) => setCpt(i, { code: e.target.value })} />
               <input aria-label={`CPT description ${i + 1}`} className="lgv-input flex-1" value={c.description} onChange={(e) => setCpt(i, { description: e.target.value })} />
               <span>×</span>
-              <input aria-label={`CPT units ${i + 1}`} type="number" min={1} className="lgv-input" style={{ width: 40, padding: "0.25rem" }} value={c.units} onChange={(e) => setCpt(i, { units: unitsValue(e.target.value) })} />
+              <input aria-label={`CPT units ${i + 1}`} type="number" min={1} className="lgv-input" style={{ width: 40, padding: "0.25rem" }} value={c.units} onChange={(e) => setCpt(i, { units: unitsFromInput(e.target.value) })} />
               <span>$</span>
-              <input aria-label={`CPT fee ${i + 1}`} type="number" min={0} step={0.01} className="lgv-input" style={{ width: 70, padding: "0.25rem" }} value={c.fee} onChange={(e) => setCpt(i, { fee: feeValue(e.target.value) })} />
+              <input aria-label={`CPT fee ${i + 1}`} type="number" min={0} step={0.01} className="lgv-input" style={{ width: 70, padding: "0.25rem" }} value={c.fee} onChange={(e) => setCpt(i, { fee: feeFromInput(e.target.value) })} />
               <button type="button" aria-label={`Remove CPT code ${i + 1}`} style={removeStyle} onClick={() => props.onCpt(cptCodes.filter((_, j) => j !== i))}>
                 ✕
               </button>

@@ -1,6 +1,6 @@
 import type { ClinicProfile } from "../../host";
 import type { Icd10Code } from "../types";
-import { isObject } from "../visitData";
+import { isObject } from "../../lib/json";
 
 /** An insurer plan as GET /insurers/plans/{id} answers it (the fields the documents read). */
 export interface InsurancePlan {

@@ -1,8 +1,9 @@
 import { api } from "../../api";
-import { getClinicProfile, getPatient, getVisit, listVisits, type ClinicProfile, type Patient, type Visit } from "../../host";
+import { listVisits, type ClinicProfile, type Patient, type Visit } from "../../host";
 import type { Locale } from "../../i18n";
 import type { CptCode, DiagnosisResult, Icd10Code } from "../types";
-import { readObject, visitCpt, visitDiagnosis, visitIcd10 } from "../visitData";
+import { readObject, visitDiagnosis } from "../visitData";
+import { loadVisitRecords } from "../visitPage";
 import type { InsurancePlan } from "./compliance";
 import { NO_ENGLISH, storedEnglish, type EnglishState } from "./english";
 import { prefill, SOAP_KEYS, type ReportType, type SoapTexts } from "./prefill";
@@ -51,13 +52,9 @@ export async function loadReport(visitId: string, type: ReportType, locale: Loca
     english: NO_ENGLISH,
   };
   try {
-    const [visit, clinic] = await Promise.all([visitId ? getVisit(visitId) : Promise.resolve(null), getClinicProfile()]);
-    data.visit = visit;
-    data.clinic = clinic;
+    await loadVisitRecords(visitId, data);
+    const visit = data.visit;
     if (!visit) return data;
-    data.patient = await getPatient(visit.patient_id);
-    data.icd10Codes = visitIcd10(visit);
-    data.cptCodes = visitCpt(visit);
     data.plan = await visitPlan(visit);
     data.visits = await listVisits(visit.patient_id).catch(() => []);
     data.diag = visitDiagnosis(visit);
