@@ -64,6 +64,19 @@ std::expected<std::string, int> read_all(int fd) {
   }
 }
 
+int copy_all(int from, int to) {
+  char buf[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(from, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    if (int err = write_all(to, std::string_view(buf, static_cast<std::size_t>(n))); err != 0) return err;
+  }
+}
+
 int create_private_dirs(const std::filesystem::path& dir) {
   if (dir.empty()) return ENOENT;
   std::filesystem::path prefix;

@@ -35,6 +35,10 @@ int write_all(int fd, std::string_view bytes);
 // Reads to the end, retrying after signals; the errno of a failed read.
 std::expected<std::string, int> read_all(int fd);
 
+// Copies everything left to read from `from` into `to` in fixed-size pieces (a file of any size
+// never sits whole in memory), retrying after signals. Returns 0 or errno.
+int copy_all(int from, int to);
+
 // Creates `dir` and every missing parent, each with mode 0700; an existing folder is accepted
 // as it is. Returns 0 or the errno of the failure.
 int create_private_dirs(const std::filesystem::path& dir);

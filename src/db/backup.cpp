@@ -23,8 +23,6 @@ namespace {
 int copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to) {
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.valid()) return errno;
-  auto bytes = read_all(in.get());
-  if (!bytes) return bytes.error();
   std::filesystem::path tmp = to;
   tmp += ".partial";
   UniqueFd out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -35,7 +33,7 @@ int copy_file_atomically(const std::filesystem::path& from, const std::filesyste
   };
   // A stale unfinished copy keeps its old mode through O_TRUNC.
   if (::fchmod(out.get(), 0600) != 0) return fail(errno);
-  if (int err = write_all(out.get(), *bytes); err != 0) return fail(err);
+  if (int err = copy_all(in.get(), out.get()); err != 0) return fail(err);
   if (::fsync(out.get()) != 0) return fail(errno);
   if (int err = out.close_checked(); err != 0) return fail(err);
   if (::rename(tmp.c_str(), to.c_str()) != 0) return fail(errno);
