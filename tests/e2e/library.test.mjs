@@ -30,7 +30,7 @@ const all = (selector) => app.driver.findElements(By.css(selector));
 async function click(selector) {
   const el = await css(selector);
   await app.driver.executeScript('arguments[0].scrollIntoView({block: "center"})', el);
-  await el.click();
+  await app.click(el);
 }
 async function clickText(tag, text) {
   const el = await app.driver.wait(async () => {
@@ -38,7 +38,7 @@ async function clickText(tag, text) {
     return found[0] ?? null;
   }, 30_000, `${tag} "${text}"`);
   await app.driver.executeScript('arguments[0].scrollIntoView({block: "center"})', el);
-  await el.click();
+  await app.click(el);
 }
 async function type(selector, text) {
   const el = await css(selector);
@@ -177,7 +177,7 @@ async function openDetail(tab, example) {
   await click(`[data-testid="knowledge-tab-${tab}"]`);
   await clickText('button', example);
   await eventually(`${tab} results`, async () => (await all('[data-testid="knowledge-result"]')).length > 0);
-  await (await all('[data-testid="knowledge-result"]'))[0].click();
+  await app.click((await all('[data-testid="knowledge-result"]'))[0]);
   await eventually(`${tab} detail`, async () => (await all('[data-testid="knowledge-detail"] [role="tab"]')).length === 3);
 }
 function assertEnglish(values) {
