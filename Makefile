@@ -1,5 +1,5 @@
 # Front door for building, running and testing Lingvale.
-#   make run    build everything and open the window (needs a display)
+#   make run    build everything (the UI included) and open the window (needs a display)
 #   make test   build everything and run every test layer
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -14,7 +14,7 @@ ui:
 configure:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-build: ui configure
+build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -30,6 +30,7 @@ test: build
 
 lint:
 	@scripts/check-format
+	@if [ -f ui/package.json ]; then npm --prefix ui run --silent lint && echo "lint: UI rules and import zones hold"; fi
 
 test-cpp:
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

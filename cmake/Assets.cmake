@@ -1,8 +1,11 @@
-# lgv_asset_table(TARGET DIST_DIR FUNCTION)
+# lgv_asset_table(TARGET DIST_DIR FUNCTION [BUILT_BY STAMP])
 # Packs every file under DIST_DIR into an object library TARGET that defines `lgv::AssetTable FUNCTION()`.
 # The file list is globbed with CONFIGURE_DEPENDS, so adding, removing or changing a file of DIST_DIR
-# re-runs the packer on the next build; a missing DIST_DIR yields an empty table.
+# re-runs the packer on the next build; a missing DIST_DIR yields an empty table. BUILT_BY names the
+# output of the rule that (re)makes DIST_DIR in this build: the packer then runs after that rule, and
+# waits on it instead of on the files it is about to replace.
 function(lgv_asset_table target dist_dir function)
+  cmake_parse_arguments(PARSE_ARGV 3 _arg "" "BUILT_BY" "")
   file(GLOB_RECURSE _files CONFIGURE_DEPENDS "${dist_dir}/*")
   set(_cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
   set(_bin "${CMAKE_CURRENT_BINARY_DIR}/${target}.bin")
@@ -11,6 +14,11 @@ function(lgv_asset_table target dist_dir function)
   set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}.files")
   string(JOIN "\n" _names ${_files})
   file(CONFIGURE OUTPUT "${_list}" CONTENT "${_names}\n")
+  if(_arg_BUILT_BY)
+    set(_inputs "${_arg_BUILT_BY}")
+  else()
+    set(_inputs ${_files})
+  endif()
   # The packer rewrites the source and the blob only when they change; the stamp records the run.
   set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
   add_custom_command(
@@ -18,7 +26,7 @@ function(lgv_asset_table target dist_dir function)
     BYPRODUCTS "${_cpp}" "${_bin}"
     COMMAND lgv-pack-assets "${dist_dir}" "${_cpp}" "${_bin}" "${function}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${_stamp}"
-    DEPENDS lgv-pack-assets "${_list}" ${_files}
+    DEPENDS lgv-pack-assets "${_list}" ${_inputs}
     COMMENT "Packing assets of ${dist_dir}"
     VERBATIM)
   add_library(${target} OBJECT "${_cpp}")

@@ -1,6 +1,8 @@
 // The command path against its baselines, measured in one run:
 //   get_patient through the page call (decode, query, encode) vs Database::get_patient alone;
-//   decoding a 5 MB `fileBytes` request vs parsing the same text with the JSON library alone.
+//   decoding a 5 MB `fileBytes` request text into its bytes vs parsing the same text into the JSON
+//   library's value tree (what the decoding began with before) and vs copying the text once (the
+//   host's share of a bare echo).
 // Prints each ratio after the table.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "db/database.hpp"
 #include "lib/command_args.hpp"
 #include "lib/page_call.hpp"
+#include "lib/request_text.hpp"
 
 namespace {
 
@@ -110,7 +113,8 @@ void BM_GetPatient_PageCallText(benchmark::State& state) {
   }
 }
 
-void BM_FileBytes_ParseOnly(benchmark::State& state) {
+// The JSON library's value tree of the text: five million values before a byte is taken out.
+void BM_FileBytes_ValueTree(benchmark::State& state) {
   const std::string& text = big_request();
   for (auto _ : state) {
     auto j = nlohmann::json::parse(text);
@@ -119,11 +123,13 @@ void BM_FileBytes_ParseOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_FileBytes_ParseAndDecode(benchmark::State& state) {
+// What the page path does: the request parsed with the bytes taken as they are read, then decoded.
+void BM_FileBytes_Decode(benchmark::State& state) {
   const std::string& text = big_request();
   for (auto _ : state) {
-    auto j = nlohmann::json::parse(text);
-    const auto args = lgv::CommandArgs::json(j["args"]);
+    auto request = lgv::parse_request(text);
+    if (!request || !request->file_bytes) std::abort();
+    const auto args = lgv::CommandArgs::json(request->value["args"], &*request->file_bytes);
     auto bytes = lgv::decode_bytes_arg(args, "save_patient_file_bytes", "fileBytes");
     if (!bytes || bytes->size() != 5 * 1000 * 1000) std::abort();
     benchmark::DoNotOptimize(bytes);
@@ -131,11 +137,22 @@ void BM_FileBytes_ParseAndDecode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The host's share of echoing the text back: one copy of it.
+void BM_FileBytes_Echo(benchmark::State& state) {
+  const std::string& text = big_request();
+  for (auto _ : state) {
+    std::string echo(text);
+    benchmark::DoNotOptimize(echo.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 BENCHMARK(BM_GetPatient_Direct);
 BENCHMARK(BM_GetPatient_PageCall);
 BENCHMARK(BM_GetPatient_PageCallText);
-BENCHMARK(BM_FileBytes_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FileBytes_ParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FileBytes_ValueTree)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FileBytes_Decode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FileBytes_Echo)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -166,7 +183,7 @@ int main(int argc, char** argv) {
   reporter.print_ratio("get_patient page call / direct", "BM_GetPatient_PageCall", "BM_GetPatient_Direct", 2);
   reporter.print_ratio("get_patient request text / direct", "BM_GetPatient_PageCallText",
                        "BM_GetPatient_Direct", 2);
-  reporter.print_ratio("5 MB fileBytes parse+decode / parse alone", "BM_FileBytes_ParseAndDecode",
-                       "BM_FileBytes_ParseOnly", 3);
+  reporter.print_ratio("5 MB fileBytes decode / the JSON value tree alone", "BM_FileBytes_Decode",
+                       "BM_FileBytes_ValueTree", 3);
   benchmark::Shutdown();
 }

@@ -1,12 +1,14 @@
 // Record-store operations against the same work done through the raw SQLite C API in the same
-// run. Each pair shares its data set; the ratio of the pair's times is what bench/README.md
-// records. The data folder is a fresh folder under $TMPDIR (or /tmp).
+// run. Each pair shares its data set; the ratios of the pairs' times are printed after the table and
+// recorded in bench/README.md. Each data folder is a fresh folder under $TMPDIR (or /tmp), removed
+// when the benchmark ends.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -91,13 +93,14 @@ std::size_t raw_step_all(sqlite3* db, const char* sql, const std::vector<std::st
   return rows;
 }
 
-// ---- list_patients over 10,000 patients --------------------------------------------------
+// ---- list_patients over 10,000 and 50,000 patients -----------------------------------------
 
-constexpr int kPatients = 10000;
-
-Fixture& patients_fixture() {
-  static Fixture* f = [] {
-    auto* fx = new Fixture;
+Fixture& patients_fixture(int patients) {
+  // One store per size, kept for the whole run and removed at exit.
+  static std::map<int, std::unique_ptr<Fixture>> stores;
+  auto& slot = stores[patients];
+  if (!slot) {
+    auto fx = std::make_unique<Fixture>();
     exec(fx->raw, "BEGIN");
     sqlite3_stmt* ins = nullptr;
     must(sqlite3_prepare_v2(fx->raw,
@@ -108,7 +111,7 @@ Fixture& patients_fixture() {
                             "'{\"conditions\":[\"hypertension\"]}', 'INS-0001', ?5)",
                             -1, &ins, nullptr),
          fx->raw, "prepare");
-    for (int i = 0; i < kPatients; ++i) {
+    for (int i = 0; i < patients; ++i) {
       const std::string id = lgv::db::new_record_id();
       const std::string first = "First" + std::to_string(i);
       const std::string last = "Last" + std::to_string(i);
@@ -124,23 +127,39 @@ Fixture& patients_fixture() {
     }
     sqlite3_finalize(ins);
     exec(fx->raw, "COMMIT");
-    return fx;
-  }();
-  return *f;
+    slot = std::move(fx);
+  }
+  return *slot;
 }
 
+// The list into storage the caller keeps between calls (as a screen that lists again would).
 void BM_list_patients_store(benchmark::State& state) {
-  Fixture& f = patients_fixture();
+  const int patients = static_cast<int>(state.range(0));
+  Fixture& f = patients_fixture(patients);
+  std::vector<lgv::db::Patient> kept;
+  for (auto _ : state) {
+    auto listed = f.store->list_patients(kept);
+    if (!listed || kept.size() != static_cast<std::size_t>(patients)) state.SkipWithError("wrong result");
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.SetItemsProcessed(state.iterations() * patients);
+}
+
+// A fresh vector on every call.
+void BM_list_patients_fresh(benchmark::State& state) {
+  const int patients = static_cast<int>(state.range(0));
+  Fixture& f = patients_fixture(patients);
   for (auto _ : state) {
     auto list = f.store->list_patients();
-    if (!list || list->size() != kPatients) state.SkipWithError("wrong result");
+    if (!list || list->size() != static_cast<std::size_t>(patients)) state.SkipWithError("wrong result");
     benchmark::DoNotOptimize(list);
   }
-  state.SetItemsProcessed(state.iterations() * kPatients);
+  state.SetItemsProcessed(state.iterations() * patients);
 }
 
 void BM_list_patients_raw(benchmark::State& state) {
-  Fixture& f = patients_fixture();
+  const int patients = static_cast<int>(state.range(0));
+  Fixture& f = patients_fixture(patients);
   for (auto _ : state) {
     const std::size_t rows =
         raw_step_all(f.raw,
@@ -149,9 +168,9 @@ void BM_list_patients_raw(benchmark::State& state) {
                      "address, medical_history, emergency_contact, insurance_card_front, "
                      "insurance_card_back, created_at FROM patients ORDER BY created_at DESC",
                      {});
-    if (rows != kPatients) state.SkipWithError("wrong result");
+    if (rows != static_cast<std::size_t>(patients)) state.SkipWithError("wrong result");
   }
-  state.SetItemsProcessed(state.iterations() * kPatients);
+  state.SetItemsProcessed(state.iterations() * patients);
 }
 
 // ---- list_sessions_in_range over a year of sessions for 500 patients ------------------------
@@ -164,8 +183,8 @@ struct ScheduleData {
 };
 
 ScheduleData& schedule_fixture() {
-  static ScheduleData* d = [] {
-    auto* data = new ScheduleData;
+  static std::unique_ptr<ScheduleData> d = [] {
+    auto data = std::make_unique<ScheduleData>();
     sqlite3* db = data->fx.raw;
     exec(db, "BEGIN");
     sqlite3_stmt* session = nullptr;
@@ -229,6 +248,17 @@ ScheduleData& schedule_fixture() {
 }
 
 void BM_list_sessions_in_range_store(benchmark::State& state) {
+  ScheduleData& d = schedule_fixture();
+  std::vector<lgv::db::ScheduledSession> kept;
+  for (auto _ : state) {
+    auto listed = d.fx.store->list_sessions_in_range("2024-01-01", "2024-12-31", kept);
+    if (!listed || kept.size() != d.sessions) state.SkipWithError("wrong result");
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.sessions));
+}
+
+void BM_list_sessions_in_range_fresh(benchmark::State& state) {
   ScheduleData& d = schedule_fixture();
   for (auto _ : state) {
     auto list = d.fx.store->list_sessions_in_range("2024-01-01", "2024-12-31");
@@ -375,11 +405,51 @@ void BM_create_treatment_plan_raw(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_list_patients_store)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_list_patients_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_patients_store)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_patients_fresh)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_patients_raw)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_sessions_in_range_store)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_sessions_in_range_fresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_sessions_in_range_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_create_treatment_plan_store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_create_treatment_plan_raw)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Keeps each case's time (the median when repeated) so the pairs' ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) {
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Iteration || median)
+        times_[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+            r.GetAdjustedRealTime();
+    }
+  }
+  void print_ratio(const std::string& ours, const std::string& baseline) const {
+    const auto a = times_.find(ours), b = times_.find(baseline);
+    if (a == times_.end() || b == times_.end() || b->second == 0) return;
+    std::cout << ours << " / " << baseline << ": " << a->second / b->second << "x\n";
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* n : {"/10000", "/50000"}) {
+    reporter.print_ratio(std::string("BM_list_patients_store") + n, std::string("BM_list_patients_raw") + n);
+    reporter.print_ratio(std::string("BM_list_patients_fresh") + n, std::string("BM_list_patients_raw") + n);
+  }
+  reporter.print_ratio("BM_list_sessions_in_range_store", "BM_list_sessions_in_range_raw");
+  reporter.print_ratio("BM_list_sessions_in_range_fresh", "BM_list_sessions_in_range_raw");
+  reporter.print_ratio("BM_create_treatment_plan_store", "BM_create_treatment_plan_raw");
+  benchmark::Shutdown();
+}

@@ -1,13 +1,17 @@
-// Time from window start to the first rendered patient list, with 2,000 patients in the sidebar beside
-// none, in the same run. Uses the end-to-end harness (WebKitWebDriver, lingvale --automation, the service).
+// Time from window start to the patient list painted, with 10,000 and 50,000 patients beside none, in the
+// same run. Uses the end-to-end harness (WebKitWebDriver, lingvale --automation, the service); the patients
+// are stored through lgv-harness, which runs the same command table without a window.
 //   xvfb-run -a node bench/ui/startup.mjs [BUILD_DIR]     (bench/ui/startup wraps this)
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 
 process.env.LGV_BUILD_DIR ??= process.argv[2] ?? 'build';
-const { launchApp, newSandbox, startService } = await import('../../tests/e2e/lib/app.mjs');
+const { buildDir, launchApp, newSandbox, startService } = await import('../../tests/e2e/lib/app.mjs');
 
 const RUNS = Number(process.env.LGV_BENCH_RUNS ?? 3);
-const SIZES = [0, 2000];
+const SIZES = (process.env.LGV_BENCH_SIZES ?? '0,10000,50000').split(',').map(Number);
 const USER = { name: 'Bench', email: 'bench@clinic.test', password: 'bench-password' };
 
 async function token(serviceUrl) {
@@ -18,40 +22,59 @@ async function token(serviceUrl) {
   return (await reply.json()).access_token;
 }
 
+// Stores `count` patients in the sandbox's data folder through the command table, one call a line.
+async function createPatients(sandbox, count) {
+  if (count === 0) return;
+  const harness = spawn(path.join(buildDir, 'tools', 'lgv-harness'), ['stdio'], { env: sandbox.env, stdio: ['pipe', 'pipe', 'inherit'] });
+  let answered = 0;
+  let failed = '';
+  let rest = '';
+  harness.stdout.on('data', (chunk) => {
+    const lines = (rest + chunk).split('\n');
+    rest = lines.pop();
+    for (const line of lines) {
+      answered += 1;
+      if (!failed && !line.startsWith('{"ok":true')) failed = line;
+    }
+  });
+  for (let i = 0; i < count; i++) {
+    const gender = i % 3 === 0 ? 'female' : i % 3 === 1 ? 'male' : null;
+    const line = JSON.stringify({ cmd: 'create_patient', args: { data: { name: `Patient ${i}`, gender } } }) + '\n';
+    if (!harness.stdin.write(line)) await once(harness.stdin, 'drain');
+  }
+  harness.stdin.end();
+  const [code] = await once(harness, 'close');
+  if (code !== 0 || failed || answered !== count) throw new Error(`could not create ${count} patients: ${failed || `exit ${code}, ${answered} answers`}`);
+}
+
 async function prepare(sandbox, count, accessToken) {
+  await createPatients(sandbox, count);
   const app = await launchApp(sandbox);
   try {
-    await app.evalAsync(`localStorage.setItem('lgv_token', args[0]);`, accessToken);
-    // In batches, so that no single script outlasts the driver's script time-out on a slow machine.
-    for (let from = 0; from < count; from += 200) {
-      const batch = await app.evalAsync(
-        `for (let i = args[0]; i < args[1]; i++) {
-           await window.__LGV__.invoke('create_patient', { data: { name: 'Patient ' + i, gender: i % 3 === 0 ? 'female' : i % 3 === 1 ? 'male' : null } });
-         }`,
-        from, Math.min(count, from + 200));
-      if (!batch.ok) throw new Error(`could not create patients: ${batch.error}`);
-    }
-    const r = await app.evalAsync(`return (await window.__LGV__.invoke('list_patients')).length;`);
-    if (!r.ok || r.value !== count) throw new Error(`could not prepare ${count} patients: ${JSON.stringify(r)}`);
+    const r = await app.evalAsync(`localStorage.setItem('lgv_token', args[0]); return true;`, accessToken);
+    if (!r.ok) throw new Error(`could not store the token: ${r.error}`);
   } finally {
     await app.quit();
   }
 }
 
-// Rendered = the patient list shows every patient (or its empty line) and the sidebar its first rows.
+// Painted = the page counts every patient and shows its first entries (or its empty line), the sidebar its
+// first rows, and a frame has been drawn since. The launch waits for the parsed page, not its load event.
 async function measure(sandbox, count) {
   const start = performance.now();
   const app = await launchApp(sandbox);
   try {
-    const inPage = await app.driver.wait(async () => app.driver.executeScript(
-      `const bar = document.querySelector('[data-testid="patient-sidebar"]');
-       if (!document.querySelector('[data-testid="patients-page"]') || !bar) return false;
+    await app.driver.wait(async () => app.driver.executeScript(
+      `const page = document.querySelector('[data-testid="patients-page"]');
+       const bar = document.querySelector('[data-testid="patient-sidebar"]');
+       if (!page || !bar) return false;
+       if (arguments[0] === 0) return bar.textContent.includes('No patients') && page.textContent.includes('No patients yet');
+       const counted = page.querySelector('[data-testid="patients-count"]')?.textContent === arguments[0] + ' patients';
+       const entries = page.querySelectorAll('[data-testid="patient-entry"]').length;
        const rows = bar.querySelectorAll('a[href^="/patients/detail"]').length;
-       const entries = document.querySelectorAll('[data-testid="patient-entry"]').length;
-       const done = arguments[0] === 0
-         ? bar.textContent.includes('No patients') && document.querySelector('[data-testid="patients-page"]').textContent.includes('No patients yet')
-         : rows >= Math.min(arguments[0], 10) && entries === arguments[0];
-       return done ? performance.now() : false;`, count), 120_000, 'the patient list did not render');
+       return counted && entries >= 5 && rows >= 10;`, count), 180_000, 'the patient list did not render');
+    const inPage = await app.driver.executeAsyncScript(
+      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now())));');
     return { wall: performance.now() - start, inPage };
   } finally {
     await app.quit();
@@ -69,6 +92,7 @@ try {
   for (const n of SIZES) {
     sandboxes[n] = await newSandbox(`bench-startup-${n}`);
     await prepare(sandboxes[n], n, accessToken);
+    console.error(`ui-startup: ${n} patients stored`);
   }
   const results = Object.fromEntries(SIZES.map((n) => [n, []]));
   for (let run = 0; run < RUNS; run++) for (const n of SIZES) results[n].push(await measure(sandboxes[n], n));
@@ -78,8 +102,11 @@ try {
     console.log(`${String(n).padStart(5)} patients: window start → list rendered ${wall.toFixed(0)} ms (median of ${RUNS}); ` +
       `page navigation → list rendered ${page.toFixed(0)} ms`);
   }
-  const ratio = median(results[2000].map((r) => r.wall)) / median(results[0].map((r) => r.wall));
-  console.log(`2,000 patients take ${ratio.toFixed(2)}× the empty start`);
+  const empty = median(results[0].map((r) => r.wall));
+  for (const n of SIZES.filter((size) => size > 0)) {
+    const ratio = median(results[n].map((r) => r.wall)) / empty;
+    console.log(`${n.toLocaleString('en')} patients take ${ratio.toFixed(2)}× the empty start`);
+  }
 } finally {
   await service.stop();
   for (const s of Object.values(sandboxes)) await s.dispose();

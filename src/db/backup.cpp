@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "db/dates.hpp"
@@ -45,6 +48,44 @@ int copy_file_atomically(const std::filesystem::path& from, const std::filesyste
   if (int err = out.close_checked(); err != 0) return fail(err);
   if (::rename(tmp.c_str(), to.c_str()) != 0) return fail(errno);
   return 0;
+}
+
+// A read transaction on the database file, held while it is copied. Beginning it lets SQLite
+// roll back the journal that a write cut short (a crash, a kill) left beside the file, so the
+// bytes copied are the last committed database and never a torn one; holding it keeps other
+// processes from committing until the copy is taken.
+class CommittedState {
+ public:
+  CommittedState() = default;
+  explicit CommittedState(sqlite3* conn) : conn_(conn) {}
+  CommittedState(CommittedState&& other) noexcept : conn_(std::exchange(other.conn_, nullptr)) {}
+  CommittedState& operator=(CommittedState&&) = delete;
+  ~CommittedState() {
+    if (conn_ == nullptr) return;
+    sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(conn_);
+  }
+
+ private:
+  sqlite3* conn_ = nullptr;
+};
+
+// The read transaction, or an empty hold when SQLite finds no database to read (a file that is
+// not one, a folder): there is no journal to apply then and the file is copied as it lies, the
+// file copy reporting its own failure. Any other failure (locked past the wait, a journal that
+// cannot be rolled back) is the error that skips the pass.
+std::expected<CommittedState, std::string> hold_committed_state(const std::filesystem::path& db_path,
+                                                                std::chrono::milliseconds lock_wait) {
+  sqlite3* conn = nullptr;
+  int rc = sqlite3_open_v2(db_path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  CommittedState hold(conn);  // closes the connection on every way out
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(conn, static_cast<int>(lock_wait.count()));
+    rc = sqlite3_exec(conn, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) return hold;
+  if (rc == SQLITE_CANTOPEN || rc == SQLITE_NOTADB) return CommittedState();
+  return std::unexpected(std::string(conn != nullptr ? sqlite3_errmsg(conn) : sqlite3_errstr(rc)));
 }
 
 // One dated copy unless that day's copy exists; false after a failure (already logged).
@@ -88,7 +129,8 @@ std::expected<void, std::string> prune_backups(const std::filesystem::path& dir,
 }
 
 void backup_database(const std::filesystem::path& data_dir, const std::filesystem::path& db_path,
-                     std::chrono::sys_days utc_today, std::ostream& log) {
+                     std::chrono::sys_days utc_today, std::ostream& log,
+                     std::chrono::milliseconds lock_wait) {
   const auto backups = data_dir / "backups";
   const auto daily = backups / "daily";
   const auto weekly = backups / "weekly";
@@ -99,9 +141,19 @@ void backup_database(const std::filesystem::path& data_dir, const std::filesyste
     }
   }
   const std::string name = "lgv_patients_" + format_date(utc_today) + ".db";
+  const bool monday = is_monday(utc_today);
 
+  std::optional<CommittedState> hold;
+  if (!path_exists(daily / name) || (monday && !path_exists(weekly / name))) {
+    auto held = hold_committed_state(db_path, lock_wait);
+    if (!held) {
+      log << "[backup] skipped: " << held.error() << '\n';
+      return;
+    }
+    hold.emplace(std::move(*held));
+  }
   if (!copy_once(db_path, daily / name, log)) return;
-  if (is_monday(utc_today)) {
+  if (monday) {
     if (!copy_once(db_path, weekly / name, log)) return;
     if (auto pruned = prune_backups(weekly, kWeeklyBackupsKept, log); !pruned) {
       log << "[backup] skipped: " << pruned.error() << '\n';

@@ -1,30 +1,18 @@
 #include "db/database.hpp"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <utility>
 
+#include "base/files.hpp"
+#include "base/utf8.hpp"
 #include "db/backup.hpp"
 #include "db/dates.hpp"
-#include "db/private_fs.hpp"
 #include "db/schema.hpp"
 #include "db/statement.hpp"
 
 namespace lgv::db {
-namespace {
-
-// A new database file starts private to its user; SQLite gives its journal the same mode.
-void create_private_file(const std::filesystem::path& p) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-}
-
-}  // namespace
-
 Database::Database(std::filesystem::path data_dir, sqlite3* conn)
     : data_dir_(std::move(data_dir)), conn_(conn) {}
 
@@ -38,13 +26,14 @@ Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& da
   std::ostream& log = options.log != nullptr ? *options.log : std::cerr;
 
   if (path_exists(db_path)) {
-    backup_database(data_dir, db_path, options.utc_today.value_or(utc_today()), log);
+    backup_database(data_dir, db_path, options.utc_today.value_or(utc_today()), log, options.busy_timeout);
   }
 
   const std::string& native = db_path.native();
-  if (detail::utf8_error(native)) {
+  if (!is_valid_utf8(native)) {
     return std::unexpected(DbError::of(DbErrorKind::path, "Invalid path: " + db_path.string()));
   }
+  // A new database file starts private to its user; SQLite gives its journal the same mode.
   create_private_file(db_path);
 
   sqlite3* conn = nullptr;

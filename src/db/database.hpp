@@ -21,6 +21,7 @@
 
 #include "db/error.hpp"
 #include "db/records.hpp"
+#include "db/row_view.hpp"
 
 struct sqlite3;
 
@@ -109,6 +110,23 @@ class Database {
   Result<std::optional<ClinicProfile>> get_clinic_profile();  // nullopt before the first save
   // Writes all 17 fields: absent ones become NULL. Answers the record built in memory.
   Result<ClinicProfile> upsert_clinic_profile(const ClinicProfileUpdate& input);
+
+  // ---- the long lists as they are read ----
+  // The same rows as list_patients, list_visits, list_patient_plans, list_plan_sessions and
+  // list_sessions_in_range, in the same order, handed to `each` as they are stepped (columns in the
+  // record's field order) for a caller that writes each row out at once; the first failing column or
+  // sink ends the list with that failure.
+  Result<void> scan_patients(const RowSink& each);
+  Result<void> scan_visits(const std::string& patient_id, const RowSink& each);
+  Result<void> scan_patient_plans(const std::string& patient_id, const RowSink& each);
+  Result<void> scan_plan_sessions(const std::string& plan_id, const RowSink& each);
+  Result<void> scan_sessions_in_range(const std::string& start, const std::string& end, const RowSink& each);
+  // The two longest lists into storage the caller keeps between calls: the records already in `into`
+  // are overwritten in place and the vector is cut to the list's length, so a repeated listing
+  // reuses its memory instead of asking the allocator for it again. On failure `into` is unspecified.
+  Result<void> list_patients(std::vector<Patient>& into);
+  Result<void> list_sessions_in_range(const std::string& start, const std::string& end,
+                                      std::vector<ScheduledSession>& into);
 
   // ---- for the file store ----
   // The stored insurance-card file name of a patient: the insurance_card_front column when

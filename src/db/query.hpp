@@ -1,12 +1,15 @@
-// Helpers shared by the operations: binding many values, collecting rows, transactions.
-// Private to the record store.
+// Helpers shared by the operations: binding many values, running and reading statements,
+// transactions. Private to the record store.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "db/record_sql.hpp"
+#include "db/row_view.hpp"
 #include "db/statement.hpp"
 
 // Returns the error of a failed Result<void>-like expression from the enclosing function.
@@ -15,6 +18,16 @@
     if (auto lgv_try_result_ = (expr); !lgv_try_result_)          \
       return std::unexpected(std::move(lgv_try_result_.error())); \
   } while (false)
+
+// Declares `decl` from the value of a Result-returning expression, or returns its error from the
+// enclosing function: LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+#define LGV_ASSIGN_OR_RETURN(decl, expr) LGV_ASSIGN_OR_RETURN_IMPL(decl, expr, LGV_ASSIGN_NAME(__LINE__))
+#define LGV_ASSIGN_NAME(line) LGV_ASSIGN_JOIN(lgv_assign_, line)
+#define LGV_ASSIGN_JOIN(a, b) a##b
+#define LGV_ASSIGN_OR_RETURN_IMPL(decl, expr, tmp)          \
+  auto tmp = (expr);                                        \
+  if (!tmp) return std::unexpected(std::move(tmp.error())); \
+  decl = std::move(*tmp)
 
 namespace lgv::db::detail {
 
@@ -30,27 +43,34 @@ Result<void> bind_all(Statement& stmt, const Values&... values) {
 // Prepares, binds and runs a statement; answers whether it changed any row.
 template <class... Values>
 Result<bool> run_changes(sqlite3* db, std::string_view sql, const Values&... values) {
-  auto stmt = Statement::prepare(db, sql);
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(bind_all(*stmt, values...));
-  LGV_TRY(stmt->run());
-  return stmt->changes() != 0;
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  LGV_TRY(stmt.run());
+  return stmt.changes() != 0;
 }
 
-// Every row mapped, in order; the first row that fails to map fails the whole list.
-template <class Map>
-auto collect(Statement& stmt, Map map)
-    -> Result<std::vector<typename std::invoke_result_t<Map, const Statement&>::value_type>> {
-  using T = typename std::invoke_result_t<Map, const Statement&>::value_type;
-  std::vector<T> rows;
+// Hands every row to `each` in order; the first failure (a step's or the sink's) ends the list.
+template <class Each>
+Result<void> for_each_row(Statement& stmt, Each&& each) {
   while (true) {
-    auto row = stmt.step();
-    if (!row) return std::unexpected(std::move(row.error()));
-    if (!*row) return rows;
-    auto mapped = map(stmt);
-    if (!mapped) return std::unexpected(std::move(mapped.error()));
-    rows.push_back(std::move(*mapped));
+    LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
+    if (!row) return {};
+    LGV_TRY(each(stmt));
   }
+}
+
+// Every row read into `into`, in order. The records already there are overwritten in place, so a
+// caller that keeps the vector between calls reuses its memory (records and texts alike); the
+// first row that fails to map fails the whole list.
+template <class R>
+Result<void> collect_into(Statement& stmt, std::vector<R>& into) {
+  std::size_t count = 0;
+  auto read = for_each_row(stmt, [&](const Statement& row) -> Result<void> {
+    if (count == into.size()) into.emplace_back();
+    return read_row_into(row, into[count++]);
+  });
+  into.resize(count);
+  return read;
 }
 
 // The first row mapped, or nullopt when there is none.
@@ -64,6 +84,45 @@ auto first_row(Statement& stmt, Map map)
   auto mapped = map(stmt);
   if (!mapped) return std::unexpected(std::move(mapped.error()));
   return std::optional<T>(std::move(*mapped));
+}
+
+// Every row of a query as records of type R. The vector starts with room for as many rows as this
+// kind of list had the last time, so a long list is not moved from one block to a bigger one as it
+// grows.
+template <class R, class... Values>
+Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
+  static std::atomic<std::size_t> last_count{0};
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  std::vector<R> rows;
+  rows.reserve(last_count.load(std::memory_order_relaxed));
+  LGV_TRY(collect_into(stmt, rows));
+  last_count.store(rows.size(), std::memory_order_relaxed);
+  return rows;
+}
+
+// The same into storage the caller keeps (see collect_into).
+template <class R, class... Values>
+Result<void> query_into(std::vector<R>& into, sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return collect_into(stmt, into);
+}
+
+// Every row of a query handed to `sink` as it is stepped.
+template <class... Values>
+Result<void> query_rows(const RowSink& sink, sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return for_each_row(stmt, [&](const Statement& row) { return sink(RowView(row)); });
+}
+
+// The first row of a query as a record of type R, or nullopt when there is none.
+template <class R, class... Values>
+Result<std::optional<R>> query_one(sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  return first_row(stmt, read_row<R>);
 }
 
 // An explicit "BEGIN DEFERRED" transaction, rolled back unless committed.

@@ -3,37 +3,58 @@
 #include "db/database.hpp"
 #include "db/ids.hpp"
 #include "db/query.hpp"
-#include "db/row_mapping.hpp"
+#include "db/record_sql.hpp"
 
 namespace lgv::db {
 
 using detail::Statement;
 
+namespace {
+
+const std::string& plan_sessions_sql() {
+  static const std::string sql = "SELECT " + detail::column_list<PlanSession>() +
+                                 " FROM plan_sessions WHERE plan_id = ?1 "
+                                 "ORDER BY scheduled_date, scheduled_time, kind";
+  return sql;
+}
+
+const std::string& range_sql() {
+  static const std::string sql = "SELECT " + detail::column_list<ScheduledSession>() +
+                                 " FROM plan_sessions s "
+                                 "JOIN patients p ON p.id = s.patient_id "
+                                 "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
+                                 "ORDER BY s.scheduled_date, s.scheduled_time, s.kind";
+  return sql;
+}
+
+}  // namespace
+
 Result<std::vector<PlanSession>> Database::list_plan_sessions(const std::string& plan_id) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(
-      conn_,
-      "SELECT id, plan_id, patient_id, kind, scheduled_date, scheduled_time, duration_min, "
-      "completed_at, notes FROM plan_sessions WHERE plan_id = ?1 "
-      "ORDER BY scheduled_date, scheduled_time, kind");
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, plan_id));
-  return detail::collect(*stmt, detail::row_to_session);
+  return detail::query_all<PlanSession>(conn_, plan_sessions_sql(), plan_id);
+}
+
+Result<void> Database::scan_plan_sessions(const std::string& plan_id, const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, plan_sessions_sql(), plan_id);
 }
 
 Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std::string& start,
                                                                        const std::string& end) {
   std::lock_guard lock(mutex_);
-  auto stmt = Statement::prepare(conn_,
-                                 "SELECT s.id, s.plan_id, s.patient_id, p.name, s.kind, s.scheduled_date, "
-                                 "s.scheduled_time, s.duration_min, s.completed_at, s.notes "
-                                 "FROM plan_sessions s "
-                                 "JOIN patients p ON p.id = s.patient_id "
-                                 "WHERE s.scheduled_date >= ?1 AND s.scheduled_date <= ?2 "
-                                 "ORDER BY s.scheduled_date, s.scheduled_time, s.kind");
-  if (!stmt) return std::unexpected(std::move(stmt.error()));
-  LGV_TRY(detail::bind_all(*stmt, start, end));
-  return detail::collect(*stmt, detail::row_to_scheduled_session);
+  return detail::query_all<ScheduledSession>(conn_, range_sql(), start, end);
+}
+
+Result<void> Database::list_sessions_in_range(const std::string& start, const std::string& end,
+                                              std::vector<ScheduledSession>& into) {
+  std::lock_guard lock(mutex_);
+  return detail::query_into(into, conn_, range_sql(), start, end);
+}
+
+Result<void> Database::scan_sessions_in_range(const std::string& start, const std::string& end,
+                                              const RowSink& each) {
+  std::lock_guard lock(mutex_);
+  return detail::query_rows(each, conn_, range_sql(), start, end);
 }
 
 Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const std::string& patient_id,
@@ -46,11 +67,12 @@ Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const
   }
 
   std::lock_guard lock(mutex_);
-  LGV_TRY(detail::run_changes(
-      conn_,
-      "INSERT INTO plan_sessions (id, plan_id, patient_id, kind, scheduled_date, scheduled_time, "
-      "duration_min) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-      s.id, s.plan_id, s.patient_id, s.kind, s.scheduled_date, s.scheduled_time, s.duration_min));
+  // A new session is open and has no notes yet.
+  static const std::string sql =
+      detail::insert_sql<PlanSession>("plan_sessions", {}, {"completed_at", "notes"});
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, sql));
+  LGV_TRY(detail::bind_fields(stmt, s, 1, {"completed_at", "notes"}));
+  LGV_TRY(stmt.run());
   return s;
 }
 

@@ -3,6 +3,9 @@
 #include <limits>
 #include <utility>
 
+#include "base/utf8.hpp"
+#include "db/row_view.hpp"
+
 namespace lgv::db::detail {
 
 DbError connection_error(sqlite3* db, int rc) {
@@ -126,22 +129,56 @@ DbError Statement::wrong_type(int col) const {
                          " at index: " + std::to_string(col) + ", name: " + (name ? name : ""));
 }
 
-Result<std::string> Statement::text(int col) const {
+Result<std::string_view> Statement::text_view(int col) const {
   if (sqlite3_column_type(stmt_, col) != SQLITE_TEXT) return std::unexpected(wrong_type(col));
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-  std::string value(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
-  if (auto bad = utf8_error(value)) {
-    return std::unexpected(DbError::of(DbErrorKind::conversion, "Conversion error from type Text at index: " +
-                                                                    std::to_string(col) + ", " + *bad));
+  const std::string_view value(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
+  if (!is_valid_utf8(value)) {
+    return std::unexpected(DbError::of(
+        DbErrorKind::conversion, "Conversion error from type Text at index: " + std::to_string(col) + ", " +
+                                     *first_utf8_fault(value)));
   }
   return value;
 }
 
-Result<std::optional<std::string>> Statement::opt_text(int col) const {
-  if (sqlite3_column_type(stmt_, col) == SQLITE_NULL) return std::optional<std::string>{};
-  auto value = text(col);
+bool Statement::is_null(int col) const {
+  return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+
+Result<void> Statement::read(int col, std::string& out) const {
+  auto value = text_view(col);
   if (!value) return std::unexpected(std::move(value.error()));
-  return std::optional<std::string>(std::move(*value));
+  out.assign(*value);
+  return {};
+}
+
+Result<void> Statement::read(int col, std::optional<std::string>& out) const {
+  if (is_null(col)) {
+    out.reset();
+    return {};
+  }
+  if (!out) out.emplace();
+  return read(col, *out);
+}
+
+Result<void> Statement::read(int col, std::int32_t& out) const {
+  auto value = int32(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  out = *value;
+  return {};
+}
+
+Result<void> Statement::read(int col, std::optional<std::int32_t>& out) const {
+  auto value = opt_int32(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  out = *value;
+  return {};
+}
+
+Result<std::optional<std::string>> Statement::opt_text(int col) const {
+  std::optional<std::string> value;
+  if (auto ok = read(col, value); !ok) return std::unexpected(std::move(ok.error()));
+  return value;
 }
 
 Result<std::int64_t> Statement::int64(int col) const {
@@ -168,51 +205,27 @@ Result<std::optional<std::int32_t>> Statement::opt_int32(int col) const {
   return std::optional<std::int32_t>(*value);
 }
 
-std::optional<std::string> utf8_error(std::string_view bytes) {
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  auto invalid = [&](std::size_t start, int len) {
-    return "invalid utf-8 sequence of " + std::to_string(len) + " bytes from index " + std::to_string(start);
-  };
-  auto incomplete = [&](std::size_t start) {
-    return "incomplete utf-8 byte sequence from index " + std::to_string(start);
-  };
-  auto is_cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-  while (i < n) {
-    const std::size_t start = i;
-    const unsigned char first = s[i];
-    if (first < 0x80) {
-      ++i;
-      continue;
-    }
-    int width = (first >= 0xC2 && first <= 0xDF)   ? 2
-                : (first >= 0xE0 && first <= 0xEF) ? 3
-                : (first >= 0xF0 && first <= 0xF4) ? 4
-                                                   : 0;
-    if (width == 0) return invalid(start, 1);
-    if (i + 1 >= n) return incomplete(start);
-    const unsigned char second = s[i + 1];
-    bool second_ok;
-    if (width == 2) {
-      second_ok = is_cont(second);
-    } else if (width == 3) {
-      second_ok = (first == 0xE0)   ? (second >= 0xA0 && second <= 0xBF)
-                  : (first == 0xED) ? (second >= 0x80 && second <= 0x9F)
-                                    : is_cont(second);
-    } else {
-      second_ok = (first == 0xF0)   ? (second >= 0x90 && second <= 0xBF)
-                  : (first == 0xF4) ? (second >= 0x80 && second <= 0x8F)
-                                    : is_cont(second);
-    }
-    if (!second_ok) return invalid(start, 1);
-    for (int k = 2; k < width; ++k) {
-      if (i + static_cast<std::size_t>(k) >= n) return incomplete(start);
-      if (!is_cont(s[i + static_cast<std::size_t>(k)])) return invalid(start, k);
-    }
-    i += static_cast<std::size_t>(width);
-  }
-  return std::nullopt;
+}  // namespace lgv::db::detail
+
+namespace lgv::db {
+
+Result<std::string_view> RowView::text(int col) const {
+  return stmt_->text_view(col);
 }
 
-}  // namespace lgv::db::detail
+Result<std::optional<std::string_view>> RowView::opt_text(int col) const {
+  if (stmt_->is_null(col)) return std::optional<std::string_view>{};
+  auto value = stmt_->text_view(col);
+  if (!value) return std::unexpected(std::move(value.error()));
+  return std::optional<std::string_view>(*value);
+}
+
+Result<std::int32_t> RowView::int32(int col) const {
+  return stmt_->int32(col);
+}
+
+Result<std::optional<std::int32_t>> RowView::opt_int32(int col) const {
+  return stmt_->opt_int32(col);
+}
+
+}  // namespace lgv::db

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.hpp"
 #include "db/error.hpp"
 
 namespace lgv::db::detail {
@@ -48,11 +49,20 @@ class Statement {
   std::int64_t changes() const;
 
   // Column readers of the row mapping; each fails with the binding's exact message.
-  Result<std::string> text(int col) const;
+  // A text column in place: valid until the next step, reset or column read of `col`.
+  Result<std::string_view> text_view(int col) const;
   Result<std::optional<std::string>> opt_text(int col) const;
   Result<std::int32_t> int32(int col) const;
   Result<std::optional<std::int32_t>> opt_int32(int col) const;
   Result<std::int64_t> int64(int col) const;
+
+  // The same readers writing into a record's field, reusing the storage it already holds.
+  Result<void> read(int col, std::string& out) const;
+  Result<void> read(int col, std::optional<std::string>& out) const;
+  Result<void> read(int col, std::int32_t& out) const;
+  Result<void> read(int col, std::optional<std::int32_t>& out) const;
+  // Whether the column is SQL NULL.
+  bool is_null(int col) const;
 
  private:
   Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
@@ -63,8 +73,9 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Where a text stops being valid UTF-8: nullopt when it is valid, else its description in the
-// binding's wording ("invalid utf-8 sequence of 1 bytes from index 3").
-std::optional<std::string> utf8_error(std::string_view bytes);
+// The record store's name for the shared rule (its tests call it by this name).
+inline std::optional<std::string> utf8_error(std::string_view bytes) {
+  return first_utf8_fault(bytes);
+}
 
 }  // namespace lgv::db::detail

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace lgv {
+#include "base/identity.hpp"
 
-inline constexpr const char* kAppIdentifier = "com.lingvale.desktop";
+namespace lgv {
 
 // Looks one environment variable up; nullopt when it is not set.
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;

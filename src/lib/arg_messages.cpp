@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "lib/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace lgv::msg {
 

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+
+#include "db/fields.hpp"
 
 namespace lgv {
 
@@ -16,3 +19,11 @@ struct ClaimFile {
 };
 
 }  // namespace lgv
+
+template <>
+struct lgv::db::RecordFields<lgv::ClaimFile> {
+  static constexpr std::string_view name = "ClaimFile";
+  static constexpr std::tuple fields{field("filename", &ClaimFile::filename), field("path", &ClaimFile::path),
+                                     field("size_bytes", &ClaimFile::size_bytes),
+                                     field("created_at", &ClaimFile::created_at)};
+};

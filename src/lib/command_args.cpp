@@ -121,7 +121,11 @@ Decoded<std::optional<std::int32_t>> decode_opt_i32_arg(const CommandArgs& args,
 
 Decoded<std::vector<std::uint8_t>> decode_bytes_arg(const CommandArgs& args, std::string_view cmd,
                                                     std::string_view key) {
-  return decode_required(args, cmd, key, bytes_value);
+  const TakenBytes* taken = key == kFileBytesKey ? args.file_bytes() : nullptr;
+  if (taken == nullptr) return decode_required(args, cmd, key, bytes_value);
+  // The array was decoded as the text was parsed, by the same rule as bytes_value.
+  if (taken->fault) return std::unexpected(msg::rejection(key, cmd, *taken->fault));
+  return taken->bytes;
 }
 
 }  // namespace lgv

@@ -13,22 +13,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/request_text.hpp"
+
 namespace lgv {
 
 // What the page passed as a call's arguments: a parsed JSON value, or a raw byte payload that
 // is never read as JSON. Borrows the value; it must outlive the call.
 class CommandArgs {
  public:
-  static CommandArgs json(const nlohmann::json& value) { return CommandArgs(&value); }
-  static CommandArgs raw_bytes() { return CommandArgs(nullptr); }
+  static CommandArgs json(const nlohmann::json& value) { return CommandArgs(&value, nullptr); }
+  // A value whose "fileBytes" array was decoded while its text was parsed (see request_text.hpp).
+  static CommandArgs json(const nlohmann::json& value, const TakenBytes* file_bytes) {
+    return CommandArgs(&value, file_bytes);
+  }
+  static CommandArgs raw_bytes() { return CommandArgs(nullptr, nullptr); }
 
   bool is_raw_bytes() const { return value_ == nullptr; }
   // The parsed value; only when !is_raw_bytes().
   const nlohmann::json& value() const { return *value_; }
+  // The bytes that stand for the value's "fileBytes" array, when they were taken out of it.
+  const TakenBytes* file_bytes() const { return file_bytes_; }
 
  private:
-  explicit CommandArgs(const nlohmann::json* value) : value_(value) {}
+  CommandArgs(const nlohmann::json* value, const TakenBytes* file_bytes)
+      : value_(value), file_bytes_(file_bytes) {}
   const nlohmann::json* value_;
+  const TakenBytes* file_bytes_;
 };
 
 template <class T>

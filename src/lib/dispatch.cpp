@@ -1,8 +1,10 @@
 #include "lib/dispatch.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "lib/arg_messages.hpp"
@@ -109,18 +111,39 @@ void write_value(std::string& out, const std::vector<T>& list) {
 
 // ---- one table entry: decode in order, call, answer ----------------------------------------
 
-using Runner = CommandAnswer (*)(db::Database&, const CommandArgs&, std::string_view);
+// Appends the value's JSON to `out` and answers true, or answers false with the message in `error`
+// (`out` then holds a partial answer the caller drops).
+using Runner = bool (*)(db::Database&, const CommandArgs&, std::string_view, std::string& out,
+                        std::string& error);
 
-template <auto Handler, class... Args>
-CommandAnswer run(db::Database& db, const CommandArgs& args, std::string_view cmd) {
+// A row's operation: a Database member (its DbError answers with its message) or a file-store
+// handler (already answering the message).
+template <auto Op, class... Values>
+auto call(db::Database& db, Values&&... values) {
+  if constexpr (std::is_member_function_pointer_v<decltype(Op)>) {
+    return (db.*Op)(std::forward<Values>(values)...);
+  } else {
+    return Op(db, std::forward<Values>(values)...);
+  }
+}
+
+std::string message_of(db::DbError&& error) {
+  return std::move(error.message);
+}
+std::string message_of(std::string&& message) {
+  return std::move(message);
+}
+
+// Decodes every argument left to right, then calls `then` with the values; the first argument
+// that fails stops the others from being looked at.
+template <class... Args, class Then>
+bool with_decoded(const CommandArgs& args, std::string_view cmd, std::string& error, Then&& then) {
   std::tuple<std::optional<typename Args::type>...> values;
-  std::string rejection;
-  // Left to right; the first argument that fails stops the others from being looked at.
   const bool decoded = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return ([&] {
       auto v = Args::decode(args, cmd);
       if (!v) {
-        rejection = std::move(v.error());
+        error = std::move(v.error());
         return false;
       }
       std::get<I>(values).emplace(std::move(*v));
@@ -128,16 +151,52 @@ CommandAnswer run(db::Database& db, const CommandArgs& args, std::string_view cm
     }() && ...);
   }
   (std::index_sequence_for<Args...>{});
-  if (!decoded) return {false, std::move(rejection)};
-
-  auto answer = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return Handler(db, std::move(*std::get<I>(values))...);
+  if (!decoded) return false;
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return then(std::move(*std::get<I>(values))...);
   }
   (std::index_sequence_for<Args...>{});
-  if (!answer) return {false, std::move(answer.error())};
-  CommandAnswer ok{true, {}};
-  write_value(ok.text, *answer);
-  return ok;
+}
+
+// A command that answers one operation's value.
+template <auto Op, class... Args>
+bool run(db::Database& db, const CommandArgs& args, std::string_view cmd, std::string& out,
+         std::string& error) {
+  return with_decoded<Args...>(args, cmd, error, [&](auto&&... values) {
+    auto answer = call<Op>(db, std::move(values)...);
+    if (!answer) {
+      error = message_of(std::move(answer.error()));
+      return false;
+    }
+    write_value(out, *answer);
+    return true;
+  });
+}
+
+// A list command: each row's JSON is written from the statement as it is stepped, into a buffer
+// reserved from the size of this command's last answer, with no record built in between.
+template <class Record, auto Scan, class... Args>
+bool run_rows(db::Database& db, const CommandArgs& args, std::string_view cmd, std::string& out,
+              std::string& error) {
+  static std::atomic<std::size_t> last_size{0};
+  return with_decoded<Args...>(args, cmd, error, [&](auto&&... values) {
+    const std::size_t start = out.size();
+    out.reserve(start + last_size.load(std::memory_order_relaxed) + 64);
+    out += '[';
+    bool first = true;
+    auto listed = (db.*Scan)(values..., [&](const db::RowView& row) -> db::Result<void> {
+      if (!first) out += ',';
+      first = false;
+      return write_row_json<Record>(out, row);
+    });
+    if (!listed) {
+      error = message_of(std::move(listed.error()));
+      return false;
+    }
+    out += ']';
+    last_size.store(out.size() - start, std::memory_order_relaxed);
+    return true;
+  });
 }
 
 struct Entry {
@@ -146,40 +205,42 @@ struct Entry {
 };
 
 namespace h = handlers;
+using D = db::Database;
 
 constexpr std::array kCommands = {
-    Entry{"list_patients", &run<h::list_patients>},
-    Entry{"create_patient", &run<h::create_patient, Data<db::PatientCreate>>},
-    Entry{"get_patient", &run<h::get_patient, Text<"id">>},
-    Entry{"update_patient", &run<h::update_patient, Text<"id">, Data<db::PatientUpdate>>},
-    Entry{"delete_patient", &run<h::delete_patient, Text<"id">>},
-    Entry{"get_patient_count", &run<h::get_patient_count>},
-    Entry{"list_visits", &run<h::list_visits, Text<"patientId">>},
-    Entry{"get_visit", &run<h::get_visit, Text<"id">>},
-    Entry{"create_visit", &run<h::create_visit, Data<db::VisitCreate>>},
-    Entry{"delete_visit", &run<h::delete_visit, Text<"visitId">>},
+    Entry{"list_patients", &run_rows<db::Patient, &D::scan_patients>},
+    Entry{"create_patient", &run<&D::create_patient, Data<db::PatientCreate>>},
+    Entry{"get_patient", &run<&D::get_patient, Text<"id">>},
+    Entry{"update_patient", &run<&D::update_patient, Text<"id">, Data<db::PatientUpdate>>},
+    Entry{"delete_patient", &run<&D::delete_patient, Text<"id">>},
+    Entry{"get_patient_count", &run<&D::get_patient_count>},
+    Entry{"list_visits", &run_rows<db::Visit, &D::scan_visits, Text<"patientId">>},
+    Entry{"get_visit", &run<&D::get_visit, Text<"id">>},
+    Entry{"create_visit", &run<&D::create_visit, Data<db::VisitCreate>>},
+    Entry{"delete_visit", &run<&D::delete_visit, Text<"visitId">>},
     Entry{"save_diagnosis_to_visit",
-          &run<h::save_diagnosis_to_visit, Text<"visitId">, Text<"diagnosisJson">>},
+          &run<&D::save_diagnosis_to_visit, Text<"visitId">, Text<"diagnosisJson">>},
     Entry{"save_treatment_plan_snapshot",
-          &run<h::save_treatment_plan_snapshot, Text<"visitId">, Text<"treatmentJson">>},
+          &run<&D::save_treatment_plan_snapshot, Text<"visitId">, Text<"treatmentJson">>},
     Entry{"update_visit_billing",
-          &run<h::update_visit_billing, Text<"visitId">, Data<db::VisitBillingUpdate>>},
-    Entry{"create_treatment_plan", &run<h::create_treatment_plan, Data<db::TreatmentPlanCreate>>},
-    Entry{"update_treatment_plan", &run<h::update_treatment_plan, Data<db::TreatmentPlanUpdate>>},
-    Entry{"get_active_plan", &run<h::get_active_plan, Text<"patientId">>},
-    Entry{"list_patient_plans", &run<h::list_patient_plans, Text<"patientId">>},
-    Entry{"supersede_plan", &run<h::supersede_plan, Text<"planId">>},
-    Entry{"list_plan_sessions", &run<h::list_plan_sessions, Text<"planId">>},
-    Entry{"list_sessions_in_range", &run<h::list_sessions_in_range, Text<"start">, Text<"end">>},
-    Entry{"add_plan_session", &run<h::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
+          &run<&D::update_visit_billing, Text<"visitId">, Data<db::VisitBillingUpdate>>},
+    Entry{"create_treatment_plan", &run<&D::create_treatment_plan, Data<db::TreatmentPlanCreate>>},
+    Entry{"update_treatment_plan", &run<&D::update_treatment_plan, Data<db::TreatmentPlanUpdate>>},
+    Entry{"get_active_plan", &run<&D::get_active_plan, Text<"patientId">>},
+    Entry{"list_patient_plans", &run_rows<db::TreatmentPlan, &D::scan_patient_plans, Text<"patientId">>},
+    Entry{"supersede_plan", &run<&D::supersede_plan, Text<"planId">>},
+    Entry{"list_plan_sessions", &run_rows<db::PlanSession, &D::scan_plan_sessions, Text<"planId">>},
+    Entry{"list_sessions_in_range",
+          &run_rows<db::ScheduledSession, &D::scan_sessions_in_range, Text<"start">, Text<"end">>},
+    Entry{"add_plan_session", &run<&D::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
                                    Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
-    Entry{"reschedule_session", &run<h::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
+    Entry{"reschedule_session", &run<&D::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
                                      OptText<"scheduledTime">, OptI32<"durationMin">>},
-    Entry{"complete_session", &run<h::complete_session, Text<"sessionId">>},
-    Entry{"uncomplete_session", &run<h::uncomplete_session, Text<"sessionId">>},
-    Entry{"delete_session", &run<h::delete_session, Text<"sessionId">>},
-    Entry{"get_clinic_profile", &run<h::get_clinic_profile>},
-    Entry{"upsert_clinic_profile", &run<h::upsert_clinic_profile, Data<db::ClinicProfileUpdate>>},
+    Entry{"complete_session", &run<&D::complete_session, Text<"sessionId">>},
+    Entry{"uncomplete_session", &run<&D::uncomplete_session, Text<"sessionId">>},
+    Entry{"delete_session", &run<&D::delete_session, Text<"sessionId">>},
+    Entry{"get_clinic_profile", &run<&D::get_clinic_profile>},
+    Entry{"upsert_clinic_profile", &run<&D::upsert_clinic_profile, Data<db::ClinicProfileUpdate>>},
     Entry{
         "save_insurance_card",
         &run<h::save_insurance_card, Text<"patientId">, Text<"side">, Bytes<"fileBytes">, Text<"extension">>},
@@ -196,14 +257,28 @@ static_assert(kCommands.size() == 35);
 
 }  // namespace
 
-std::optional<CommandAnswer> dispatch_command(db::Database* db, std::string_view name,
-                                              const CommandArgs& args) {
+std::optional<bool> dispatch_into(db::Database* db, std::string_view name, const CommandArgs& args,
+                                  std::string& out, std::string& error) {
   for (const Entry& e : kCommands) {
     if (e.name != name) continue;
-    if (db == nullptr) return CommandAnswer{false, msg::missing_state(name)};
-    return e.runner(*db, args, name);
+    if (db == nullptr) {
+      error = msg::missing_state(name);
+      return false;
+    }
+    return e.runner(*db, args, name, out, error);
   }
   return std::nullopt;
+}
+
+std::optional<CommandAnswer> dispatch_command(db::Database* db, std::string_view name,
+                                              const CommandArgs& args) {
+  CommandAnswer answer;
+  std::string error;
+  const auto handled = dispatch_into(db, name, args, answer.text, error);
+  if (!handled) return std::nullopt;
+  answer.ok = *handled;
+  if (!answer.ok) answer.text = std::move(error);
+  return answer;
 }
 
 }  // namespace lgv

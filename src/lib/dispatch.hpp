@@ -26,4 +26,10 @@ struct CommandAnswer {
 std::optional<CommandAnswer> dispatch_command(db::Database* db, std::string_view name,
                                               const CommandArgs& args);
 
+// The same, writing the answer where the caller wants it: nullopt when no command has the name;
+// true with the value's JSON appended to `out`; false with the message in `error` (and `out` holding
+// a partial answer to drop).
+std::optional<bool> dispatch_into(db::Database* db, std::string_view name, const CommandArgs& args,
+                                  std::string& out, std::string& error);
+
 }  // namespace lgv

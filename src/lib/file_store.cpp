@@ -1,17 +1,22 @@
 #include "lib/file_store.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
+#include "base/identity.hpp"
+#include "base/utf8.hpp"
 #include "lib/arg_messages.hpp"
 #include "lib/fs_ops.hpp"
-#include "lib/utf8.hpp"
 
 namespace lgv::file_store {
 namespace {
 
-constexpr const char* kClaims = "claims";
-constexpr const char* kCards = "cards";
+constexpr std::string_view kClaims = kClaimsFolder;
+constexpr std::string_view kCards = kCardsFolder;
 
 std::filesystem::path claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id) {
   return data_dir / kClaims / patient_id;
@@ -26,20 +31,63 @@ std::string_view as_chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Makes a folder with its missing parents for one operation and takes back what it made unless
+// the operation succeeds: a refused save leaves the disk as it found it. Only folders that were
+// absent are taken back, and only while empty.
+class NewFolders {
+ public:
+  explicit NewFolders(const std::filesystem::path& folder) {
+    for (auto dir = folder; !dir.empty(); dir = dir.parent_path()) {
+      struct ::stat st {};
+      if (::stat(dir.c_str(), &st) == 0) break;
+      absent_.push_back(dir);  // deepest first
+      if (dir == dir.parent_path()) break;
+    }
+  }
+  ~NewFolders() {
+    if (kept_) return;
+    for (const auto& dir : absent_) ::rmdir(dir.c_str());
+  }
+  NewFolders(const NewFolders&) = delete;
+  NewFolders& operator=(const NewFolders&) = delete;
+
+  void keep() { kept_ = true; }
+
+ private:
+  std::vector<std::filesystem::path> absent_;
+  bool kept_ = false;
+};
+
+// Removes what earlier saves into `folder` left half-written when they were cut short.
+void sweep_temporaries(const std::filesystem::path& folder) {
+  if (auto names = fs_ops::list_names(folder)) fs_ops::remove_abandoned_temporaries(folder, *names);
+}
+
+// Writes `bytes` as folder/name, making the folder first; on failure nothing new stays.
+Result<std::filesystem::path> write_into(const std::filesystem::path& folder, std::string_view name,
+                                         std::string_view bytes) {
+  NewFolders made(folder);
+  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
+  const auto path = folder / name;
+  if (auto ok = fs_ops::write_file_replacing(path, bytes); !ok) return std::unexpected(ok.error());
+  made.keep();
+  sweep_temporaries(folder);
+  return path;
+}
+
 Result<std::string> save_bytes(const std::filesystem::path& data_dir, std::string_view patient_id,
                                std::string_view filename, std::string_view bytes) {
   if (auto ok = check_both(patient_id, filename); !ok) return std::unexpected(ok.error());
-  const auto folder = claims_dir(data_dir, patient_id);
-  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
-  const auto path = folder / filename;
-  if (auto ok = fs_ops::write_file_replacing(path, bytes); !ok) return std::unexpected(ok.error());
-  return fs_ops::path_text(path);
+  auto path = write_into(claims_dir(data_dir, patient_id), filename, bytes);
+  if (!path) return std::unexpected(path.error());
+  return fs_ops::path_text(*path);
 }
 
 }  // namespace
 
 bool is_plain_component(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
+  if (fs_ops::is_save_temporary(name)) return false;  // the store's own
   for (const char ch : name) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20) return false;
@@ -99,10 +147,12 @@ Result<std::vector<ClaimFile>> list_claim_files(const std::filesystem::path& dat
   if (!*folder_stat) return std::vector<ClaimFile>();
   auto names = fs_ops::list_names(folder);
   if (!names) return std::unexpected(names.error());
+  fs_ops::remove_abandoned_temporaries(folder, *names);
 
   std::vector<ClaimFile> files;
   files.reserve(names->size());
   for (auto& name : *names) {
+    if (fs_ops::is_save_temporary(name)) continue;
     const auto path = folder / name;
     // One metadata read per entry tells files from folders and gives size and time; an entry
     // that cannot be read (gone meanwhile, a dangling link) is left out.
@@ -134,16 +184,12 @@ Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, s
   for (const std::string_view part : {patient_id, side, extension}) {
     if (auto ok = check_plain_component(part); !ok) return std::unexpected(ok.error());
   }
-  const auto folder = data_dir / kCards;
-  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
   std::string name(patient_id);
   name += '_';
   name += side;
   name += '.';
   name += extension;
-  if (auto ok = fs_ops::write_file_replacing(folder / name, as_chars(bytes)); !ok) {
-    return std::unexpected(ok.error());
-  }
+  if (auto ok = write_into(data_dir / kCards, name, as_chars(bytes)); !ok) return std::unexpected(ok.error());
   return name;
 }
 
@@ -161,7 +207,10 @@ Result<std::filesystem::path> ensure_patient_folder(const std::filesystem::path&
                                                     std::string_view patient_id) {
   if (auto ok = check_plain_component(patient_id); !ok) return std::unexpected(ok.error());
   auto folder = claims_dir(data_dir, patient_id);
+  NewFolders made(folder);
   if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
+  made.keep();
+  sweep_temporaries(folder);
   return folder;
 }
 

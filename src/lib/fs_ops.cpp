@@ -2,37 +2,61 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
 
-#include "db/private_fs.hpp"
-#include "lib/utf8.hpp"
+#include "base/files.hpp"
+#include "base/utf8.hpp"
 
 namespace lgv::fs_ops {
 namespace {
 
 std::unexpected<std::string> os_failure(int code) {
-  return std::unexpected(db::os_error_text(code));
+  return std::unexpected(os_error_text(code));
+}
+
+// A new temporary file beside `folder`'s targets, locked for the length of the save; fills
+// `temp` with its path. A sweep that took the file away between its creation and the lock
+// leaves it with no name (no links): then another is made.
+Result<int> create_locked_temporary(const std::filesystem::path& folder, std::string& temp) {
+  for (;;) {
+    temp = (folder / (std::string(kSaveTemporaryPrefix) + "XXXXXX")).native();
+    const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (raw < 0) return os_failure(errno);
+    struct ::stat st {};
+    if (::flock(raw, LOCK_EX) != 0 || ::fstat(raw, &st) != 0) {
+      const int err = errno;
+      ::close(raw);
+      ::unlink(temp.c_str());
+      return os_failure(err);
+    }
+    if (st.st_nlink > 0) return raw;
+    ::close(raw);
+  }
 }
 
 }  // namespace
 
 Result<void> make_dirs(const std::filesystem::path& dir) {
-  if (int err = db::create_private_dirs(dir); err != 0) return os_failure(err);
+  if (int err = create_private_dirs(dir); err != 0) return os_failure(err);
   return {};
 }
 
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
   std::filesystem::path folder = target.parent_path();
-  std::string temp = (folder / ".lgv-save-XXXXXX").native();
-  const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (raw < 0) return os_failure(errno);
-  db::UniqueFd fd(raw);
+  std::string temp;
+  auto raw = create_locked_temporary(folder, temp);
+  if (!raw) return std::unexpected(raw.error());
+  UniqueFd fd(*raw);
+  // The lock lasts while any descriptor of the file is open: this one keeps it past the close
+  // below (which reports a delayed write failure) until the temporary has its final name.
+  const UniqueFd lock_holder(::dup(fd.get()));
   const auto fail = [&](int err) {
     ::unlink(temp.c_str());
     return os_failure(err);
   };
-  if (int err = db::write_all(fd.get(), bytes); err != 0) return fail(err);
+  if (int err = write_all(fd.get(), bytes); err != 0) return fail(err);
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (int err = fd.close_checked(); err != 0) return fail(err);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
@@ -47,23 +71,10 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
 Result<std::string> read_file(const std::filesystem::path& path) {
   const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (raw < 0) return os_failure(errno);
-  db::UniqueFd fd(raw);
-  std::string out;
-  struct ::stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    out.reserve(static_cast<std::size_t>(st.st_size));
-  }
-  char buf[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return os_failure(errno);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  return out;
+  UniqueFd fd(raw);
+  auto bytes = read_all(fd.get());
+  if (!bytes) return os_failure(bytes.error());
+  return std::move(*bytes);
 }
 
 Result<std::optional<struct ::stat>> stat_if_present(const std::filesystem::path& path, bool follow) {
@@ -89,6 +100,24 @@ Result<std::vector<std::string>> list_names(const std::filesystem::path& dir) {
   }
   ::closedir(d);
   return names;
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& dir, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    if (!is_save_temporary(name)) continue;
+    const auto path = dir / name;
+    const int raw = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (raw < 0) continue;
+    const UniqueFd fd(raw);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save is writing it
+    // Only while the name still stands for the file locked here.
+    struct ::stat held {
+    }, named{};
+    if (::fstat(fd.get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(held.st_mode) &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      ::unlink(path.c_str());
+    }
+  }
 }
 
 Result<void> remove_file(const std::filesystem::path& path) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/identity.hpp"
+
 namespace lgv::fs_ops {
 
 template <class T>
@@ -19,9 +21,18 @@ using Result = std::expected<T, std::string>;
 // Creates `dir` and every missing parent with mode 0700; an existing folder is fine.
 Result<void> make_dirs(const std::filesystem::path& dir);
 
+using lgv::is_save_temporary;
+using lgv::kSaveTemporaryPrefix;
+
 // Replaces `target` with `bytes`: writes a temporary file in the same folder, flushes it and
-// renames it over the target, so a failed save leaves the old file whole.
+// renames it over the target, so a failed save leaves the old file whole. The temporary file
+// is locked (flock) while it is written, which tells it from one a crashed save left behind.
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes the temporary files among `names` (as listed in `dir`) that no running save holds:
+// the leftovers of saves cut short by a crash or a kill. Failures are ignored; the next pass
+// tries again.
+void remove_abandoned_temporaries(const std::filesystem::path& dir, const std::vector<std::string>& names);
 
 // The whole content of `path`.
 Result<std::string> read_file(const std::filesystem::path& path);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "lib/arg_messages.hpp"
@@ -106,104 +107,26 @@ Decoded<R> decode_with(const RecordTable<R, N>& table, const nlohmann::json& v) 
   return std::unexpected(msg::invalid_type(v, "struct " + std::string(table.name)));
 }
 
-// ---- the field tables (declared order = array positions) ----------------------------------
-
-#define LGV_F(R, f) \
-  Field<db::R> {    \
-#f, &db::R::f   \
+// The decoder's view of a record's field table (declared order = array positions).
+template <class R>
+constexpr auto make_table() {
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return RecordTable<R, sizeof...(I)>{
+        db::RecordFields<R>::name,
+        {Field<R>{std::get<I>(db::RecordFields<R>::fields).name,
+                  Slot<R>(std::get<I>(db::RecordFields<R>::fields).member)}...}};
   }
-
-constexpr RecordTable<db::PatientCreate, 19> kPatientCreate{
-    "PatientCreate",
-    {LGV_F(PatientCreate, name), LGV_F(PatientCreate, first_name), LGV_F(PatientCreate, last_name),
-     LGV_F(PatientCreate, dob), LGV_F(PatientCreate, gender), LGV_F(PatientCreate, constitution),
-     LGV_F(PatientCreate, allergies), LGV_F(PatientCreate, notes), LGV_F(PatientCreate, insurance_id),
-     LGV_F(PatientCreate, insurance_policy), LGV_F(PatientCreate, insurance_group),
-     LGV_F(PatientCreate, insurance_plan_id), LGV_F(PatientCreate, phone), LGV_F(PatientCreate, email),
-     LGV_F(PatientCreate, address), LGV_F(PatientCreate, medical_history),
-     LGV_F(PatientCreate, emergency_contact), LGV_F(PatientCreate, insurance_card_front),
-     LGV_F(PatientCreate, insurance_card_back)}};
-
-constexpr RecordTable<db::PatientUpdate, 19> kPatientUpdate{
-    "PatientUpdate",
-    {LGV_F(PatientUpdate, name), LGV_F(PatientUpdate, first_name), LGV_F(PatientUpdate, last_name),
-     LGV_F(PatientUpdate, dob), LGV_F(PatientUpdate, gender), LGV_F(PatientUpdate, constitution),
-     LGV_F(PatientUpdate, allergies), LGV_F(PatientUpdate, notes), LGV_F(PatientUpdate, insurance_id),
-     LGV_F(PatientUpdate, insurance_policy), LGV_F(PatientUpdate, insurance_group),
-     LGV_F(PatientUpdate, insurance_plan_id), LGV_F(PatientUpdate, phone), LGV_F(PatientUpdate, email),
-     LGV_F(PatientUpdate, address), LGV_F(PatientUpdate, medical_history),
-     LGV_F(PatientUpdate, emergency_contact), LGV_F(PatientUpdate, insurance_card_front),
-     LGV_F(PatientUpdate, insurance_card_back)}};
-
-constexpr RecordTable<db::VisitCreate, 12> kVisitCreate{
-    "VisitCreate",
-    {LGV_F(VisitCreate, patient_id), LGV_F(VisitCreate, date), LGV_F(VisitCreate, time),
-     LGV_F(VisitCreate, duration_min), LGV_F(VisitCreate, chief_complaint), LGV_F(VisitCreate, symptoms),
-     LGV_F(VisitCreate, tongue), LGV_F(VisitCreate, pulse), LGV_F(VisitCreate, notes),
-     LGV_F(VisitCreate, pain_scale_pre), LGV_F(VisitCreate, insurer_id),
-     LGV_F(VisitCreate, insurance_plan_id)}};
-
-constexpr RecordTable<db::VisitBillingUpdate, 10> kVisitBillingUpdate{
-    "VisitBillingUpdate",
-    {LGV_F(VisitBillingUpdate, pain_scale_pre), LGV_F(VisitBillingUpdate, pain_scale_post),
-     LGV_F(VisitBillingUpdate, treatment_start), LGV_F(VisitBillingUpdate, treatment_end),
-     LGV_F(VisitBillingUpdate, icd10_codes), LGV_F(VisitBillingUpdate, cpt_codes),
-     LGV_F(VisitBillingUpdate, insurer_id), LGV_F(VisitBillingUpdate, insurance_plan_id),
-     LGV_F(VisitBillingUpdate, report_draft), LGV_F(VisitBillingUpdate, report_draft_en)}};
-
-constexpr RecordTable<db::TreatmentPlanCreate, 11> kTreatmentPlanCreate{
-    "TreatmentPlanCreate",
-    {LGV_F(TreatmentPlanCreate, patient_id), LGV_F(TreatmentPlanCreate, created_visit_id),
-     LGV_F(TreatmentPlanCreate, started_on), LGV_F(TreatmentPlanCreate, weeks),
-     LGV_F(TreatmentPlanCreate, formula_json), LGV_F(TreatmentPlanCreate, acupoints_json),
-     LGV_F(TreatmentPlanCreate, acupuncture_cadence), LGV_F(TreatmentPlanCreate, herb_cadence_days),
-     LGV_F(TreatmentPlanCreate, notes), LGV_F(TreatmentPlanCreate, visit_time),
-     LGV_F(TreatmentPlanCreate, visit_duration_min)}};
-
-constexpr RecordTable<db::TreatmentPlanUpdate, 8> kTreatmentPlanUpdate{
-    "TreatmentPlanUpdate",
-    {LGV_F(TreatmentPlanUpdate, id), LGV_F(TreatmentPlanUpdate, formula_json),
-     LGV_F(TreatmentPlanUpdate, acupoints_json), LGV_F(TreatmentPlanUpdate, acupuncture_cadence),
-     LGV_F(TreatmentPlanUpdate, herb_cadence_days), LGV_F(TreatmentPlanUpdate, notes),
-     LGV_F(TreatmentPlanUpdate, session_time), LGV_F(TreatmentPlanUpdate, session_duration_min)}};
-
-constexpr RecordTable<db::ClinicProfileUpdate, 17> kClinicProfileUpdate{
-    "ClinicProfileUpdate",
-    {LGV_F(ClinicProfileUpdate, clinic_name), LGV_F(ClinicProfileUpdate, clinic_address),
-     LGV_F(ClinicProfileUpdate, clinic_address_street), LGV_F(ClinicProfileUpdate, clinic_address_city),
-     LGV_F(ClinicProfileUpdate, clinic_address_state), LGV_F(ClinicProfileUpdate, clinic_address_zip),
-     LGV_F(ClinicProfileUpdate, clinic_phone), LGV_F(ClinicProfileUpdate, clinic_fax),
-     LGV_F(ClinicProfileUpdate, provider_name), LGV_F(ClinicProfileUpdate, provider_first_name),
-     LGV_F(ClinicProfileUpdate, provider_last_name), LGV_F(ClinicProfileUpdate, provider_credentials),
-     LGV_F(ClinicProfileUpdate, npi_number), LGV_F(ClinicProfileUpdate, state_license),
-     LGV_F(ClinicProfileUpdate, tax_id), LGV_F(ClinicProfileUpdate, oa_submitter_id),
-     LGV_F(ClinicProfileUpdate, default_cpt_codes)}};
-
-#undef LGV_F
+  (std::make_index_sequence<db::field_count<R>>{});
+}
 
 template <class R>
-const auto& table_of() {
-  if constexpr (std::is_same_v<R, db::PatientCreate>)
-    return kPatientCreate;
-  else if constexpr (std::is_same_v<R, db::PatientUpdate>)
-    return kPatientUpdate;
-  else if constexpr (std::is_same_v<R, db::VisitCreate>)
-    return kVisitCreate;
-  else if constexpr (std::is_same_v<R, db::VisitBillingUpdate>)
-    return kVisitBillingUpdate;
-  else if constexpr (std::is_same_v<R, db::TreatmentPlanCreate>)
-    return kTreatmentPlanCreate;
-  else if constexpr (std::is_same_v<R, db::TreatmentPlanUpdate>)
-    return kTreatmentPlanUpdate;
-  else
-    return kClinicProfileUpdate;
-}
+constexpr auto kTable = make_table<R>();
 
 }  // namespace
 
 template <class R>
 Decoded<R> decode_record(const nlohmann::json& value) {
-  return decode_with(table_of<R>(), value);
+  return decode_with(kTable<R>, value);
 }
 
 template <class R>

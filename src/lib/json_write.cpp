@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "lib/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace lgv {
 namespace {
@@ -55,6 +55,12 @@ void append_json_string(std::string& out, std::string_view text) {
   } else {
     append_escaped_valid(out, utf8_lossy(text));
   }
+  out += '"';
+}
+
+void append_valid_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  append_escaped_valid(out, text);
   out += '"';
 }
 

@@ -14,6 +14,9 @@ namespace lgv {
 // answer always stays valid JSON.
 void append_json_string(std::string& out, std::string_view text);
 
+// As above for a text already known to be well-formed UTF-8 (the check is skipped).
+void append_valid_json_string(std::string& out, std::string_view text);
+
 // Appends the string, or null when absent.
 void append_json_string(std::string& out, const std::optional<std::string>& text);
 

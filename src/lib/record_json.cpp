@@ -1,5 +1,7 @@
 #include "lib/record_json.hpp"
 
+#include <type_traits>
+
 #include "lib/json_write.hpp"
 
 namespace lgv {
@@ -56,132 +58,90 @@ class ObjectWriter {
   bool first_ = true;
 };
 
+// Every field of the record's table, in order.
+template <class R>
+void write_record(std::string& out, const R& r) {
+  ObjectWriter w(out);
+  db::for_each_field<R>([&](const auto& f) { w.field(f.name, r.*f.member); });
+}
+
+// Writes one column of a row as the field's JSON value.
+template <class T>
+db::Result<void> write_column(std::string& out, const db::RowView& row, int col) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    auto v = row.text(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    append_valid_json_string(out, *v);
+  } else if constexpr (std::is_same_v<T, db::OptText>) {
+    auto v = row.opt_text(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    if (*v) {
+      append_valid_json_string(out, **v);
+    } else {
+      out += "null";
+    }
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    auto v = row.int32(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    append_json_int(out, *v);
+  } else {
+    static_assert(std::is_same_v<T, db::OptInt>);
+    auto v = row.opt_int32(col);
+    if (!v) return std::unexpected(std::move(v.error()));
+    if (*v) {
+      append_json_int(out, **v);
+    } else {
+      out += "null";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
+template <class R>
+db::Result<void> write_row_json(std::string& out, const db::RowView& row) {
+  db::Result<void> written;
+  out += '{';
+  db::all_fields<R>([&](const auto& f, std::size_t i) {
+    if (i != 0) out += ',';
+    out += '"';
+    out += f.name;
+    out += "\":";
+    written = write_column<typename std::remove_cvref_t<decltype(f)>::type>(out, row, static_cast<int>(i));
+    return written.has_value();
+  });
+  if (!written) return written;
+  out += '}';
+  return {};
+}
+
+template db::Result<void> write_row_json<db::Patient>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::Visit>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::TreatmentPlan>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::PlanSession>(std::string&, const db::RowView&);
+template db::Result<void> write_row_json<db::ScheduledSession>(std::string&, const db::RowView&);
+
 void to_json(std::string& out, const db::Patient& r) {
-  ObjectWriter w(out);
-  w.field("id", r.id);
-  w.field("name", r.name);
-  w.field("first_name", r.first_name);
-  w.field("last_name", r.last_name);
-  w.field("dob", r.dob);
-  w.field("gender", r.gender);
-  w.field("constitution", r.constitution);
-  w.field("allergies", r.allergies);
-  w.field("notes", r.notes);
-  w.field("insurance_id", r.insurance_id);
-  w.field("insurance_policy", r.insurance_policy);
-  w.field("insurance_group", r.insurance_group);
-  w.field("insurance_plan_id", r.insurance_plan_id);
-  w.field("phone", r.phone);
-  w.field("email", r.email);
-  w.field("address", r.address);
-  w.field("medical_history", r.medical_history);
-  w.field("emergency_contact", r.emergency_contact);
-  w.field("insurance_card_front", r.insurance_card_front);
-  w.field("insurance_card_back", r.insurance_card_back);
-  w.field("created_at", r.created_at);
+  write_record(out, r);
 }
-
 void to_json(std::string& out, const db::Visit& r) {
-  ObjectWriter w(out);
-  w.field("id", r.id);
-  w.field("patient_id", r.patient_id);
-  w.field("date", r.date);
-  w.field("time", r.time);
-  w.field("duration_min", r.duration_min);
-  w.field("chief_complaint", r.chief_complaint);
-  w.field("symptoms", r.symptoms);
-  w.field("tongue", r.tongue);
-  w.field("pulse", r.pulse);
-  w.field("diagnosis", r.diagnosis);
-  w.field("treatment_plan", r.treatment_plan);
-  w.field("notes", r.notes);
-  w.field("pain_scale_pre", r.pain_scale_pre);
-  w.field("pain_scale_post", r.pain_scale_post);
-  w.field("treatment_start", r.treatment_start);
-  w.field("treatment_end", r.treatment_end);
-  w.field("icd10_codes", r.icd10_codes);
-  w.field("cpt_codes", r.cpt_codes);
-  w.field("insurer_id", r.insurer_id);
-  w.field("insurance_plan_id", r.insurance_plan_id);
-  w.field("report_draft", r.report_draft);
-  w.field("report_draft_en", r.report_draft_en);
-  w.field("created_at", r.created_at);
+  write_record(out, r);
 }
-
 void to_json(std::string& out, const db::TreatmentPlan& r) {
-  ObjectWriter w(out);
-  w.field("id", r.id);
-  w.field("patient_id", r.patient_id);
-  w.field("created_visit_id", r.created_visit_id);
-  w.field("started_on", r.started_on);
-  w.field("ends_on", r.ends_on);
-  w.field("status", r.status);
-  w.field("formula_json", r.formula_json);
-  w.field("acupoints_json", r.acupoints_json);
-  w.field("acupuncture_cadence", r.acupuncture_cadence);
-  w.field("herb_cadence_days", r.herb_cadence_days);
-  w.field("notes", r.notes);
-  w.field("created_at", r.created_at);
+  write_record(out, r);
 }
-
 void to_json(std::string& out, const db::PlanSession& r) {
-  ObjectWriter w(out);
-  w.field("id", r.id);
-  w.field("plan_id", r.plan_id);
-  w.field("patient_id", r.patient_id);
-  w.field("kind", r.kind);
-  w.field("scheduled_date", r.scheduled_date);
-  w.field("scheduled_time", r.scheduled_time);
-  w.field("duration_min", r.duration_min);
-  w.field("completed_at", r.completed_at);
-  w.field("notes", r.notes);
+  write_record(out, r);
 }
-
 void to_json(std::string& out, const db::ScheduledSession& r) {
-  ObjectWriter w(out);
-  w.field("id", r.id);
-  w.field("plan_id", r.plan_id);
-  w.field("patient_id", r.patient_id);
-  w.field("patient_name", r.patient_name);
-  w.field("kind", r.kind);
-  w.field("scheduled_date", r.scheduled_date);
-  w.field("scheduled_time", r.scheduled_time);
-  w.field("duration_min", r.duration_min);
-  w.field("completed_at", r.completed_at);
-  w.field("notes", r.notes);
+  write_record(out, r);
 }
-
 void to_json(std::string& out, const db::ClinicProfile& r) {
-  ObjectWriter w(out);
-  w.field("id", r.id);
-  w.field("clinic_name", r.clinic_name);
-  w.field("clinic_address", r.clinic_address);
-  w.field("clinic_address_street", r.clinic_address_street);
-  w.field("clinic_address_city", r.clinic_address_city);
-  w.field("clinic_address_state", r.clinic_address_state);
-  w.field("clinic_address_zip", r.clinic_address_zip);
-  w.field("clinic_phone", r.clinic_phone);
-  w.field("clinic_fax", r.clinic_fax);
-  w.field("provider_name", r.provider_name);
-  w.field("provider_first_name", r.provider_first_name);
-  w.field("provider_last_name", r.provider_last_name);
-  w.field("provider_credentials", r.provider_credentials);
-  w.field("npi_number", r.npi_number);
-  w.field("state_license", r.state_license);
-  w.field("tax_id", r.tax_id);
-  w.field("oa_submitter_id", r.oa_submitter_id);
-  w.field("default_cpt_codes", r.default_cpt_codes);
-  w.field("updated_at", r.updated_at);
+  write_record(out, r);
 }
-
 void to_json(std::string& out, const ClaimFile& r) {
-  ObjectWriter w(out);
-  w.field("filename", r.filename);
-  w.field("path", r.path);
-  w.field("size_bytes", r.size_bytes);
-  w.field("created_at", r.created_at);
+  write_record(out, r);
 }
 
 }  // namespace lgv

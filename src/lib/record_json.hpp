@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/records.hpp"
+#include "db/row_view.hpp"
 #include "lib/claim_file.hpp"
 
 namespace lgv {
@@ -16,5 +17,11 @@ void to_json(std::string& out, const db::PlanSession& r);
 void to_json(std::string& out, const db::ScheduledSession& r);
 void to_json(std::string& out, const db::ClinicProfile& r);
 void to_json(std::string& out, const ClaimFile& r);
+
+// The same JSON for one result row holding the record's columns in field order, written straight
+// from the statement; fails with the row mapping's message for a column it cannot take. R is one of
+// db::Patient, db::Visit, db::TreatmentPlan, db::PlanSession, db::ScheduledSession.
+template <class R>
+db::Result<void> write_row_json(std::string& out, const db::RowView& row);
 
 }  // namespace lgv

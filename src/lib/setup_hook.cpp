@@ -1,6 +1,6 @@
 #include "lib/setup_hook.hpp"
 
-#include "db/private_fs.hpp"
+#include "base/files.hpp"
 
 namespace lgv {
 
@@ -11,8 +11,8 @@ std::expected<std::unique_ptr<db::Database>, std::string> setup_hook(const EnvLo
     return std::unexpected(std::string(kNoAppDataDir) +
                            ": neither XDG_DATA_HOME nor HOME names an absolute folder");
   }
-  if (int err = db::create_private_dirs(*dir); err != 0) {
-    return std::unexpected(std::string(kCreateAppDataDirFailed) + ": " + db::os_error_text(err));
+  if (int err = create_private_dirs(*dir); err != 0) {
+    return std::unexpected(std::string(kCreateAppDataDirFailed) + ": " + os_error_text(err));
   }
   auto database = db::Database::open(*dir, options);
   if (!database) {

@@ -3,6 +3,7 @@
 #include <brotli/decode.h>
 #include <algorithm>
 
+#include "base/utf8.hpp"
 #include "platform/content_type.hpp"
 
 namespace lgv {
@@ -13,70 +14,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// UTF-8 validation with one U+FFFD per maximal invalid subpart (the replacement practice
-// that browsers and most standard libraries follow).
-std::string utf8_lossy(std::string_view in) {
-  static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(in.size());
-  std::size_t i = 0;
-  while (i < in.size()) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    int need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF)
-      need = 1;
-    else if (b == 0xE0) {
-      need = 2;
-      lo = 0xA0;
-    } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
-      need = 2;
-    else if (b == 0xED) {
-      need = 2;
-      hi = 0x9F;
-    } else if (b == 0xF0) {
-      need = 3;
-      lo = 0x90;
-    } else if (b >= 0xF1 && b <= 0xF3)
-      need = 3;
-    else if (b == 0xF4) {
-      need = 3;
-      hi = 0x8F;
-    }
-    if (need == 0) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < need; ++k, ++j) {
-      if (j >= in.size()) {
-        ok = false;
-        break;
-      }
-      const auto c = static_cast<unsigned char>(in[j]);
-      if (c < lo || c > hi) {
-        ok = false;
-        break;
-      }
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    if (ok)
-      out.append(in.substr(i, j - i));
-    else
-      out += replacement;
-    i = j;
-  }
-  return out;
 }
 
 const AssetRecord* find(AssetTable table, std::string_view key) {

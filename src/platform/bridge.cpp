@@ -1,7 +1,6 @@
 // The page bridge: window.__LGV__ at document start, and the host side of its message channel.
 #include <jsc/jsc.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/app_origin.hpp"
@@ -14,12 +13,9 @@ namespace {
 struct BridgeData {
   WebKitWebView* view;
   const PageCall* page_call;
+  const PageCall* refusal;
   const std::string* dev_origin;
 };
-
-std::string error_envelope(std::string_view message) {
-  return nlohmann::json{{"ok", false}, {"error", message}}.dump();
-}
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer user_data) {
@@ -28,9 +24,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   const char* page = webkit_web_view_get_uri(data->view);
   if (page == nullptr || !is_page_uri(page, *data->dev_origin)) {
     // Only the app's own pages may reach the host's commands.
-    answer = error_envelope("the host answers only lgv://localhost pages");
+    answer = (*data->refusal)("the host answers only lgv://localhost pages");
   } else if (!jsc_value_is_string(message)) {
-    answer = error_envelope("invalid request: expected one JSON text");
+    answer = (*data->refusal)("invalid request: expected one JSON text");
   } else {
     char* text = jsc_value_to_string(message);
     answer = (*data->page_call)(text ? std::string_view{text} : std::string_view{});
@@ -45,7 +41,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 }  // namespace
 
 void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call,
-                   const std::string* dev_origin) {
+                   const PageCall* refusal, const std::string* dev_origin) {
   const std::string source{bridge_script};
   const std::string dev_pattern = *dev_origin + "/*";
   const char* const allow[] = {"lgv://localhost/*", dev_origin->empty() ? nullptr : dev_pattern.c_str(),
@@ -58,7 +54,7 @@ void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const
   webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge_channel, nullptr);
   const std::string signal = std::string{"script-message-with-reply-received::"} + bridge_channel;
   g_signal_connect_data(
-      content, signal.c_str(), G_CALLBACK(on_message), new BridgeData{view, page_call, dev_origin},
+      content, signal.c_str(), G_CALLBACK(on_message), new BridgeData{view, page_call, refusal, dev_origin},
       [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags{});
 }
 

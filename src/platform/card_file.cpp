@@ -8,13 +8,15 @@
 #include <cctype>
 #include <system_error>
 
+#include "base/files.hpp"
+#include "base/identity.hpp"
 #include "platform/assets.hpp"
 
 namespace lgv {
 namespace {
 
 std::unexpected<std::string> not_found(std::string_view request_path) {
-  return std::unexpected("card not found: " + std::string{request_path});
+  return std::unexpected(card_not_found(request_path));
 }
 
 std::string lower(std::string text) {
@@ -24,6 +26,10 @@ std::string lower(std::string text) {
 }
 
 }  // namespace
+
+std::string card_not_found(std::string_view request_path) {
+  return "card not found: " + std::string{request_path};
+}
 
 std::expected<std::filesystem::path, std::string> resolve_card_file(const std::filesystem::path& cards_dir,
                                                                     std::string_view request_path) {
@@ -43,6 +49,8 @@ std::expected<std::filesystem::path, std::string> resolve_card_file(const std::f
   if (ec) return not_found(request_path);
   const auto file = std::filesystem::canonical(asked, ec);
   if (ec || file.parent_path() != folder) return not_found(request_path);
+  // A save's temporary file: half written, or left by a save that was cut short.
+  if (is_save_temporary(file.filename().native())) return not_found(request_path);
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) || ec)
     return not_found(request_path);
   return file;
@@ -63,28 +71,13 @@ std::expected<CardFile, std::string> read_card_file(const std::filesystem::path&
                                                     std::string_view request_path) {
   auto file = resolve_card_file(cards_dir, request_path);
   if (!file) return std::unexpected(file.error());
-  const int fd = ::open(file->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return not_found(request_path);
+  const UniqueFd fd(::open(file->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return not_found(request_path);
   struct ::stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return not_found(request_path);
-  }
-  CardFile out{{}, card_content_type(*file)};
-  out.bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const auto n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::unexpected("card could not be read: " + std::string{request_path});
-    }
-    if (n == 0) break;
-    out.bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return out;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return not_found(request_path);
+  auto bytes = read_all(fd.get());
+  if (!bytes) return std::unexpected("card could not be read: " + std::string{request_path});
+  return CardFile{std::move(*bytes), card_content_type(*file)};
 }
 
 }  // namespace lgv

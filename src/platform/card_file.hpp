@@ -13,7 +13,10 @@ inline constexpr std::string_view card_scheme = "lgv-card";
 // The file that a request path of lgv-card://localhost/ names (the page builds it as "/" followed by
 // the percent-encoded full path), when that file is a regular file whose parent folder, after
 // resolving links, is exactly `cards_dir` and whose name is one plain component. Fails with
-// "card not found: " followed by the request path for anything else.
+// card_not_found(request_path) for anything else.
+// "card not found: " followed by the request path.
+std::string card_not_found(std::string_view request_path);
+
 std::expected<std::filesystem::path, std::string> resolve_card_file(const std::filesystem::path& cards_dir,
                                                                     std::string_view request_path);
 

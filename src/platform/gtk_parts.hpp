@@ -21,13 +21,16 @@ void register_app_scheme(WebKitWebContext* context, AssetTable assets);
 void register_card_scheme(WebKitWebContext* context, const std::filesystem::path& cards_dir,
                           const std::string* dev_origin);
 
-// Injects window.__LGV__ and answers its messages through page_call; page_call and dev_origin (see
-// is_page_uri) must outlive the view.
+// Injects window.__LGV__ and answers its messages through page_call, and those it refuses itself
+// through refusal (message -> envelope); both and dev_origin (see is_page_uri) must outlive the view.
 void attach_bridge(WebKitUserContentManager* content, WebKitWebView* view, const PageCall* page_call,
-                   const std::string* dev_origin);
+                   const PageCall* refusal, const std::string* dev_origin);
 
 // Keeps the main frame on the app; http(s) links and window.open go to the system browser.
 void attach_navigation_policy(WebKitWebView* view, const std::string* dev_origin);
+
+// Shows the page's alert and confirm boxes as dialogs of `window`: its title, modal, sized to the text.
+void attach_script_dialogs(WebKitWebView* view, GtkWindow* window);
 
 // Starts xdg-open on an http(s) address without a shell; the child is reaped when it ends.
 bool open_in_system_browser(std::string_view uri);

@@ -80,7 +80,7 @@ void on_card_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const std::string prefix = std::string{card_scheme} + "://localhost/";
   const char* path = webkit_uri_scheme_request_get_path(request);
   if (uri == nullptr || !std::string_view{uri}.starts_with(prefix)) {
-    finish_text(request, 404, "card not found: " + std::string{path ? path : ""});
+    finish_text(request, 404, card_not_found(path ? path : ""));
     return;
   }
   auto card = read_card_file(data->cards_dir, path ? path : "");

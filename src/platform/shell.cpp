@@ -2,11 +2,13 @@
 #include "platform/shell.hpp"
 
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
+#include "base/files.hpp"
+#include "base/identity.hpp"
+#include "base/report.hpp"
 #include "platform/app_origin.hpp"
 #include "platform/gtk_parts.hpp"
 
@@ -21,17 +23,6 @@ struct ShellState {
   bool first_load_done = false;
   int exit_code = 0;
 };
-
-void fatal_line(const std::string& message) {
-  std::fprintf(stderr, "lingvale: %s\n", message.c_str());
-}
-
-bool make_private_dir(const std::filesystem::path& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return false;
-  return ::chmod(dir.c_str(), 0700) == 0;
-}
 
 void set_window_icon(GtkWindow* window, std::span<const unsigned char> png) {
   if (png.empty()) return;
@@ -61,10 +52,10 @@ GtkWidget* create_window(const ShellConfig& config) {
 WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, AssetTable assets,
                                      const std::string* dev_origin) {
   // Local storage (sign-in token, language, zoom) lives here and so survives restarts.
-  const auto web_data = data_dir / "webview" / "data";
-  const auto web_cache = data_dir / "webview" / "cache";
-  make_private_dir(web_data);
-  make_private_dir(web_cache);
+  const auto web_data = data_dir / kWebViewFolder / "data";
+  const auto web_cache = data_dir / kWebViewFolder / "cache";
+  create_private_dirs(web_data);
+  create_private_dirs(web_cache);
   gtk::Ref<WebKitWebsiteDataManager> manager{WEBKIT_WEBSITE_DATA_MANAGER(
       g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", web_data.c_str(),
                    "base-cache-directory", web_cache.c_str(), nullptr))};
@@ -72,7 +63,7 @@ WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, Asse
   // Everything comes from the executable; a memory cache of documents is all the page needs.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   gtk::register_app_scheme(context, assets);
-  gtk::register_card_scheme(context, data_dir / "cards", dev_origin);
+  gtk::register_card_scheme(context, data_dir / kCardsFolder, dev_origin);
   return context;
 }
 
@@ -101,12 +92,12 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   auto* state = static_cast<ShellState*>(user_data);
   const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory";
   if (!state->first_load_done) {
-    fatal_line(std::string{"the web view could not start (its web process "} + why + ")");
+    report_line(std::string{"the web view could not start (its web process "} + why + ")");
     state->exit_code = fatal_exit_code;
     gtk_widget_destroy(state->window);
     return;
   }
-  std::fprintf(stderr, "lingvale: the web process %s; reloading the page\n", why);
+  report_line(std::string{"the web process "} + why + "; reloading the page");
   webkit_web_view_reload(view);
 }
 
@@ -121,7 +112,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   g_set_prgname(config.identifier.c_str());
   g_set_application_name(config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
-    fatal_line("cannot open a display; the window needs a graphical session (X11 or Wayland)");
+    report_line("cannot open a display; the window needs a graphical session (X11 or Wayland)");
     return fatal_exit_code;
   }
 
@@ -139,7 +130,7 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   // The record store opens once the window exists and before any page can call a command.
   auto data_dir = hooks.setup();
   if (!data_dir) {
-    fatal_line(data_dir.error());
+    report_line(data_dir.error());
     return fatal_exit_code;
   }
 
@@ -162,8 +153,9 @@ int run_shell(const ShellConfig& config, const ShellHooks& hooks, ShellOptions o
   state.view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content.get(), "settings",
       settings.get(), "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
-  gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &state.dev_origin);
+  gtk::attach_bridge(content.get(), state.view, &hooks.page_call, &hooks.refusal, &state.dev_origin);
   gtk::attach_navigation_policy(state.view, &state.dev_origin);
+  gtk::attach_script_dialogs(state.view, GTK_WINDOW(state.window));
   g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   if (options.automation) g_signal_connect(state.view, "close", G_CALLBACK(on_view_close), &state);

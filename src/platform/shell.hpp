@@ -39,6 +39,9 @@ struct ShellHooks {
   std::function<std::expected<std::filesystem::path, std::string>()> setup;
   // Answers one page request `{"cmd":…,"args":…}` with the envelope `{"ok":…}` as JSON text.
   std::function<std::string(std::string_view request)> page_call;
+  // The failure envelope for a request the bridge refuses before any page call (the page's origin,
+  // a message that is not text), made by the same rule as page_call's own failures.
+  std::function<std::string(std::string_view message)> refusal;
 };
 
 struct ShellOptions {

@@ -1,5 +1,8 @@
 // Start-up backups and their pruning.
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -39,7 +42,7 @@ class Backup : public ::testing::Test {
   fs::path db_path() const { return dir.path() / "lgv_patients.db"; }
   fs::path daily() const { return dir.path() / "backups" / "daily"; }
   fs::path weekly() const { return dir.path() / "backups" / "weekly"; }
-  void run(sys_days day) { backup_database(dir.path(), db_path(), day, log); }
+  void run(sys_days day) { backup_database(dir.path(), db_path(), day, log, milliseconds(50)); }
 
   TempDir dir;
   std::ostringstream log;
@@ -132,6 +135,73 @@ TEST_F(Backup, StaleUnfinishedCopyIsNeitherCountedNorKept) {
   run(kTuesday);
   EXPECT_EQ(names_in(daily()), std::vector<std::string>{"lgv_patients_2024-03-05.db"});
   EXPECT_EQ(read_file(daily() / "lgv_patients_2024-03-05.db"), "database bytes");
+}
+
+// Runs a write in a child process that dies part way, its changed pages already in the file and
+// their old content in the journal beside it: the state a crash or a kill leaves on disk.
+void crash_mid_write(const fs::path& db_file) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(db_file.c_str(), &db) != SQLITE_OK) ::_exit(2);
+    // A small page cache makes SQLite write changed pages into the file long before COMMIT.
+    if (sqlite3_exec(db, "PRAGMA cache_size = -64; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+      ::_exit(3);
+    const fs::path journal = db_file.string() + "-journal";
+    for (int first = 1; first <= 4000; first += 20) {
+      const std::string sql = "UPDATE t SET v = 1, x = randomblob(1500) WHERE rowid BETWEEN " +
+                              std::to_string(first) + " AND " + std::to_string(first + 19);
+      if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(4);
+      std::error_code ec;
+      if (fs::file_size(journal, ec) > (1u << 20)) ::_exit(0);  // the chosen point: die here
+    }
+    ::_exit(5);  // never reached the point
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// integrity_check and the rows as last committed, of a copy.
+std::string summary_of(const fs::path& copy) {
+  test::RawDb db(copy);
+  return db.scalar("PRAGMA integrity_check(1)") + " " + db.scalar("SELECT count(*) FROM t WHERE v = 0") +
+         "/" + db.scalar("SELECT count(*) FROM t");
+}
+
+TEST_F(Backup, CopyAfterACrashMidWriteIsTheLastCommittedDatabase) {
+  fs::remove(db_path());
+  {
+    test::RawDb db(db_path());
+    db.exec(
+        "CREATE TABLE t(v INTEGER, x BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000)"
+        " INSERT INTO t SELECT 0, zeroblob(1000) FROM n;");
+  }
+  crash_mid_write(db_path());
+  const fs::path journal = db_path().string() + "-journal";
+  ASSERT_TRUE(fs::exists(journal));
+  // The file alone, as it lies, is not the committed database.
+  const fs::path raw = dir.path() / "raw-copy.db";
+  fs::copy_file(db_path(), raw);
+  ASSERT_NE(summary_of(raw), "ok 4000/4000");
+
+  run(kMonday);
+  EXPECT_EQ(summary_of(daily() / "lgv_patients_2024-03-04.db"), "ok 4000/4000");
+  EXPECT_EQ(summary_of(weekly() / "lgv_patients_2024-03-04.db"), "ok 4000/4000");
+  EXPECT_FALSE(fs::exists(journal));  // rolled back before the copy
+  EXPECT_EQ(summary_of(db_path()), "ok 4000/4000");
+}
+
+TEST_F(Backup, DatabaseLockedByAnotherWriterSkipsThePass) {
+  fs::remove(db_path());
+  test::RawDb other(db_path());
+  other.exec("CREATE TABLE t(v); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1)");
+  run(kTuesday);
+  EXPECT_EQ(log.str(), "[backup] skipped: database is locked\n");
+  EXPECT_TRUE(names_in(daily()).empty());
+  other.exec("COMMIT");
 }
 
 TEST(PruneBackups, UnlistableFolderIsAnError) {

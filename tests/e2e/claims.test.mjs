@@ -8,11 +8,13 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
 import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { pressKey, topWindows, windowProperty } from './lib/x11.mjs';
 
 // node-x12 is a development dependency of the UI; the same strict parser reads the file from disk.
 const requireFromUi = createRequire(new URL('../../ui/package.json', import.meta.url));
 
 const built = existsSync(serviceBinary);
+const WINDOW_TITLE = 'Lingvale / 青岚';
 let sandbox;
 let service;
 let app;
@@ -97,6 +99,9 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     await screenshotAt(saveButton, 'claims-settings-codes');
     await saveButton.click();
     await textShown('Settings saved');
+    // Saved as typed; beside the ZIP, what a claim needs instead.
+    await textShown('Clinic ZIP Code must be the 9-digit ZIP+4 (e.g. 90001-1234)');
+    await app.screenshot('claims-settings-saved');
     const stored = await app.invoke('get_clinic_profile', {});
     assert.ok(stored.ok, stored.error);
     assert.equal(stored.value.clinic_address, '123 Main St, Los Angeles, CA, 90001');
@@ -146,8 +151,20 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     await screenshotAt(generate, 'claims-claim-services');
     await generate.click();
 
-    // 4. The claim files page lists the new file with the notice.
+    // The clinic's 5-digit ZIP is refused: the issue is shown at the top, brought into view from the
+    // button at the bottom, and nothing is written.
     const fileName = '837P_Mary_Ann_O_Neil_20240305.x12';
+    const onDisk = path.join(sandbox.dataDir, 'claims', patientId, fileName);
+    const issues = await app.find('[role="alert"]');
+    assert.match(await issues.getText(), /Clinic ZIP Code: Clinic ZIP Code must be the 9-digit ZIP\+4/);
+    await eventually('the issues inside the window', async () => driver().executeScript(
+      'const r = arguments[0].getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight;', issues));
+    await app.screenshot('claims-claim-issues');
+    assert.ok(!existsSync(onDisk), 'a refused claim was written');
+    await (await fieldNamed('clinic_address_zip')).sendKeys('-1234');
+    await generate.click();
+
+    // 4. The claim files page lists the new file with the notice.
     await textShown('File created');
     const card = await app.find('[data-testid="claim-file"]');
     await app.screenshot('claims-files-page');
@@ -155,7 +172,6 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     assert.equal(await (await app.find('[data-testid="file-count"]')).getText(), '1 file');
 
     // 5. On disk, in the patient's folder, a file the strict parser accepts.
-    const onDisk = path.join(sandbox.dataDir, 'claims', patientId, fileName);
     assert.ok(existsSync(onDisk), `${onDisk} is missing`);
     const text = readFileSync(onDisk, 'utf8');
     assert.equal(text.split('\n')[0].length, 106);
@@ -165,14 +181,61 @@ test('a claim is generated from the settings, the patient and the visit, stored,
     const { X12Parser } = requireFromUi('node-x12');
     const interchange = new X12Parser(true).parse(text);
     assert.equal(interchange.functionalGroups[0].transactions[0].trailer.valueOf(1), '27');
+    assert.match(text, /^N4\*Los Angeles\*CA\*900011234~$/m);
     assert.equal(await fullText(await app.find('[data-testid="folder"]')), path.dirname(onDisk));
 
-    // 6. Deleted after the confirmation.
+    // Generating again asks before the file is replaced: Esc keeps it, Enter replaces it.
+    const replaceMessage = `A file named ${fileName} is already in this patient's folder. Replace it?`;
+    const generateAgain = async () => {
+      await app.open(`/claim?visitId=${visit.value.id}&patientId=${patientId}`);
+      await eventually('the payer id', async () => (await (await fieldNamed('payerId')).getAttribute('value')) === '77031');
+      await (await fieldNamed('clinic_address_zip')).sendKeys('-1234');
+      await (await buttonText('Generate Claim File')).click();
+      return confirmDialog(replaceMessage);
+    };
+    const first = readFileSync(onDisk, 'utf8');
+    await pressKey((await generateAgain()).id, 'Escape');
+    await eventually('the dialog to close', async () => !(await driver().switchTo().alert().then(() => true, () => false)));
+    assert.equal(await (await buttonText('Generate Claim File')).isEnabled(), true);
+    assert.equal(readFileSync(onDisk, 'utf8'), first, 'declining replaced the file');
+    await pressKey((await generateAgain()).id, 'Return');
+    await textShown('File created');
+    assert.notEqual(readFileSync(onDisk, 'utf8'), first);
+    assert.equal(await (await app.find('[data-testid="file-count"]')).getText(), '1 file');
+
+    // 6. Deleted after the confirmation, asked in a dialog of the application's own: the window's
+    // title, sized to its text, modal to the window. Esc keeps the file; Enter deletes it.
     await (await buttonText('Delete')).click();
-    await driver().wait(until.alertIsPresent(), STEP_TIMEOUT_MS);
-    const confirm = await driver().switchTo().alert();
-    assert.equal(await confirm.getText(), 'Delete this file?');
-    await confirm.accept();
+    let dialog = await confirmDialog('Delete this file?');
+    await pressKey(dialog.id, 'Escape');
+    await eventually('the dialog to close', async () => !(await driver().switchTo().alert().then(() => true, () => false)));
+    assert.ok(existsSync(onDisk), 'Esc deleted the file');
+    await app.find('[data-testid="claim-file"]');
+
+    await (await buttonText('Delete')).click();
+    dialog = await confirmDialog('Delete this file?');
+    await pressKey(dialog.id, 'Return');
     await textShown('No claim files generated yet');
     await eventually('the file to leave the disk', async () => !existsSync(onDisk));
   });
+
+// Waits for the page's confirm box and answers the X window that shows it, after checking that it
+// is the application's: titled like the main window, transient for it and modal, no wider than its text needs.
+async function confirmDialog(message) {
+  await driver().wait(until.alertIsPresent(), STEP_TIMEOUT_MS);
+  assert.equal(await (await driver().switchTo().alert()).getText(), message);
+  let found;
+  await eventually('the dialog window', async () => {
+    const windows = await topWindows();
+    const main = windows.find((w) => w.width === 1280 && w.height === 800);
+    const dialog = windows.find((w) => w !== main && w.name === WINDOW_TITLE);
+    if (!main || !dialog) return false;
+    found = { main, dialog };
+    return true;
+  });
+  const { main, dialog } = found;
+  assert.equal(parseInt((await windowProperty(dialog.id, 'WM_TRANSIENT_FOR')).split('#')[1], 16), parseInt(main.id, 16));
+  assert.match(await windowProperty(dialog.id, '_NET_WM_STATE'), /_NET_WM_STATE_MODAL/);
+  assert.ok(dialog.width < 600 && dialog.height < 300, `a dialog of ${dialog.width} × ${dialog.height}`);
+  return dialog;
+}

@@ -236,3 +236,19 @@ test('the second plan supersedes the first and the list shows the next session',
   assert.match(await textOf('[data-testid="patient-entry"]'), /In treatment/);
   await app.screenshot('main-road-patient-list-in-treatment');
 });
+
+test('with the service stopped, a consultation shows its failure where the submit button is', { skip }, async () => {
+  await app.evalAsync('localStorage.setItem("lgv_locale", "en"); return true;');
+  await app.open(`/patients/${patientId}/visits/new`);
+  await css('[data-testid="consult-patient"]');
+  await service.stop();
+  await type('textarea[name="chief-complaint"]', 'Headache since the morning');
+  await click('[data-testid="step-tab-4"]');
+  await click('[data-testid="consult-submit"]');
+  const box = await css('[data-testid="consult-error"]');
+  assert.match(await box.getText(), /The service could not be reached/);
+  await eventually('the failure inside the window', async () => app.driver.executeScript(
+    `const r = arguments[0].getBoundingClientRect();
+     return r.top >= 0 && r.bottom <= window.innerHeight && r.left >= 0 && r.right <= window.innerWidth;`, box));
+  await app.screenshot('main-road-diagnosis-unreachable');
+});

@@ -1,13 +1,17 @@
 // The patient file store in a temporary data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
 #include <fstream>
+#include <functional>
 
 #include "expect_helpers.hpp"
 #include "lib/file_store.hpp"
@@ -35,6 +39,42 @@ void set_mtime(const fs::path& p, time_t seconds) {
   ASSERT_EQ(::utimes(p.c_str(), times), 0);
 }
 
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> temporaries_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (auto& name : names_in(dir)) {
+    if (name.starts_with(".lgv-save-")) names.push_back(name);
+  }
+  return names;
+}
+
+// Runs `save` in a child process that the system kills in the middle of its write (a file-size
+// limit of 1 MiB with SIGXFSZ's default action): what a crash mid-save leaves on disk.
+void kill_mid_write(const std::function<void()>& save) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const struct ::rlimit no_core { 0, 0 };
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    struct ::rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_DFL);
+    save();
+    ::_exit(0);  // not killed: the test below fails
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+}
+
 class FileStore : public ::testing::Test {
  protected:
   test::TempDir tmp;
@@ -47,7 +87,8 @@ TEST_F(FileStore, PlainComponentRule) {
     EXPECT_FALSE(store::is_plain_component(bad)) << bad;
   }
   EXPECT_FALSE(store::is_plain_component(std::string("nul\0x", 5)));
-  for (const char* good : {"a..b.pdf", "p1", "...", ".hidden", "王芳.pdf", "CLM 1.x12"}) {
+  EXPECT_FALSE(store::is_plain_component(".lgv-save-Ycm5N8"));  // the store's own temporaries
+  for (const char* good : {"a..b.pdf", "p1", "...", ".hidden", ".lgv-saved", "王芳.pdf", "CLM 1.x12"}) {
     EXPECT_TRUE(store::is_plain_component(good)) << good;
   }
   EXPECT_EQ(test::error_of(store::check_plain_component("a/b")),
@@ -176,6 +217,91 @@ TEST_F(FileStore, ListingNewestFirstWithTiesInListingOrder) {
   // Saving again moves the file to the head: its last-write time is now the newest.
   ASSERT_TRUE(store::save_claim_file(data, "p1", "a.x12", "new"));
   EXPECT_EQ(store::list_claim_files(data, "p1").value().front().filename, "a.x12");
+}
+
+TEST_F(FileStore, SavesCutShortLeaveNothingThePractitionerSeesAndNothingForLong) {
+  ASSERT_TRUE(store::save_claim_file(data, "p1", "claim.x12", "good"));
+  const std::string big(2 << 20, 'x');
+  kill_mid_write([&] { (void)store::save_claim_file(data, "p1", "claim.x12", big); });
+  const fs::path folder = data / "claims" / "p1";
+  const auto left = temporaries_in(folder);
+  ASSERT_EQ(left.size(), 1u);  // the half-written save, as a crash leaves it
+
+  EXPECT_FALSE(store::read_claim_file(data, "p1", left[0]));
+  auto list = store::list_claim_files(data, "p1");
+  ASSERT_TRUE(list) << test::error_of(list);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].filename, "claim.x12");
+  EXPECT_EQ(slurp(folder / "claim.x12"), "good");
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"claim.x12"});  // the leftover is gone
+
+  // The next save into the folder takes its leftovers away too, and so does opening it.
+  kill_mid_write([&] { (void)store::save_claim_file(data, "p1", "soap.pdf", big); });
+  ASSERT_EQ(temporaries_in(folder).size(), 1u);
+  ASSERT_TRUE(store::save_claim_file(data, "p1", "other.x12", "x"));
+  EXPECT_TRUE(temporaries_in(folder).empty());
+  kill_mid_write([&] { (void)store::save_claim_file(data, "p1", "soap.pdf", big); });
+  ASSERT_TRUE(store::ensure_patient_folder(data, "p1"));
+  EXPECT_TRUE(temporaries_in(folder).empty());
+
+  // Card images: the next card saved clears the folder's leftovers.
+  const std::vector<std::uint8_t> card(2 << 20, 0xFF);
+  kill_mid_write([&] { (void)store::save_insurance_card(data, "p1", "front", card, "jpg"); });
+  ASSERT_EQ(temporaries_in(data / "cards").size(), 1u);
+  ASSERT_TRUE(store::save_insurance_card(data, "p2", "back", std::vector<std::uint8_t>{0xFF, 0xD8}, "jpg"));
+  EXPECT_EQ(names_in(data / "cards"), std::vector<std::string>{"p2_back.jpg"});
+}
+
+TEST_F(FileStore, TemporaryOfASaveStillRunningIsNeverListedNorRemoved) {
+  ASSERT_TRUE(store::save_claim_file(data, "p1", "claim.x12", "good"));
+  const fs::path live = data / "claims" / "p1" / ".lgv-save-Ycm5N8";
+  std::ofstream(live) << "being written";
+  // Another process's save holds its temporary file locked while it writes it.
+  const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  auto list = store::list_claim_files(data, "p1");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].filename, "claim.x12");
+  EXPECT_TRUE(fs::exists(live));
+  ::close(fd);  // that save ended without renaming it: now a leftover
+  EXPECT_EQ(store::list_claim_files(data, "p1").value().size(), 1u);
+  EXPECT_FALSE(fs::exists(live));
+  // The name belongs to the store: no caller may write, read or remove such a file.
+  EXPECT_FALSE(store::save_claim_file(data, "p1", ".lgv-save-abc", "x"));
+  EXPECT_FALSE(store::delete_claim_file(data, "p1", ".lgv-save-abc"));
+}
+
+TEST_F(FileStore, RefusedSaveChangesNothingOnDisk) {
+  const std::string long_name(300, 'n');
+  const std::vector<std::uint8_t> bytes{1, 2};
+  const std::pair<const char*, std::function<std::string()>> cases[] = {
+      {"claim file name", [&] { return test::error_of(store::save_claim_file(data, "p1", long_name, "x")); }},
+      {"document name",
+       [&] { return test::error_of(store::save_patient_file_bytes(data, "p1", long_name, bytes)); }},
+      {"patient id", [&] { return test::error_of(store::save_claim_file(data, long_name, "a.x12", "x")); }},
+      {"card side",
+       [&] { return test::error_of(store::save_insurance_card(data, "p1", long_name, bytes, "jpg")); }},
+      {"folder opening", [&] { return test::error_of(store::ensure_patient_folder(data, long_name)); }},
+  };
+  for (const auto& [what, save] : cases) {
+    EXPECT_EQ(save(), "File name too long (os error 36)") << what;
+    EXPECT_FALSE(fs::exists(data)) << what;  // not even the data folder
+  }
+  // A write that fails part way, into folders made for it: they go again.
+  ASSERT_TRUE(store::save_claim_file(data, "p1", "a.x12", "x"));
+  struct ::rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct ::rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto r = store::save_claim_file(data, "p2", "claim.x12", std::string(5000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(test::error_of(r), "File too large (os error 27)");
+  EXPECT_EQ(names_in(data / "claims"), std::vector<std::string>{"p1"});
 }
 
 TEST_F(FileStore, ListedNamesThatAreNotUtf8) {

@@ -20,6 +20,8 @@ class CardFolder : public ::testing::Test {
     fs::create_directories(cards() / "sub");
     write(cards() / "p1_front.png", "front");
     write(cards() / "a b%.jpg", "spaced");
+    write(cards() / ".lgv-save-Ycm5N8", "half a card");
+    fs::create_symlink(cards() / ".lgv-save-Ycm5N8", cards() / "to-temporary.png");
     write(cards() / "sub" / "deep.png", "deep");
     write(tmp_.path() / "lingvale.db", "database");
     fs::create_symlink(tmp_.path() / "lingvale.db", cards() / "escape.png");
@@ -66,6 +68,8 @@ TEST_F(CardFolder, ServesOnlyRegularFilesDirectlyInTheCardsFolder) {
       {encoded(c + "/up/lingvale.db"), nullptr},
       {encoded(c + "/up/cards/p1_front.png"), "front"},  // a way round that ends in the folder again
       {encoded(c + "/sub/deep.png"), nullptr},
+      {encoded(c + "/.lgv-save-Ycm5N8"), nullptr},  // the store's temporary file
+      {encoded(c + "/to-temporary.png"), nullptr},
       {encoded(c + "/sub"), nullptr},
       {encoded(c), nullptr},
       {encoded(c + "/"), nullptr},

@@ -6,6 +6,7 @@ import { RequireAuth } from "./auth/RequireAuth";
 import { ClaimFilesPage } from "./claims/ClaimFilesPage";
 import { ClaimPage } from "./claims/ClaimPage";
 import { ConsultationPage } from "./consultation/ConsultationPage";
+import { DiagnosisPanelHost } from "./consultation/DiagnosisPanelHost";
 import { LettersPage } from "./documents/LettersPage";
 import { ReportsPage } from "./documents/ReportsPage";
 import { HomePage } from "./home/HomePage";
@@ -55,7 +56,7 @@ export const routes: RouteObject[] = [
     path: "/",
     element: (
       <RequireAuth>
-        <AppLayout />
+        <AppLayout aside={<DiagnosisPanelHost />} />
       </RequireAuth>
     ),
     children: guardedRoutes,

@@ -19,7 +19,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const e2eDir = path.resolve(here, '..');
 export const artifactsDir = path.join(e2eDir, 'artifacts');
 export const buildDir = path.resolve(process.env.LGV_BUILD_DIR ?? path.join(e2eDir, '..', '..', 'build'));
-export const appBinary = path.join(buildDir, 'src', 'platform', 'lingvale');
+export const appBinary = path.join(buildDir, 'src', 'app', 'lingvale');
 export const serviceBinary = path.join(buildDir, 'service', 'lingvale-service');
 export const appOrigin = 'lgv://localhost';
 export const driverBinary = process.env.LGV_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
@@ -217,6 +217,10 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName,
+        // Navigation returns once the document is parsed: the web-font stylesheet can hold the load event
+        // back for seconds (a hanging name lookup) while the app is long painted. Tests wait for what
+        // they look at instead.
+        pageLoadStrategy: 'eager',
         'webkitgtk:browserOptions': { binary, args: [...(automation ? ['--automation'] : []), ...extraArgs] },
       })
       .build();
@@ -231,10 +235,10 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
     driver,
     sandbox,
 
-    /** Waits until the current page is an app page, fully loaded, with window.__LGV__. */
+    /** Waits until the current page is an app page, parsed (not waiting for its load event), with window.__LGV__. */
     async waitForPage(timeoutMs = FIRST_LOAD_TIMEOUT_MS) {
       await driver.wait(async () => driver.executeScript(
-        'return location.origin === "lgv://localhost" && document.readyState === "complete" && (!arguments[0] || !!window.__LGV__)',
+        'return location.origin === "lgv://localhost" && document.readyState !== "loading" && (!arguments[0] || !!window.__LGV__)',
         bridge),
       timeoutMs, 'the app page did not finish loading');
     },

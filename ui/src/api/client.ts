@@ -1,4 +1,5 @@
 import { API_BASE } from "./config";
+import { markUnreachable } from "../lib/failureText";
 import { ApiError, refusalMessage } from "./ApiError";
 import type { LoginReply, QueryParams, RegisterData, RequestOptions, UserProfile } from "./types";
 
@@ -70,12 +71,20 @@ export class ApiClient {
 
     const init: RequestInit = { method: options.method ?? "GET", headers };
     if (options.body !== undefined) init.body = options.body;
-    const response = await this.fetcher(this.base + path, init);
+    let response: Response;
+    try {
+      response = await this.fetcher(this.base + path, init);
+    } catch (failure) {
+      // Fetch rejects with a TypeError when no HTTP answer came at all (network, name lookup, TLS). The
+      // platform's own error goes on unchanged, marked so that the screens say the service is unreachable.
+      if (failure instanceof TypeError) markUnreachable(failure);
+      throw failure;
+    }
 
     if (response.status === 204) return undefined as T;
     if (response.ok) return (await response.json()) as T;
 
-    let body: unknown = {};
+    let body: unknown;
     try {
       body = JSON.parse(await response.text());
     } catch {

@@ -53,7 +53,7 @@ describe("sign-in page", () => {
       () => {
         throw new TypeError("Could not connect to the server.");
       },
-      "Could not connect to the server.",
+      "The service could not be reached. Check the network connection and try again.",
     ],
   ])("shows a failed sign-in as text (%s) and keeps the fields", async (_name, reply, message) => {
     const user = userEvent.setup();

@@ -2,7 +2,8 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { useNavigate } from "react-router";
 import { api } from "../api";
 import { invoke } from "../host";
-import { useI18n, type Locale } from "../i18n";
+import { useI18n } from "../i18n";
+import { LanguageSwitch } from "../layout";
 import { failureText } from "../lib/failureText";
 import { SERIF } from "../theme/fonts";
 import { IconInput } from "./IconInput";
@@ -10,38 +11,6 @@ import { EyeIcon, EyeOffIcon, GoogleMark } from "./icons";
 import { SITE_HOST, SITE_URL } from "./site";
 
 type Mode = "login" | "signup";
-
-function LanguageSwitch() {
-  const { locale, setLocale } = useI18n();
-  const options: { locale: Locale; label: string }[] = [
-    { locale: "zh", label: "中" },
-    { locale: "en", label: "EN" },
-  ];
-  return (
-    <div className="absolute top-4 right-4 flex rounded-md overflow-hidden" style={{ border: "1px solid var(--border-hairline)" }}>
-      {options.map((o) => {
-        const current = o.locale === locale;
-        return (
-          <button
-            key={o.locale}
-            type="button"
-            aria-pressed={current}
-            onClick={() => setLocale(o.locale)}
-            className="px-3 py-1"
-            style={{
-              fontSize: "0.8125rem",
-              background: current ? "var(--accent-ink)" : "var(--bg-card)",
-              color: current ? "#faf6ee" : "var(--text-secondary)",
-              fontWeight: current ? 600 : 400,
-            }}
-          >
-            {o.label}
-          </button>
-        );
-      })}
-    </div>
-  );
-}
 
 function BrandPanel() {
   const { t, locale } = useI18n();
@@ -175,7 +144,7 @@ export function LoginPage() {
 
   return (
     <div className="relative min-h-screen flex items-center justify-center overflow-auto p-4">
-      <LanguageSwitch />
+      <LanguageSwitch variant="page" />
       <div
         className="flex w-full overflow-hidden"
         style={{

@@ -6,8 +6,8 @@ interface ClaimFieldProps {
   value: string;
   onChange: (value: string) => void;
   required?: boolean;
-  /** The issue name that marks this field while it is listed. */
-  issue?: string;
+  /** The issue names that mark this field while one of them is listed. */
+  issue?: string | readonly string[];
   issues: readonly ClaimIssue[];
   placeholder?: string;
   hint?: string;
@@ -17,7 +17,8 @@ interface ClaimFieldProps {
 
 /** A labelled text input of the claim form; its border turns red while its issue is listed. */
 export function ClaimField({ name, label, value, onChange, required, issue, issues, placeholder, hint, short }: ClaimFieldProps) {
-  const marked = issue !== undefined && issues.some((i) => i.field === issue);
+  const names: readonly string[] = issue === undefined ? [] : typeof issue === "string" ? [issue] : issue;
+  const marked = issues.some((i) => names.includes(i.field));
   return (
     <label className={short ? "flex min-w-[120px] flex-1 flex-col gap-1" : "flex flex-col gap-1"}>
       <span className="lgv-label">

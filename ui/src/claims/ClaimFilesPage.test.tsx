@@ -4,7 +4,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
 import { ClaimFilesPage, NOTICE_MS } from "./ClaimFilesPage";
-import { installHost, removeHost, type Handler } from "./test/fakeHost";
+import { installHost, removeHost, type Handler } from "../test/fakeHost";
 
 const FILES = [
   { filename: "837P_Mary_ONeil_20240305.x12", path: "/data/claims/p1/837P_Mary_ONeil_20240305.x12", size_bytes: 1023, created_at: 1_709_700_000 },

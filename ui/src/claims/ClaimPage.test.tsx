@@ -6,7 +6,7 @@ import { api } from "../api";
 import { I18nProvider } from "../i18n";
 import { parseStrict } from "../x12/test/strictParse";
 import { ClaimPage, WRONG_PATIENT } from "./ClaimPage";
-import { installHost, removeHost, type Handler } from "./test/fakeHost";
+import { installHost, removeHost, type Handler } from "../test/fakeHost";
 
 const PROFILE = {
   id: "default",
@@ -14,7 +14,7 @@ const PROFILE = {
   clinic_address_street: "123 Main St",
   clinic_address_city: "Los Angeles",
   clinic_address_state: "CA",
-  clinic_address_zip: "90001",
+  clinic_address_zip: "90001-1234",
   clinic_phone: "(555) 123-4567",
   provider_first_name: "Lin",
   provider_last_name: "Zhao",
@@ -59,6 +59,7 @@ function renderAt(address: string, handlers: Record<string, Handler> = {}) {
     get_patient: ({ id }) => (id === "p1" ? PATIENT : null),
     get_clinic_profile: () => PROFILE,
     save_claim_file: ({ patientId, filename }) => `/data/claims/${String(patientId)}/${String(filename)}`,
+    list_claim_files: () => [],
     ...handlers,
   });
   render(
@@ -87,7 +88,8 @@ beforeEach(() => {
     if (id === "ins-old") return { name: "Blue Shield of California", oa_payer_id: "94036" };
     throw new Error("not found");
   });
-  vi.spyOn(window, "scrollTo").mockImplementation(() => {});
+  // jsdom lays nothing out; the page's own scrolling is what is checked.
+  Element.prototype.scrollIntoView = vi.fn();
 });
 afterEach(() => {
   removeHost();
@@ -154,11 +156,63 @@ describe("ClaimPage", () => {
 
     const alert = await screen.findByRole("alert");
     expect(alert.textContent).toContain("Please complete the following first:");
-    expect(alert.textContent).toContain("• Patient DOB: Patient date of birth must be a real date (YYYY-MM-DD)");
+    expect(alert.textContent).toContain("• Date of Birth: Patient date of birth must be a real date (YYYY-MM-DD)");
     expect(alert.textContent).toContain("• Payer ID: Office Ally Payer ID is required");
     expect(screen.getByPlaceholderText("e.g. 60054, 06111").getAttribute("aria-invalid")).toBe("true");
-    expect(window.scrollTo).toHaveBeenCalled();
+    expect(input(/Date of Birth/).getAttribute("aria-invalid")).toBe("true");
+    // The list is brought into view inside the page's scrolling area (the window does not scroll).
+    expect(vi.mocked(Element.prototype.scrollIntoView).mock.contexts).toContain(alert);
     expect(host.called("save_claim_file")).toHaveLength(0);
+  });
+
+  it("refuses a clinic ZIP without its +4, marks that field alone, and writes the file once it is fixed", async () => {
+    const host = renderAt("/claim?visitId=v1&patientId=p1", { get_clinic_profile: () => ({ ...PROFILE, clinic_address_zip: "90001" }) });
+    const user = userEvent.setup();
+    await screen.findByText("837P Claim File");
+    await user.click(screen.getByRole("button", { name: "Generate Claim File" }));
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("• Clinic ZIP Code: Clinic ZIP Code must be the 9-digit ZIP+4 (e.g. 90001-1234)");
+    const zip = screen.getByDisplayValue("90001");
+    expect(zip.getAttribute("aria-invalid")).toBe("true");
+    expect(screen.getByDisplayValue("Los Angeles").getAttribute("aria-invalid")).toBeNull();
+    expect(host.called("save_claim_file")).toHaveLength(0);
+
+    await user.type(zip, "-1234");
+    await user.click(screen.getByRole("button", { name: "Generate Claim File" }));
+    expect(await screen.findByTestId("landed")).toBeTruthy();
+    expect(String(host.called("save_claim_file")[0]!.args.content)).toContain("N4*Los Angeles*CA*900011234~");
+  });
+
+  it.each([
+    ["keeps the earlier file when the practitioner declines", false, 0],
+    ["replaces it once the practitioner agrees", true, 1],
+  ])("asks before replacing a file of the same name: %s", async (_, agree, saves) => {
+    const name = "837P_Mary_Ann_O_Neil_20240305.x12";
+    const host = renderAt("/claim?visitId=v1&patientId=p1", {
+      list_claim_files: () => [{ filename: name, path: `/data/claims/p1/${name}`, size_bytes: 900, created_at: 1 }],
+    });
+    const asked = vi.spyOn(window, "confirm").mockReturnValue(agree);
+    const user = userEvent.setup();
+    await screen.findByText("837P Claim File");
+    await user.click(screen.getByRole("button", { name: "Generate Claim File" }));
+    await waitFor(() => expect(asked).toHaveBeenCalledWith(`A file named ${name} is already in this patient's folder. Replace it?`));
+    if (agree) expect(await screen.findByTestId("landed")).toBeTruthy();
+    else await waitFor(() => expect(screen.getByRole("button", { name: "Generate Claim File" }).hasAttribute("disabled")).toBe(false));
+    expect(host.called("save_claim_file")).toHaveLength(saves);
+    expect(screen.queryByTestId("landed") !== null).toBe(agree);
+  });
+
+  it("asks nothing when the folder holds no file of that name", async () => {
+    const host = renderAt("/claim?visitId=v1&patientId=p1", {
+      list_claim_files: () => [{ filename: "837P_Mary_Ann_O_Neil_20240101.x12", path: "/x", size_bytes: 1, created_at: 1 }],
+    });
+    const asked = vi.spyOn(window, "confirm");
+    const user = userEvent.setup();
+    await screen.findByText("837P Claim File");
+    await user.click(screen.getByRole("button", { name: "Generate Claim File" }));
+    expect(await screen.findByTestId("landed")).toBeTruthy();
+    expect(asked).not.toHaveBeenCalled();
+    expect(host.called("save_claim_file")).toHaveLength(1);
   });
 
   it("shows the host's message when saving fails and keeps the form", async () => {

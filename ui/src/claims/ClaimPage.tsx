@@ -1,16 +1,17 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { api } from "../api";
-import { getClinicProfile, getPatient, getVisit, saveClaimFile, type Visit } from "../host";
+import { getClinicProfile, getPatient, getVisit, listClaimFiles, saveClaimFile, type Visit } from "../host";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
-import { build837P, claimFileName, cleanElement, formatCents, lineCents, totalCents, validateClaim, type ClaimIssue } from "../x12";
+import { failureText } from "../lib/failureText";
+import { build837P, claimFileName, cleanElement, formatCents, lineCents, ruleLabels, totalCents, validateClaim, type ClaimIssue } from "../x12";
 import { ClaimField } from "./ClaimField";
 import {
   claimInput,
   emptyForm,
-  failureText,
   initialForm,
+  inputPath,
   lookUpPayer,
   payerSource,
   visitDiagnoses,
@@ -51,6 +52,7 @@ export function ClaimPage() {
   const [procedures, setProcedures] = useState<ShownProcedure[]>([]);
   const [issues, setIssues] = useState<ClaimIssue[]>([]);
   const [generating, setGenerating] = useState(false);
+  const issuesBox = useRef<HTMLDivElement>(null);
 
   useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
 
@@ -85,6 +87,11 @@ export function ClaimPage() {
     };
   }, [visitId, addressPatientId]);
 
+  // The page scrolls inside the layout's own area, not the window: bring the list into view there.
+  useEffect(() => {
+    if (issues.length > 0) issuesBox.current?.scrollIntoView({ behavior: "smooth", block: "start" });
+  }, [issues]);
+
   if (state.kind === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
   if (state.kind === "missing") return <p className="p-6">Visit not found</p>;
   if (state.kind === "wrongPatient") {
@@ -100,14 +107,20 @@ export function ClaimPage() {
   const total = totalCents(procedures);
 
   const set = (key: keyof ClaimForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
-  const field = (key: keyof ClaimForm, label: string, extra: Omit<Partial<Parameters<typeof ClaimField>[0]>, "name"> = {}) => (
-    <ClaimField name={key} label={label} value={form[key]} onChange={set(key)} issues={issues} {...extra} />
+  // Each field is marked by its missing-value issue and by the issues of the rules that read it.
+  const field = (key: keyof ClaimForm, label: string, { issue, ...extra }: Omit<Partial<Parameters<typeof ClaimField>[0]>, "name" | "issue"> & { issue?: string } = {}) => (
+    <ClaimField
+      name={key}
+      label={label}
+      value={form[key]}
+      onChange={set(key)}
+      issues={issues}
+      issue={[...(issue ? [issue] : []), ...ruleLabels(inputPath(key))]}
+      {...extra}
+    />
   );
 
-  const showIssues = (list: ClaimIssue[]) => {
-    setIssues(list);
-    window.scrollTo({ top: 0, behavior: "smooth" });
-  };
+  const showIssues = (list: ClaimIssue[]) => setIssues(list);
 
   const generate = async () => {
     const input = claimInput(form, diagnoses, procedures, total / 100);
@@ -118,10 +131,13 @@ export function ClaimPage() {
     try {
       const content = build837P(input);
       const filename = claimFileName(`${form.first_name}_${form.last_name}`, cleanElement(form.serviceDate));
+      // A file of the same name would be replaced: only when the practitioner says so.
+      const existing = await listClaimFiles(patientId);
+      if (existing.some((f) => f.filename === filename) && !window.confirm(t("claim.replaceConfirm", { name: filename }))) return;
       await saveClaimFile(patientId, filename, content);
       navigate(`/claim/files?patientId=${encodeURIComponent(patientId)}&created=${encodeURIComponent(filename)}`);
     } catch (failure) {
-      showIssues([{ field: "File", message: failureText(failure) }]);
+      showIssues([{ field: "File", message: failureText(failure, "Error") }]);
     } finally {
       setGenerating(false);
     }
@@ -137,7 +153,7 @@ export function ClaimPage() {
       </div>
 
       {issues.length > 0 && (
-        <div role="alert" className="rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <div ref={issuesBox} role="alert" className="scroll-mt-4 rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
           <p className="mb-1 font-semibold">{t("report.claimValidationError")}</p>
           {issues.map((issue, i) => (
             <p key={i}>

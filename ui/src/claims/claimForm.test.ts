@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { ClinicProfile, Patient, Visit } from "../host";
-import { claimInput, emptyForm, failureText, initialForm, lookUpPayer, payerSource, visitDiagnoses, visitProcedures } from "./claimForm";
+import { fieldRule } from "../x12";
+import { claimInput, emptyForm, initialForm, inputPath, lookUpPayer, payerSource, visitDiagnoses, visitProcedures } from "./claimForm";
 
 const patient = (values: Partial<Patient> = {}) => ({ id: "p1", name: "Mary O'Neil", ...values }) as Patient;
 const visit = (values: Partial<Visit> = {}) => ({ id: "v1", patient_id: "p1", date: "2024-03-05", ...values }) as Visit;
@@ -97,7 +98,12 @@ describe("payer", () => {
   });
 });
 
-it("shows host strings and error messages alike", () => {
-  expect(failureText("disk full (os error 28)")).toBe("disk full (os error 28)");
-  expect(failureText(new Error("Procedure line 1 has no code"))).toBe("Procedure line 1 has no code");
+it("names each form value as the claim field rules do", () => {
+  expect(inputPath("npi_number")).toBe("clinic.npi_number");
+  expect(inputPath("insurance_group")).toBe("patient.insurance_group");
+  expect(inputPath("zip")).toBe("patientAddress.zip");
+  expect(inputPath("payerId")).toBe("payerId");
+  // Every form value but the gender (reduced to a code) has a rule.
+  const keys = Object.keys(emptyForm()) as (keyof ReturnType<typeof emptyForm>)[];
+  expect(keys.filter((k) => !fieldRule(inputPath(k)))).toEqual(["gender"]);
 });

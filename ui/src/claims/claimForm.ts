@@ -2,7 +2,7 @@
 // the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
 // ClaimInput built from the form as the user corrected it.
 import type { ClinicProfile, Patient, Visit } from "../host";
-import { readDocument, ADDRESS_KEYS } from "../patients/documents";
+import { readDocument, ADDRESS_KEYS } from "../patients";
 import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
 
 export const CLINIC_KEYS = [
@@ -30,6 +30,14 @@ export type ClaimForm = Record<ClinicKey | PatientKey | AddressKey, string> & {
   priorAuthNumber: string;
   serviceDate: string;
 };
+
+/** Where a form value stands in the ClaimInput, as the claim field rules name it ("clinic.npi_number"). */
+export function inputPath(key: keyof ClaimForm): string {
+  if ((CLINIC_KEYS as readonly string[]).includes(key)) return `clinic.${key}`;
+  if ((PATIENT_KEYS as readonly string[]).includes(key)) return `patient.${key}`;
+  if ((ADDRESS_KEYS as readonly string[]).includes(key)) return `patientAddress.${key}`;
+  return key;
+}
 
 export function emptyForm(): ClaimForm {
   const form = { payerName: "", payerId: "", priorAuthNumber: "", serviceDate: "" } as ClaimForm;
@@ -149,11 +157,4 @@ export async function lookUpPayer(
     // The payer fields stay as far as they were filled; the user can type the rest.
   }
   return found;
-}
-
-/** The text of a failure: the host rejects with plain strings, the builder throws errors. */
-export function failureText(failure: unknown): string {
-  if (typeof failure === "string") return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
 }

@@ -117,6 +117,24 @@ describe("ConsultationPage", () => {
     await waitFor(() => expect(screen.getByTestId("consult-error").textContent).toContain("chief_complaint must not be empty"));
   });
 
+  it("shows a failure beside the submit button, in the step's card, and brings it into view", async () => {
+    fakeHost({});
+    fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 502, body: {} } });
+    const shown = vi.fn();
+    Element.prototype.scrollIntoView = shown;
+    try {
+      renderAt("/consultation");
+      fireEvent.change(complaintBox(), { target: { value: "cough" } });
+      toStep(4);
+      fireEvent.click(screen.getByTestId("consult-submit"));
+      const box = await screen.findByTestId("consult-error");
+      expect(box.closest('[data-testid="step-4"]')).toBe(screen.getByTestId("consult-submit").closest('[data-testid="step-4"]'));
+      expect(shown.mock.contexts).toContain(box);
+    } finally {
+      delete (Element.prototype as Partial<Element>).scrollIntoView;
+    }
+  });
+
   it("keeps the result unsaved and without a visit id when storing fails", async () => {
     fakeHost({ get_patient: patient, list_visits: [], create_visit: () => Promise.reject("FOREIGN KEY constraint failed") });
     fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 200, body: diagnosis } });

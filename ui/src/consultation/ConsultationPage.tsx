@@ -1,45 +1,32 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useParams, useSearchParams } from "react-router";
 import { api } from "../api";
-import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Patient, type Visit } from "../host";
+import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar, useBreadcrumb } from "../layout";
-import { useInsurers, usePlans } from "../patients/insurers";
+import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
+import { useLoad } from "../lib/useLoad";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";
-import { SERIF, STEP_GLYPHS, STEP_KEYS } from "./labels";
+import { SERIF } from "../theme/fonts";
+import { STEP_GLYPHS, STEP_KEYS } from "./labels";
 import { PulseStep } from "./PulseStep";
 import {
   buildDiagnosisRequest,
   buildVisitCreate,
-  DEFAULT_LENGTH,
-  DEFAULT_TIME,
   diagnosisErrorText,
   effectiveTime,
-  emptyPositions,
-  emptyZones,
   lengthFromInput,
-  MOISTURE_START,
-  moistureFromSlider,
   prefillFromVisit,
   priorDiagnosisText,
-  togglePulseQuality,
-  type IntakeValues,
 } from "./rules";
 import { SlotBar } from "./SlotBar";
 import { SummaryRows } from "./SummaryRows";
 import { SymptomsStep } from "./SymptomsStep";
 import { TongueStep } from "./TongueStep";
-import {
-  DIAGNOSIS_EVENT,
-  type DiagnosisEventDetail,
-  type DiagnosisResult,
-  type Hand,
-  type PulseSelection,
-  type TongueSelection,
-  type ZoneKey,
-} from "./types";
+import { DIAGNOSIS_EVENT, type DiagnosisEventDetail, type DiagnosisResult } from "./types";
+import { intakeValues, useIntake } from "./useIntake";
 
 /** The consultation of /consultation and /patients/:patientId/visits/new; a new patient starts afresh. */
 export function ConsultationPage() {
@@ -49,15 +36,25 @@ export function ConsultationPage() {
   return <Consultation key={id ?? ""} patientId={id} />;
 }
 
-type Touchable = "complaint" | "symptoms" | "color" | "coating" | "shape" | "moisture" | "rate" | "quality" | "time" | "length";
-
 function Consultation({ patientId }: { patientId: string | null }) {
   const { t, locale } = useI18n();
 
-  const [patient, setPatient] = useState<Patient | null>(null);
-  const [patientLoading, setPatientLoading] = useState(patientId !== null);
-  const [prior, setPrior] = useState<Visit | null>(null);
-  const [prefilled, setPrefilled] = useState(false);
+  // The patient first, then the patient's visits: the newest one prefills the intake.
+  const patientLoad = useLoad(() => (patientId ? getPatient(patientId) : Promise.resolve(null)), [patientId]);
+  const patient = patientLoad.data ?? null;
+  const patientLoading = patientId !== null && patientLoad.status === "loading";
+  const visitsLoad = useLoad<Visit[] | null>(
+    () => (patientId && patientLoad.status === "ready" ? listVisits(patientId) : Promise.resolve(null)),
+    [patientId, patientLoad.status],
+  );
+  const prior = visitsLoad.data?.[0] ?? null;
+
+  const [intake, edit] = useIntake();
+  const { date, time, lengthText, pain, insurerId, planId, complaint, symptoms, tongue, zones, slider, photo } = intake;
+  const { pulse, hand, positions, duration, past, pregnant } = intake;
+  const insurers = useInsurers();
+  const plans = usePlans(insurerId);
+
   const [showPrior, setShowPrior] = useState(false);
   const [submitting, setSubmitting] = useState(false);
   const [result, setResult] = useState<DiagnosisResult | null>(null);
@@ -65,32 +62,17 @@ function Consultation({ patientId }: { patientId: string | null }) {
   const [saved, setSaved] = useState(false);
   const [step, setStep] = useState(0);
   const [visitId, setVisitId] = useState<string | null>(null);
+  const errorBox = useRef<HTMLDivElement | null>(null);
 
-  const [date, setDate] = useState(() => localDateKey());
-  const [time, setTime] = useState(DEFAULT_TIME);
-  const [lengthText, setLengthText] = useState(String(DEFAULT_LENGTH));
-  const [pain, setPain] = useState<number | null>(null);
-  const insurers = useInsurers();
-  const [insurerId, setInsurerId] = useState("");
-  const plans = usePlans(insurerId);
-  const [planId, setPlanId] = useState("");
+  // The prefill is a convenience: a failure keeps what was set so far.
+  useEffect(() => {
+    if (prior) edit.prefill(prefillFromVisit(prior));
+  }, [prior, edit]);
 
-  const [complaint, setComplaint] = useState("");
-  const [symptoms, setSymptoms] = useState<string[]>([]);
-  const [tongue, setTongue] = useState<TongueSelection>({ color: "", coating: "", shape: "", moisture: moistureFromSlider(MOISTURE_START) });
-  const [zones, setZones] = useState(emptyZones);
-  const [slider, setSlider] = useState(MOISTURE_START);
-  const [photo, setPhoto] = useState<{ name: string; preview: string } | null>(null);
-  const [pulse, setPulse] = useState<PulseSelection>({ rate: "", quality: "" });
-  const [hand, setHand] = useState<Hand>("left");
-  const [positions, setPositions] = useState(emptyPositions);
-  const [duration, setDuration] = useState("");
-  const [past, setPast] = useState("");
-  const [pregnant, setPregnant] = useState(false);
-
-  // Fields the practitioner has edited; a prefill that answers late leaves them alone.
-  const touched = useRef(new Set<Touchable>());
-  const touch = (field: Touchable) => touched.current.add(field);
+  // A failure shows where the submit button is; bring it into view when it appears.
+  useEffect(() => {
+    if (error) errorBox.current?.scrollIntoView?.({ block: "nearest" });
+  }, [error]);
 
   useBreadcrumb(
     patient
@@ -101,51 +83,6 @@ function Consultation({ patientId }: { patientId: string | null }) {
         ]
       : [{ label: t("nav.patients") }],
   );
-
-  useEffect(() => {
-    if (!patientId) return;
-    let current = true;
-    (async () => {
-      try {
-        const found = await getPatient(patientId);
-        if (!current) return;
-        setPatient(found);
-        setPatientLoading(false);
-        const visits = await listVisits(patientId);
-        const last = visits[0];
-        if (!current || !last) return;
-        setPrior(last);
-        const p = prefillFromVisit(last);
-        const free = (field: Touchable) => !touched.current.has(field);
-        if (p.time !== undefined && free("time")) setTime(p.time);
-        if (p.durationMin !== undefined && free("length")) setLengthText(String(p.durationMin));
-        if (p.chiefComplaint !== undefined && free("complaint")) setComplaint(p.chiefComplaint);
-        if (p.symptoms !== undefined && free("symptoms")) setSymptoms(p.symptoms);
-        if (p.tongue) {
-          const tg = p.tongue;
-          setTongue((cur) => ({
-            color: free("color") ? tg.color : cur.color,
-            coating: free("coating") ? tg.coating : cur.coating,
-            shape: free("shape") ? tg.shape : cur.shape,
-            moisture: free("moisture") ? tg.moisture : cur.moisture,
-          }));
-          if (p.slider !== undefined && free("moisture")) setSlider(p.slider);
-        }
-        if (p.pulse) {
-          const pl = p.pulse;
-          setPulse((cur) => ({ rate: free("rate") ? pl.rate : cur.rate, quality: free("quality") ? pl.quality : cur.quality }));
-        }
-        setPrefilled(true);
-      } catch {
-        // The prefill is a convenience: a failure keeps what was set so far.
-      } finally {
-        if (current) setPatientLoading(false);
-      }
-    })();
-    return () => {
-      current = false;
-    };
-  }, [patientId]);
 
   // The tongue photo's local preview is released when replaced, removed, or when the page closes.
   useEffect(() => {
@@ -161,19 +98,6 @@ function Consultation({ patientId }: { patientId: string | null }) {
     window.dispatchEvent(new CustomEvent(DIAGNOSIS_EVENT, { detail }));
   }, [result, saved, patient, visitId, visitTime, durationMin]);
 
-  const intake = (): IntakeValues => ({
-    chiefComplaint: complaint,
-    symptoms,
-    tongue,
-    zones,
-    hasPhoto: photo !== null,
-    pulse,
-    positions,
-    duration,
-    pastHistory: past,
-    pregnant,
-  });
-
   const submit = async () => {
     if (submitting) return;
     setSubmitting(true);
@@ -183,7 +107,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
     // A new result must never be confirmed into the visit of an earlier submission.
     setVisitId(null);
     try {
-      const values = intake();
+      const values = intakeValues(intake);
       const reply = await api.diagnose<DiagnosisResult>(buildDiagnosisRequest(values, patient, localDateKey()));
       setResult(reply);
       if (patient) {
@@ -229,30 +153,21 @@ function Consultation({ patientId }: { patientId: string | null }) {
 
       <SlotBar
         date={date}
-        onDate={setDate}
+        onDate={(v) => edit.set("date", v)}
         time={time}
-        onTime={(v) => {
-          touch("time");
-          setTime(v);
-        }}
+        onTime={edit.time}
         lengthText={lengthText}
-        onLength={(v) => {
-          touch("length");
-          setLengthText(v);
-        }}
-        onLengthBlur={() => setLengthText(String(lengthFromInput(lengthText)))}
+        onLength={edit.length}
+        onLengthBlur={edit.lengthDone}
         insurers={insurers}
         insurerId={insurerId}
-        onInsurer={(v) => {
-          setInsurerId(v);
-          setPlanId("");
-        }}
+        onInsurer={edit.insurer}
         plans={plans}
         planId={planId}
-        onPlan={setPlanId}
+        onPlan={(v) => edit.set("planId", v)}
       />
 
-      {prefilled && prior && (
+      {intake.prefilled && prior && (
         <div
           className="rounded p-2 text-sm flex items-center justify-between"
           style={{ background: "var(--status-warn-bg)", color: "var(--status-warn)" }}
@@ -303,22 +218,16 @@ function Consultation({ patientId }: { patientId: string | null }) {
         {step === 0 && (
           <ComplaintStep
             complaint={complaint}
-            onComplaint={(v) => {
-              touch("complaint");
-              setComplaint(v);
-            }}
+            onComplaint={edit.complaint}
             pain={pain}
-            onPain={setPain}
+            onPain={(v) => edit.set("pain", v)}
             onNext={next}
           />
         )}
         {step === 1 && (
           <SymptomsStep
             symptoms={symptoms}
-            onSymptoms={(v) => {
-              touch("symptoms");
-              setSymptoms(v);
-            }}
+            onSymptoms={edit.symptoms}
             onBack={back}
             onNext={next}
           />
@@ -326,20 +235,13 @@ function Consultation({ patientId }: { patientId: string | null }) {
         {step === 2 && (
           <TongueStep
             tongue={tongue}
-            onTongue={(key, value) => {
-              touch(key);
-              setTongue((cur) => ({ ...cur, [key]: value }));
-            }}
+            onTongue={edit.tongue}
             zones={zones}
-            onToggleZone={(zone: ZoneKey) => setZones((z) => ({ ...z, [zone]: z[zone] === "abnormal" ? "" : "abnormal" }))}
+            onToggleZone={edit.zone}
             slider={slider}
-            onSlider={(v) => {
-              touch("moisture");
-              setSlider(v);
-              setTongue((cur) => ({ ...cur, moisture: moistureFromSlider(v) }));
-            }}
+            onSlider={edit.slider}
             photo={photo}
-            onPhoto={(file) => setPhoto(file ? { name: file.name, preview: URL.createObjectURL(file) } : null)}
+            onPhoto={(file) => edit.set("photo", file ? { name: file.name, preview: URL.createObjectURL(file) } : null)}
             onBack={back}
             onNext={next}
           />
@@ -347,18 +249,12 @@ function Consultation({ patientId }: { patientId: string | null }) {
         {step === 3 && (
           <PulseStep
             pulse={pulse}
-            onRate={(v) => {
-              touch("rate");
-              setPulse((cur) => ({ ...cur, rate: v }));
-            }}
-            onToggleQuality={(v) => {
-              touch("quality");
-              setPulse((cur) => ({ ...cur, quality: togglePulseQuality(cur.quality, v) }));
-            }}
+            onRate={edit.rate}
+            onToggleQuality={edit.quality}
             hand={hand}
-            onHand={setHand}
+            onHand={(v) => edit.set("hand", v)}
             positions={positions}
-            onPosition={(key, value) => setPositions((cur) => ({ ...cur, [key]: value }))}
+            onPosition={edit.position}
             onBack={back}
             onNext={next}
           />
@@ -366,31 +262,32 @@ function Consultation({ patientId }: { patientId: string | null }) {
         {step === 4 && (
           <HistoryStep
             duration={duration}
-            onDuration={setDuration}
+            onDuration={(v) => edit.set("duration", v)}
             past={past}
-            onPast={setPast}
+            onPast={(v) => edit.set("past", v)}
             pregnant={pregnant}
-            onPregnant={setPregnant}
+            onPregnant={(v) => edit.set("pregnant", v)}
             onBack={back}
             onSubmit={() => void submit()}
             submitting={submitting}
             canSubmit={canSubmit}
           />
         )}
+        {error && (
+          <div
+            ref={errorBox}
+            className="rounded p-3 text-sm lgv-text"
+            style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)", borderLeft: "4px solid var(--status-danger)" }}
+            role="alert"
+            data-testid="consult-error"
+          >
+            {error}
+          </div>
+        )}
       </div>
 
       <SummaryRows step={step} complaint={complaint} symptoms={symptoms} tongue={tongue} pulse={pulse} />
 
-      {error && (
-        <div
-          className="rounded p-3 text-sm"
-          style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)", borderLeft: "4px solid var(--status-danger)" }}
-          role="alert"
-          data-testid="consult-error"
-        >
-          {error}
-        </div>
-      )}
     </div>
   );
 }

@@ -1,20 +1,25 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { Link } from "react-router";
 import { createTreatmentPlan, getClinicProfile, updateVisitBilling } from "../host";
 import { useI18n } from "../i18n";
-import { KnowledgeDetailModal } from "../knowledge/KnowledgeDetailModal";
-import type { KnowledgeKind } from "../knowledge/types";
+import { KnowledgeDetailModal, type KnowledgeKind } from "../knowledge";
 import { localDateKey } from "../lib/dates";
-import { PlanContentEditor } from "../plans/PlanContentEditor";
-import { PlanScheduleEditor } from "../plans/PlanScheduleEditor";
-import type { PlanAcupoints, PlanFormula, PlanScheduleValue } from "../plans/types";
+import {
+  PlanContentEditor,
+  PlanScheduleEditor,
+  type PlanAcupoints,
+  type PlanFormula,
+  type PlanScheduleValue,
+} from "../plans";
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";
-import { SERIF } from "./labels";
+import { SERIF } from "../theme/fonts";
 import { acupointProposal, formulaProposal } from "./proposal";
 import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCards";
 import type { ConsultPatient, DiagnosisResult } from "./types";
+import { failureText } from "../lib/failureText";
+import { useLoad } from "../lib/useLoad";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -26,18 +31,11 @@ export interface DiagnosisResultPanelProps {
   onNewConsultation: () => void;
 }
 
-function messageOf(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 /** The AI diagnosis beside the consultation: codes confirmed into the visit and the plan activated. */
 export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
   const { result, saved, patient, visitId, visitTime, visitDurationMin, onNewConsultation } = props;
   const { t, locale } = useI18n();
 
-  const [defaults, setDefaults] = useState<CptCode[] | null>(null);
   const [codesConfirmed, setCodesConfirmed] = useState(false);
   const [billingError, setBillingError] = useState("");
   const [formula, setFormula] = useState<PlanFormula | null>(() => formulaProposal(result, locale));
@@ -71,16 +69,12 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
     }
   }, [result, locale, activated]);
 
-  useEffect(() => {
-    let current = true;
-    getClinicProfile().then(
-      (profile) => current && setDefaults(parseDefaultCpt(profile?.default_cpt_codes)),
-      () => current && setDefaults([]),
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
+  // Unreadable, missing or failed defaults are empty; fees then start at 0.
+  const profile = useLoad(() => getClinicProfile(), []);
+  const defaults = useMemo<CptCode[] | null>(() => {
+    if (profile.status === "loading") return null;
+    return profile.status === "ready" ? parseDefaultCpt(profile.data?.default_cpt_codes) : [];
+  }, [profile.status, profile.data]);
 
   const confirmCodes = async (icd10: Icd10Code[], cpt: CptCode[]) => {
     setBillingError("");
@@ -88,7 +82,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       try {
         await updateVisitBilling(visitId, { icd10_codes: JSON.stringify(icd10), cpt_codes: JSON.stringify(cpt) });
       } catch (err) {
-        setBillingError(messageOf(err));
+        setBillingError(failureText(err, String(err)));
         throw err;
       }
     }
@@ -114,7 +108,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       });
       setActivated(true);
     } catch (err) {
-      setActivationError(messageOf(err));
+      setActivationError(failureText(err, String(err)));
     } finally {
       setActivating(false);
     }

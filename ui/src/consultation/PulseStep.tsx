@@ -1,6 +1,7 @@
 import { useId } from "react";
 import { useI18n } from "../i18n";
-import { pulsePositionLabel, pulseQualityLabel, SERIF } from "./labels";
+import { SERIF } from "../theme/fonts";
+import { pulsePositionLabel, pulseQualityLabel } from "./labels";
 import { hasQuality } from "./rules";
 import { StepNav } from "./StepNav";
 import { HANDS, PULSE_POSITIONS, PULSE_QUALITIES, type Hand, type PulseSelection } from "./types";

@@ -1,7 +1,7 @@
 import { useState, type ReactNode } from "react";
 import { useI18n } from "../i18n";
 import { asText, byLocale, pickField, pickText } from "../lib/twins";
-import { SERIF } from "./labels";
+import { SERIF } from "../theme/fonts";
 import type { Citation, PatternEntry, SafetyWarning } from "./types";
 
 export function TitledCard({ title, children, testId }: { title: string; children: ReactNode; testId?: string }) {

@@ -1,5 +1,5 @@
 import { useI18n } from "../i18n";
-import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "../patients/insurers";
+import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "../patients";
 
 interface Props {
   date: string;

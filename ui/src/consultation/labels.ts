@@ -23,4 +23,3 @@ export const STEP_KEYS = [
 
 export const STEP_GLYPHS = ["①", "②", "③", "④", "⑤"] as const;
 
-export const SERIF = "'Noto Serif SC', serif";

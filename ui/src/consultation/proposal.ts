@@ -1,5 +1,5 @@
 // The plan proposal built from a diagnosis: the first suggested formula and the suggested points.
-import type { PlanAcupoints, PlanFormula, PlanPoint } from "../plans/types";
+import type { PlanAcupoints, PlanFormula, PlanPoint } from "../plans";
 import { byLocale } from "./language";
 import type { DiagnosisResult } from "./types";
 

@@ -1,7 +1,7 @@
 // Pure rules of the consultation intake: findings documents, the diagnosis request, the new visit and the
 // prefill from the newest prior visit.
 import { parseDateKey } from "../lib/dates";
-import { parseDob } from "../patients/rules";
+import { parseDob } from "../patients";
 import { byLocale } from "./language";
 import {
   POSITION_KEYS,
@@ -14,6 +14,7 @@ import {
   type TongueSelection,
   type ZoneMarks,
 } from "./types";
+import { failureText } from "../lib/failureText";
 
 export const DEFAULT_TIME = "09:00";
 export const DEFAULT_LENGTH = 60;
@@ -274,11 +275,9 @@ export function complaintSummary(text: string): string {
 }
 
 /** Status 502 of the diagnosis call is the service's own AI failure; other failures show their message. */
+// A host command rejects with plain text, which carries no error object: that gives "Diagnosis failed" too.
 export function diagnosisErrorText(error: unknown, aiErrorText: string): string {
-  if (error !== null && typeof error === "object") {
-    const e = error as { status?: unknown; message?: unknown };
-    if (e.status === 502) return aiErrorText;
-    if (typeof e.message === "string" && e.message !== "") return e.message;
-  }
-  return "Diagnosis failed";
+  if (error === null || typeof error !== "object") return "Diagnosis failed";
+  if ((error as { status?: unknown }).status === 502) return aiErrorText;
+  return failureText(error, "Diagnosis failed");
 }

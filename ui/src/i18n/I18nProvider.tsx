@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from "react";
 import { I18nContext, type I18nValue } from "./context";
-import { LOCALE_KEY, htmlLang, initialLocale, lookup } from "./lookup";
+import { LOCALE_KEY, htmlLang, initialLocale, lookup, setActiveLocale } from "./lookup";
 import type { Locale } from "./translations";
 import type { Values } from "./format";
 
@@ -8,6 +8,7 @@ export function I18nProvider({ children }: { children: ReactNode }) {
   const [locale, setLocaleState] = useState<Locale>(initialLocale);
 
   useEffect(() => {
+    setActiveLocale(locale);
     try {
       window.localStorage.setItem(LOCALE_KEY, locale);
     } catch {

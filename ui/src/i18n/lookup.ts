@@ -8,9 +8,20 @@ export function lookup(locale: Locale, key: string, values?: Values): string {
   return fill(text, values);
 }
 
+// The locale the provider shows now, for rules that run outside components (failure texts).
+let active: Locale = "en";
+
+export function activeLocale(): Locale {
+  return active;
+}
+
+export function setActiveLocale(locale: Locale): void {
+  active = locale;
+}
+
 export function initialLocale(): Locale {
   if (typeof window === "undefined") return "en";
-  let stored: string | null = null;
+  let stored: string | null;
   try {
     stored = window.localStorage.getItem(LOCALE_KEY);
   } catch {

@@ -1,6 +1,6 @@
 import { account, brand, common, login, nav, patients, sidebar } from "./texts/common";
 import { consultLabels, consultTerms } from "./texts/consult";
-import { billing, claim, letter, report } from "./texts/documents";
+import { billing, claim, documentFile, letter, report } from "./texts/documents";
 import { classics, formula, herb, knowledge } from "./texts/knowledge";
 import { detail, patient, visit, visits } from "./texts/patient";
 import { diagnosis, plan, planEdit, schedule } from "./texts/plans";
@@ -20,6 +20,7 @@ const all: Texts = {
   ...report,
   ...claim,
   ...letter,
+  ...documentFile,
   ...herb,
   ...formula,
   ...patient,

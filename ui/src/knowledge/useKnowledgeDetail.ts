@@ -1,6 +1,6 @@
-import { useEffect, useState } from "react";
 import { api } from "../api";
 import { failureText } from "../lib/failureText";
+import { useLoad } from "../lib/useLoad";
 import { lookupName, pickEntry } from "./lookup";
 import type { KnowledgeEntry, KnowledgeKind } from "./types";
 
@@ -20,32 +20,14 @@ function search(kind: KnowledgeKind, q: string): Promise<unknown> {
 
 /** Looks a record up by name; a reply for a target the dialog no longer shows is dropped. */
 export function useKnowledgeDetail(kind: KnowledgeKind, name: string, locale: string, t: Translate): DetailState {
-  const [state, setState] = useState<DetailState>({ entry: null, loading: true, message: null });
+  const lookup = lookupName(name);
+  const load = useLoad(async () => {
+    const reply = await search(kind, lookup);
+    return pickEntry(kind, Array.isArray(reply) ? (reply as KnowledgeEntry[]) : [], lookup) ?? null;
+  }, [kind, lookup, locale]);
 
-  useEffect(() => {
-    let current = true;
-    const lookup = lookupName(name);
-    setState({ entry: null, loading: true, message: null });
-    search(kind, lookup).then(
-      (reply) => {
-        if (!current) return;
-        const list = Array.isArray(reply) ? (reply as KnowledgeEntry[]) : [];
-        const entry = pickEntry(kind, list, lookup);
-        setState(
-          entry
-            ? { entry, loading: false, message: null }
-            : { entry: null, loading: false, message: t("detail.notFound", { name: lookup }) },
-        );
-      },
-      (error: unknown) => {
-        if (current) setState({ entry: null, loading: false, message: failureText(error, t("detail.loadError")) });
-      },
-    );
-    return () => {
-      current = false;
-    };
-    // `t` follows the locale, which is a dependency already.
-  }, [kind, name, locale]);
-
-  return state;
+  if (load.status === "loading") return { entry: null, loading: true, message: null };
+  if (load.status === "failed") return { entry: null, loading: false, message: failureText(load.error, t("detail.loadError")) };
+  if (load.data === null) return { entry: null, loading: false, message: t("detail.notFound", { name: lookup }) };
+  return { entry: load.data, loading: false, message: null };
 }

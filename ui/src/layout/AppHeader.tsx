@@ -1,8 +1,9 @@
 import { Link, useLocation, useNavigate } from "react-router";
 import { api, type UserProfile } from "../api";
-import { useI18n, type Locale } from "../i18n";
+import { useI18n } from "../i18n";
 import { SERIF } from "../theme/fonts";
 import { GearIcon } from "./icons";
+import { LanguageSwitch } from "./LanguageSwitch";
 
 const KNOWLEDGE_PREFIXES = ["/knowledge", "/herbs", "/formulas", "/acupoints"];
 
@@ -13,13 +14,8 @@ const NAV: { to: string; key: string; prefixes: string[] }[] = [
   { to: "/account", key: "nav.account", prefixes: ["/account"] },
 ];
 
-const LANGUAGES: { locale: Locale; label: string; title: string }[] = [
-  { locale: "zh", label: "中", title: "简体中文" },
-  { locale: "en", label: "EN", title: "English" },
-];
-
 export function AppHeader({ user }: { user: UserProfile | null }) {
-  const { t, locale, setLocale } = useI18n();
+  const { t, locale } = useI18n();
   const { pathname } = useLocation();
   const navigate = useNavigate();
 
@@ -67,29 +63,7 @@ export function AppHeader({ user }: { user: UserProfile | null }) {
       </nav>
       <div className="flex-1" />
       <div className="flex items-center" style={{ gap: "0.75rem" }}>
-        <div className="flex rounded overflow-hidden" style={{ border: "1px solid rgba(255,255,255,0.15)" }}>
-          {LANGUAGES.map((l) => {
-            const current = l.locale === locale;
-            return (
-              <button
-                key={l.locale}
-                type="button"
-                title={l.title}
-                aria-pressed={current}
-                onClick={() => setLocale(l.locale)}
-                className="px-2 py-0.5"
-                style={{
-                  fontSize: "0.75rem",
-                  background: current ? "rgba(255,255,255,0.15)" : "transparent",
-                  color: current ? "#faf6ee" : "rgba(250,246,238,0.5)",
-                  fontWeight: current ? 600 : 400,
-                }}
-              >
-                {l.label}
-              </button>
-            );
-          })}
-        </div>
+        <LanguageSwitch variant="header" />
         <Link
           to="/settings"
           title={t("nav.settings")}

@@ -1,14 +1,16 @@
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { Link, useLocation, useSearchParams } from "react-router";
-import { listPatients, listSessionsInRange, type Patient } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar } from "./Avatar";
 import { ChevronLeftIcon, ChevronRightIcon } from "./icons";
-import { addLocalDays, localDateKey } from "../lib/dates";
+import { addDays } from "../lib/dates";
+import { usePatientDirectory } from "./patientDirectory";
 import { SIDEBAR_KEY, filterPatients, highlightedPatient, nextSessionDates, storedCollapsed } from "./sidebarRules";
 import { useWindowedRows } from "./useWindowedRows";
 
 const ROW_HEIGHT = 44;
+// A patient's next date is the earliest open session within this many days after today.
+const SESSION_DAYS = 30;
 
 const detailLink = (id: string) => `/patients/detail?id=${encodeURIComponent(id)}`;
 
@@ -16,8 +18,12 @@ export function PatientSidebar() {
   const { t } = useI18n();
   const { pathname } = useLocation();
   const [search] = useSearchParams();
-  const [patients, setPatients] = useState<Patient[]>([]);
-  const [nextDates, setNextDates] = useState<Map<string, string>>(new Map());
+  // Loaded again on each path change (not on a query change); failures keep what was shown before.
+  const { patients, sessions, today } = usePatientDirectory(SESSION_DAYS, pathname);
+  const nextDates = useMemo(() => {
+    const end = addDays(today, SESSION_DAYS);
+    return nextSessionDates(sessions.filter((s) => s.scheduled_date <= end));
+  }, [sessions, today]);
   const [filter, setFilter] = useState("");
   const [collapsed, setCollapsed] = useState(storedCollapsed);
 
@@ -28,16 +34,6 @@ export function PatientSidebar() {
       // Without storage the state lasts for this run only.
     }
   }, [collapsed]);
-
-  useEffect(() => {
-    // Failures keep what was shown before.
-    listPatients().then(setPatients, () => {});
-    const now = new Date();
-    listSessionsInRange(localDateKey(now), localDateKey(addLocalDays(now, 30))).then(
-      (sessions) => setNextDates(nextSessionDates(sessions)),
-      () => {},
-    );
-  }, [pathname]);
 
   const shown = filterPatients(patients, filter);
   const rows = useWindowedRows(shown.length, ROW_HEIGHT);

@@ -1,4 +1,4 @@
-export { AppLayout } from "./AppLayout";
+export { AppLayout, type AppLayoutProps } from "./AppLayout";
 export { AppHeader } from "./AppHeader";
 export { PatientSidebar } from "./PatientSidebar";
 export { Avatar, type AvatarProps } from "./Avatar";
@@ -7,3 +7,6 @@ export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
 export { Breadcrumbs } from "./Breadcrumbs";
 export { BreadcrumbProvider } from "./BreadcrumbProvider";
 export { useBreadcrumb, type BreadcrumbItem } from "./breadcrumb";
+export { LanguageSwitch } from "./LanguageSwitch";
+export { PatientDirectoryProvider, usePatientDirectory, type PatientDirectoryView } from "./patientDirectory";
+export { useWindowedRows } from "./useWindowedRows";

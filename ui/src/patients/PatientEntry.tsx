@@ -10,6 +10,10 @@ interface Props {
   today: string;
 }
 
+// Every entry has this height (three text lines at most, each kept to one line and clipped by the card),
+// so that the list builds only the entries in view.
+export const ENTRY_HEIGHT = 82;
+
 /** One patient of the list, linking to the patient's page. */
 export function PatientEntry({ patient, next, today }: Props) {
   const { t } = useI18n();
@@ -28,22 +32,23 @@ export function PatientEntry({ patient, next, today }: Props) {
     <Link
       to={`/patients/detail?id=${encodeURIComponent(patient.id)}`}
       className="lgv-card flex items-center gap-3 p-3 hover:shadow-md transition-shadow"
+      style={{ height: ENTRY_HEIGHT }}
       data-testid="patient-entry"
     >
       <Avatar gender={patient.gender ?? ""} name={patient.name} size={44} />
       <div className="flex-1 min-w-0">
-        <div className="flex items-center gap-2 flex-wrap">
-          <span className="font-semibold" style={{ fontSize: 15 }}>
+        <div className="flex items-center gap-2 min-w-0">
+          <span className="font-semibold whitespace-nowrap" style={{ fontSize: 15 }}>
             {patient.name}
           </span>
           {next && <span className="lgv-chip lgv-chip-success">{t("patient.inTreatment")}</span>}
           {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
         </div>
-        <div className="text-xs" style={{ color: "var(--text-secondary)" }} data-testid="patient-entry-facts">
+        <div className="text-xs whitespace-nowrap" style={{ color: "var(--text-secondary)" }} data-testid="patient-entry-facts">
           {second}
         </div>
         {patient.allergies && (
-          <div style={{ fontSize: 11, color: "var(--status-danger)" }}>
+          <div className="whitespace-nowrap" style={{ fontSize: 11, color: "var(--status-danger)" }}>
             {t("patient.field.allergy")}: {patient.allergies}
           </div>
         )}

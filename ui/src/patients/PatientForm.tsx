@@ -2,6 +2,8 @@ import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } fr
 import { CARD_PROTOCOL, convertFileSrc, getInsuranceCardPath, type Patient } from "../host";
 import { useI18n } from "../i18n";
 import { useEscapeKey } from "../lib/useEscapeKey";
+import { useLoad } from "../lib/useLoad";
+import { SERIF } from "../theme/fonts";
 import { CARD_SIDES, cardFields, storeCardPhotos, type CardPhotos, type CardSide } from "./cards";
 import { InsuranceCardField } from "./InsuranceCardField";
 import { insurerLabel, planLabel, useInsurers, usePlans } from "./insurers";
@@ -13,6 +15,7 @@ import {
   type PatientFormValues,
   type PatientRecord,
 } from "./rules";
+import { failureText } from "../lib/failureText";
 
 export interface PatientFormProps {
   mode: "create" | "edit";
@@ -20,14 +23,6 @@ export interface PatientFormProps {
   /** Receives the record (and, when creating, the chosen card photos); a rejection's text is shown. */
   onSave: (record: PatientRecord, photos: CardPhotos) => Promise<void>;
   onClose: () => void;
-}
-
-const SERIF = "'Noto Serif SC', serif";
-
-function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 function Section({ title, columns, children }: { title: string; columns: number; children: ReactNode }) {
@@ -65,7 +60,8 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
     mode === "edit" && patient ? formValuesFromPatient(patient) : EMPTY_FORM,
   );
   const [photos, setPhotos] = useState<CardPhotos>({});
-  const [previews, setPreviews] = useState<Partial<Record<CardSide, string>>>({});
+  // A photo chosen or removed in this form (null: removed) stands in for the stored one.
+  const [chosen, setChosen] = useState<Partial<Record<CardSide, string | null>>>({});
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
   const insurers = useInsurers();
@@ -74,23 +70,18 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
   useEscapeKey(onClose);
   const plans = usePlans(values.insurance_id);
 
-  // Stored card photos of the edited patient, loaded over the host's card scheme.
-  useEffect(() => {
-    if (mode !== "edit" || !patient) return;
-    let current = true;
-    for (const side of CARD_SIDES) {
-      const stored = side === "front" ? patient.insurance_card_front : patient.insurance_card_back;
-      if (!stored) continue;
-      getInsuranceCardPath(patient.id, side).then(
-        (path) => {
-          if (current && path) setPreviews((p) => (p[side] ? p : { ...p, [side]: convertFileSrc(path, CARD_PROTOCOL) }));
-        },
-        () => undefined,
-      );
-    }
-    return () => {
-      current = false;
-    };
+  // Stored card photos of the edited patient, shown over the host's card scheme; a side that fails stays empty.
+  const stored = useLoad(async () => {
+    const found: Partial<Record<CardSide, string>> = {};
+    if (mode !== "edit" || !patient) return found;
+    await Promise.all(
+      CARD_SIDES.map(async (side) => {
+        if (!(side === "front" ? patient.insurance_card_front : patient.insurance_card_back)) return;
+        const path = await getInsuranceCardPath(patient.id, side).catch(() => null);
+        if (path) found[side] = convertFileSrc(path, CARD_PROTOCOL);
+      }),
+    );
+    return found;
   }, [mode, patient]);
 
   // Local previews of chosen photos are released when replaced, removed, or when the form closes.
@@ -99,7 +90,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
     const old = localUrls.current[side];
     if (old) URL.revokeObjectURL(old);
     localUrls.current[side] = url;
-    setPreviews((p) => ({ ...p, [side]: url }));
+    setChosen((p) => ({ ...p, [side]: url ?? null }));
   };
   useEffect(
     () => () => {
@@ -138,7 +129,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
         await onSave(record, {});
       }
     } catch (err) {
-      setError(errorText(err));
+      setError(failureText(err, String(err)));
     } finally {
       setSaving(false);
     }
@@ -253,7 +244,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
                 <InsuranceCardField
                   inputId={`${formId}-card-${side}`}
                   label={label}
-                  preview={previews[side] ?? null}
+                  preview={(side in chosen ? chosen[side] : stored.data?.[side]) ?? null}
                   onChoose={(file) => choosePhoto(side, file)}
                   onRemove={() => removePhoto(side)}
                   testId={`card-${side}`}

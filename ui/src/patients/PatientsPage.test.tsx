@@ -1,9 +1,9 @@
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
 import { addDays, localDateKey } from "../lib/dates";
-import { fakeHost, fakeService } from "../test/fakes";
+import { fakeHost, fakeService, me, renderAt } from "../test/fakes";
 import { PatientForm } from "./PatientForm";
 import { PatientsPage } from "./PatientsPage";
 import type { Patient } from "../host";
@@ -151,5 +151,46 @@ describe("PatientForm stored card photos", () => {
     expect(images.map((i) => i.getAttribute("src"))).toEqual(["lgv-card://localhost/%2Fdata%2Fcards%2Fp1_front.png"]);
     await waitFor(() => expect(host.calls.filter((c) => c.cmd === "get_insurance_card_path")).toHaveLength(2));
     expect(screen.getAllByRole("img")).toHaveLength(1);
+  });
+});
+
+describe("PatientsPage with many patients", () => {
+  const many = Array.from({ length: 5000 }, (_, i) => ({ ...base, id: String(i), name: `Patient ${i}` }));
+
+  it("shares one load of patients and sessions with the sidebar, each keeping its own session window", async () => {
+    const today = localDateKey();
+    localStorage.setItem("lgv_token", "good");
+    fakeService({ "GET /auth/me": { status: 200, body: me } });
+    const host = fakeHost({
+      list_patients: many.slice(0, 3),
+      list_sessions_in_range: [
+        { patient_id: "1", kind: "acupuncture", scheduled_date: addDays(today, 45), completed_at: null },
+      ],
+    });
+    renderAt("/patients");
+    await screen.findAllByTestId("patient-entry");
+    await waitFor(() => expect(screen.getAllByTestId("patient-next-session")).toHaveLength(1));
+    expect(host.calls.map((c) => c.cmd).sort()).toEqual(["list_patients", "list_sessions_in_range"]);
+    expect(host.calls.find((c) => c.cmd === "list_sessions_in_range")!.args).toEqual({ start: today, end: addDays(today, 60) });
+    // The sidebar's next dates stop at 30 days.
+    expect(within(screen.getByTestId("patient-sidebar")).queryByText(addDays(today, 45))).toBeNull();
+    localStorage.clear();
+  });
+
+  it("builds only the entries in view and follows the scroll of the main area", async () => {
+    fakeHost({ list_patients: many, list_sessions_in_range: [] });
+    renderPage();
+    expect((await screen.findByTestId("patients-count")).textContent).toBe("5000 patients");
+    await screen.findByText("Patient 0");
+    expect(screen.getAllByTestId("patient-entry").length).toBeLessThan(30);
+    const list = screen.getByTestId("patients-list");
+    expect(list.getAttribute("style")).toContain(`height: ${5000 * 90}px`);
+    // jsdom lays nothing out: place the list as if the area had scrolled 4,000 entries down.
+    list.getBoundingClientRect = () => ({ top: -90 * 4000 }) as DOMRect;
+    act(() => {
+      fireEvent.scroll(window);
+    });
+    expect(screen.getByText("Patient 4000")).toBeTruthy();
+    expect(screen.queryByText("Patient 0")).toBeNull();
   });
 });

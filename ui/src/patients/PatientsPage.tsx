@@ -1,14 +1,21 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router";
-import { listPatients, listSessionsInRange, type Patient, type ScheduledSession } from "../host";
+import type { Patient, ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
-import { Card, useBreadcrumb } from "../layout";
-import { addDays, localDateKey } from "../lib/dates";
+import { Card, useBreadcrumb, usePatientDirectory, useWindowedRows } from "../layout";
+import { failureText } from "../lib/failureText";
 import type { CardPhotos } from "./cards";
 import { saveNewPatient, type CreateSession } from "./createPatient";
-import { PatientEntry } from "./PatientEntry";
+import { ENTRY_HEIGHT, PatientEntry } from "./PatientEntry";
 import { PatientForm } from "./PatientForm";
 import { nextSessions, visiblePatients, type PatientFilter, type PatientRecord } from "./rules";
+
+// Each patient's next open session is looked for this many days ahead.
+const SESSION_DAYS = 60;
+// Every entry has the same height, so that only the entries in view need building.
+const ENTRY_SLOT = ENTRY_HEIGHT + 8;
+const NONE: readonly Patient[] = [];
+const NONE_SESSIONS: readonly ScheduledSession[] = [];
 
 const FILTERS: { value: PatientFilter; key: string }[] = [
   { value: "all", key: "patients.filterAll" },
@@ -22,40 +29,22 @@ export function PatientsPage() {
   const navigate = useNavigate();
   useBreadcrumb([{ label: t("nav.patients") }]);
 
-  const [patients, setPatients] = useState<Patient[]>([]);
-  const [next, setNext] = useState<Map<string, ScheduledSession>>(new Map());
-  const [today, setToday] = useState(() => localDateKey());
   const [search, setSearch] = useState("");
   const [filter, setFilter] = useState<PatientFilter>("all");
   const [formOpen, setFormOpen] = useState(false);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState("");
   const createSession = useRef<CreateSession>({ patientId: null });
 
-  const load = useCallback(async () => {
-    const start = localDateKey();
-    const [list, sessions] = await Promise.all([
-      listPatients().then(
-        (value) => ({ ok: true as const, value }),
-        (reason: unknown) => ({ ok: false as const, reason }),
-      ),
-      listSessionsInRange(start, addDays(start, 60)).catch(() => [] as ScheduledSession[]),
-    ]);
-    setToday(start);
-    setNext(nextSessions(sessions));
-    if (list.ok) {
-      setPatients(list.value);
-      setError("");
-    } else {
-      setPatients([]);
-      setError(String(list.reason));
-    }
-    setLoading(false);
-  }, []);
-
-  useEffect(() => {
-    void load();
-  }, [load]);
+  // Shared with the sidebar: one load of patients and sessions for the whole display.
+  const directory = usePatientDirectory(SESSION_DAYS);
+  const loading = !(directory.patientsLoaded && directory.sessionsLoaded);
+  const failure = directory.patientsFailure;
+  const patients = failure ? NONE : directory.patients;
+  const error = failure ? failureText(failure.error, String(failure.error)) : "";
+  // A failed session lookup only leaves the next sessions out.
+  const sessions = directory.sessionsFailure ? NONE_SESSIONS : directory.sessions;
+  const next = useMemo(() => nextSessions(sessions), [sessions]);
+  const today = directory.today;
+  const load = directory.refresh;
 
   const openForm = () => {
     createSession.current = { patientId: null };
@@ -68,16 +57,17 @@ export function PatientsPage() {
     try {
       const id = await saveNewPatient(record, photos, session);
       setFormOpen(false);
-      void load();
+      load();
       navigate(`/patients/detail?id=${encodeURIComponent(id)}`);
     } catch (err) {
       // The patient may exist by now; show it in the list while the form stays open for another try.
-      if (!hadPatient && session.patientId !== null) void load();
+      if (!hadPatient && session.patientId !== null) load();
       throw err;
     }
   };
 
-  const shown = visiblePatients(patients, search, filter, next);
+  const shown = useMemo(() => visiblePatients(patients, search, filter, next), [patients, search, filter, next]);
+  const rows = useWindowedRows(shown.length, ENTRY_SLOT, 6, "ancestor");
 
   return (
     <div className="max-w-4xl mx-auto p-6 flex flex-col gap-4" data-testid="patients-page">
@@ -131,10 +121,14 @@ export function PatientsPage() {
           </p>
         </Card>
       ) : (
-        <div className="flex flex-col gap-2">
-          {shown.map((p) => (
-            <PatientEntry key={p.id} patient={p} next={next.get(p.id)} today={today} />
-          ))}
+        <div ref={rows.ref} style={{ position: "relative", height: rows.totalHeight }} data-testid="patients-list">
+          <div style={{ position: "absolute", left: 0, right: 0, top: rows.offset }}>
+            {shown.slice(rows.first, rows.last).map((p) => (
+              <div key={p.id} style={{ height: ENTRY_SLOT, paddingBottom: ENTRY_SLOT - ENTRY_HEIGHT }}>
+                <PatientEntry patient={p} next={next.get(p.id)} today={today} />
+              </div>
+            ))}
+          </div>
         </div>
       )}
       {formOpen && <PatientForm mode="create" onSave={save} onClose={() => setFormOpen(false)} />}

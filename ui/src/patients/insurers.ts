@@ -1,5 +1,6 @@
-import { useEffect, useState } from "react";
+import { useMemo } from "react";
 import { api } from "../api";
+import { useLoad } from "../lib/useLoad";
 
 export interface Insurer {
   id: string;
@@ -30,39 +31,15 @@ function normalise<T extends { id: unknown }>(reply: unknown): T[] {
 
 /** The service's insurers, asked once; empty on failure. */
 export function useInsurers(): Insurer[] {
-  const [insurers, setInsurers] = useState<Insurer[]>([]);
-  useEffect(() => {
-    let current = true;
-    api.getInsurers().then(
-      (reply) => current && setInsurers(normalise<Insurer>(reply)),
-      () => undefined,
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
-  return insurers;
+  const load = useLoad(() => api.getInsurers(), []);
+  return useMemo(() => normalise<Insurer>(load.data), [load.data]);
 }
 
 /**
- * The plans of the chosen insurer; empty for none or on failure. An answer for an insurer that is no
- * longer chosen is dropped, so the list never shows another insurer's plans.
+ * The plans of the chosen insurer; empty for none, while they load, or on failure. An answer for an
+ * insurer that is no longer chosen is dropped, so the list never shows another insurer's plans.
  */
 export function usePlans(insurerId: string): InsurancePlan[] {
-  const [plans, setPlans] = useState<InsurancePlan[]>([]);
-  useEffect(() => {
-    let current = true;
-    if (!insurerId) {
-      setPlans([]);
-      return;
-    }
-    api.getPlans(insurerId).then(
-      (reply) => current && setPlans(normalise<InsurancePlan>(reply)),
-      () => current && setPlans([]),
-    );
-    return () => {
-      current = false;
-    };
-  }, [insurerId]);
-  return plans;
+  const load = useLoad(() => (insurerId ? api.getPlans(insurerId) : Promise.resolve([])), [insurerId]);
+  return useMemo(() => normalise<InsurancePlan>(load.data), [load.data]);
 }

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { useI18n } from "../i18n";
+import { SERIF } from "../theme/fonts";
 import {
   addHerb,
   addPoint,
@@ -72,7 +73,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
     <div className="flex flex-col gap-3 text-sm" data-testid="plan-content-editor">
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-acupoints">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold" style={{ fontFamily: "'Noto Serif SC', serif" }}>
+          <h4 className="text-sm font-semibold" style={{ fontFamily: SERIF }}>
             {t("planEdit.acuPlan")}
           </h4>
           <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => onAcupointsChange(addPoint(acupoints))}>
@@ -175,7 +176,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
 
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-formula">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold" style={{ fontFamily: "'Noto Serif SC', serif" }}>
+          <h4 className="text-sm font-semibold" style={{ fontFamily: SERIF }}>
             {t("planEdit.herbalOptional")}
           </h4>
           {herbalOpen ? (

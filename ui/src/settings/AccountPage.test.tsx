@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { api, ApiError, type UserProfile } from "../api";
+import { api, ApiClient, ApiError, type UserProfile } from "../api";
 import { I18nProvider } from "../i18n";
 import { AccountPage } from "./AccountPage";
 
@@ -35,6 +35,15 @@ describe("AccountPage", () => {
   ])("shows the failure %s as text instead of the card", async (failure, text) => {
     renderWith(() => Promise.reject(failure));
     expect(await screen.findByText(text)).toBeTruthy();
+  });
+
+  it("shows a request that got no answer as the service being unreachable, in the interface's language", async () => {
+    localStorage.setItem("lgv_locale", "zh");
+    const offline = new ApiClient("https://svc.test/api", (() => Promise.reject(new TypeError("Load failed"))) as typeof fetch);
+    renderWith(() => offline.getMe());
+    expect(await screen.findByText("无法连接到服务，请检查网络连接后重试。")).toBeTruthy();
+    expect(screen.queryByText(/Load failed/)).toBeNull();
+    localStorage.clear();
   });
 
   it("shows Not logged in for an empty reply", async () => {

@@ -1,15 +1,15 @@
-import { useEffect, useState } from "react";
 import { api, ApiError, type UserProfile } from "../api";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
-
-type State = { kind: "loading" } | { kind: "profile"; profile: UserProfile | null | undefined } | { kind: "failed"; text: string };
+import { failureText, isUnreachable } from "../lib/failureText";
+import { useLoad } from "../lib/useLoad";
 
 /**
  * A failure in its standard text form: the error's type name, ": " and its message. A refusal of the
  * service is a plain error to the user: "Error: " and the service's message.
  */
 export function failureForm(failure: unknown): string {
+  if (isUnreachable(failure)) return failureText(failure);
   if (failure instanceof ApiError) return `Error: ${failure.message}`;
   if (failure instanceof Error) return `${failure.name}: ${failure.message}`;
   return String(failure);
@@ -28,22 +28,11 @@ function InfoRow({ label, children }: { label: string; children: React.ReactNode
 export function AccountPage() {
   const { t } = useI18n();
   useBreadcrumb([{ label: t("nav.account") }]);
-  const [state, setState] = useState<State>({ kind: "loading" });
+  const load = useLoad<UserProfile | null | undefined>(() => api.getMe(), []);
 
-  useEffect(() => {
-    let live = true;
-    api
-      .getMe()
-      .then((profile) => live && setState({ kind: "profile", profile }))
-      .catch((failure: unknown) => live && setState({ kind: "failed", text: failureForm(failure) }));
-    return () => {
-      live = false;
-    };
-  }, []);
-
-  if (state.kind === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
-  if (state.kind === "failed") return <p className="p-6">{state.text}</p>;
-  const { profile } = state;
+  if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (load.status === "failed") return <p className="p-6">{failureForm(load.error)}</p>;
+  const profile = load.data;
   if (!profile) return <p className="p-6">Not logged in</p>;
 
   return (

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
-import { installHost, removeHost, type Handler } from "../claims/test/fakeHost";
+import { installHost, removeHost, type Handler } from "../test/fakeHost";
 import { SAVED_NOTICE_MS, SettingsPage } from "./SettingsPage";
 
 const DEFAULT_JSON =
@@ -124,5 +124,44 @@ describe("SettingsPage", () => {
     await screen.findByText("Clinic Information");
     expect(screen.getAllByTestId("cpt-row")).toHaveLength(2);
     expect(screen.queryByText(/locked/)).toBeNull();
+  });
+
+  it("saves what a claim would refuse, and shows beside each such field what is expected", async () => {
+    Element.prototype.scrollIntoView = vi.fn();
+    const host = renderPage();
+    const user = userEvent.setup();
+    await screen.findByText("Clinic Information");
+    const typed: [string, string][] = [
+      ["ZIP Code", "90001"],
+      ["NPI Number", "12345"],
+      ["State", "California"],
+      ["Tax ID", "12-3456789"],
+      ["Clinic Name", "青岚诊所"],
+    ];
+    for (const [label, value] of typed) await user.type(screen.getByLabelText(label), value);
+    await user.click(save());
+
+    await screen.findByText("Settings saved");
+    const data = host.called("upsert_clinic_profile")[0]!.args.data as Record<string, string>;
+    expect([data.clinic_address_zip, data.npi_number, data.clinic_address_state, data.clinic_name]).toEqual(["90001", "12345", "California", "青岚诊所"]);
+    const problemOf = (label: string) => {
+      const field = screen.getByLabelText(label);
+      const id = field.getAttribute("aria-describedby");
+      return id ? document.getElementById(id)?.textContent : undefined;
+    };
+    expect(problemOf("ZIP Code")).toBe("Clinic ZIP Code must be the 9-digit ZIP+4 (e.g. 90001-1234)");
+    expect(problemOf("NPI Number")).toBe("NPI must be 10 digits with a valid check digit");
+    expect(problemOf("State")).toBe("Clinic State must be a two-letter state code (e.g. CA)");
+    expect(problemOf("Clinic Name")).toBe("Clinic Name must use only English letters, digits and common punctuation");
+    expect(problemOf("Tax ID")).toBeUndefined();
+    expect(screen.getByLabelText("ZIP Code").getAttribute("aria-invalid")).toBe("true");
+    // The first of them is brought into view: the save button is far below it.
+    expect(vi.mocked(Element.prototype.scrollIntoView).mock.contexts[0]).toBe(screen.getByLabelText("Clinic Name"));
+    // Empty fields are the claim page's to ask for, not a problem here.
+    expect(problemOf("Phone")).toBeUndefined();
+
+    await user.type(screen.getByLabelText("ZIP Code"), "-1234");
+    expect(problemOf("ZIP Code")).toBeUndefined();
+    expect(problemOf("NPI Number")).toBe("NPI must be 10 digits with a valid check digit");
   });
 });

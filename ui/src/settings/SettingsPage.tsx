@@ -1,7 +1,8 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { getClinicProfile, upsertClinicProfile } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { clinicFieldProblems } from "../x12";
 import {
   cptRowsFromText,
   defaultCptRows,
@@ -15,15 +16,44 @@ import {
   type FieldKey,
   type SettingsFields,
 } from "./profile";
+import { failureText } from "../lib/failureText";
 
 export const SAVED_NOTICE_MS = 3000;
 
-function SettingsField({ name, label, value, placeholder, onChange }: { name: string; label: string; value: string; placeholder?: string; onChange: (v: string) => void }) {
+interface SettingsFieldProps {
+  name: string;
+  label: string;
+  value: string;
+  placeholder?: string;
+  /** What a claim would refuse in this value, shown under it. */
+  problem?: string;
+  onChange: (v: string) => void;
+}
+
+function SettingsField({ name, label, value, placeholder, problem, onChange }: SettingsFieldProps) {
+  const problemId = `${name}-problem`;
   return (
-    <label className="flex flex-col gap-1">
-      <span className="lgv-label">{label}</span>
-      <input type="text" name={name} className="lgv-input w-full text-sm" value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
-    </label>
+    <div className="flex flex-col gap-1">
+      <label className="flex flex-col gap-1">
+        <span className="lgv-label">{label}</span>
+        <input
+          type="text"
+          name={name}
+          className="lgv-input w-full text-sm"
+          value={value}
+          placeholder={placeholder}
+          aria-invalid={problem ? true : undefined}
+          aria-describedby={problem ? problemId : undefined}
+          style={problem ? { borderColor: "var(--status-danger)" } : undefined}
+          onChange={(e) => onChange(e.target.value)}
+        />
+      </label>
+      {problem && (
+        <span id={problemId} className="text-xs" style={{ color: "var(--status-danger)" }}>
+          {problem}
+        </span>
+      )}
+    </div>
   );
 }
 
@@ -51,13 +81,6 @@ function FeeInput({ label, fee, onChange }: { label: string; fee: number; onChan
   );
 }
 
-/** The text of a failure: host commands reject with the host's message as a plain string. */
-function failureText(failure: unknown): string {
-  if (typeof failure === "string" && failure !== "") return failure;
-  if (failure instanceof Error && failure.message) return failure.message;
-  return "Error";
-}
-
 /** Edits the clinic profile: clinic, provider, clearinghouse submitter id and default procedure codes. */
 export function SettingsPage() {
   const { t } = useI18n();
@@ -68,6 +91,10 @@ export function SettingsPage() {
   const [rows, setRows] = useState<CptRow[]>(defaultCptRows);
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
+  // What the claim page would refuse in the saved values; each goes once its field is edited.
+  const [problems, setProblems] = useState<Record<string, string>>({});
+  const [checks, setChecks] = useState(0);
+  const form = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     let live = true;
@@ -92,22 +119,40 @@ export function SettingsPage() {
     return () => window.clearTimeout(timer);
   }, [saved]);
 
+  // After a save, the first field a claim would refuse is brought into view (the page scrolls inside the layout).
+  useEffect(() => {
+    if (checks > 0) form.current?.querySelector('[aria-invalid="true"]')?.scrollIntoView({ behavior: "smooth", block: "center" });
+  }, [checks]);
+
   if (loading) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
 
   const field = (key: FieldKey, label: string, placeholder?: string) => (
-    <SettingsField name={key} label={t(label)} value={fields[key]} placeholder={placeholder} onChange={(v) => setFields((f) => ({ ...f, [key]: v }))} />
+    <SettingsField
+      name={key}
+      label={t(label)}
+      value={fields[key]}
+      placeholder={placeholder}
+      problem={problems[key]}
+      onChange={(v) => {
+        setFields((f) => ({ ...f, [key]: v }));
+        setProblems(({ [key]: _, ...rest }) => rest);
+      }}
+    />
   );
   const setRow = (index: number, change: Partial<CptRow>) =>
     setRows((list) => list.map((row, i) => (i === index ? { ...row, ...change } : row)));
 
   const save = async () => {
+    // The clinic's details are stored whatever they hold; what a claim would refuse is shown beside them.
+    setProblems(clinicFieldProblems(fields));
+    setChecks((n) => n + 1);
     setSaving(true);
     try {
       await upsertClinicProfile(profileUpdate(fields, rows));
       setSaved(false);
       setSaved(true);
     } catch (failure) {
-      window.alert(failureText(failure));
+      window.alert(failureText(failure, "Error"));
     } finally {
       setSaving(false);
     }
@@ -116,7 +161,7 @@ export function SettingsPage() {
   const grid = { gridTemplateColumns: "100px 1fr 60px 80px 60px" };
 
   return (
-    <div className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
+    <div ref={form} className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
       {saved && (
         <div role="status" className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white" style={{ background: "var(--status-success)" }}>
           {t("settings.saved")}

@@ -22,7 +22,7 @@ export function applyZoom(z: number): void {
 }
 
 export function storedZoom(): number {
-  let text: string | null = null;
+  let text: string | null;
   try {
     text = localStorage.getItem(ZOOM_KEY);
   } catch {

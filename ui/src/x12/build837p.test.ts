@@ -123,7 +123,7 @@ describe("build837P", () => {
     expect(text.split("\n")[1]!.split("*")[2]).toBe(long);
     expect(() => parseStrict(text)).toThrow(/GS02/);
     expect(validateClaim(claim)).toEqual([
-      { field: "OA Submitter ID", message: "Office Ally Submitter ID must be at most 15 characters" },
+      { field: "Office Ally Submitter ID", message: "Office Ally Submitter ID must be at most 15 characters" },
     ]);
   });
 

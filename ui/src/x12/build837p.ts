@@ -1,4 +1,5 @@
-import { cleanDate, cleanDiagnosisCode, cleanElement, digitsOf, genderCode } from "./clean";
+import { cleanDiagnosisCode, cleanElement, genderCode } from "./clean";
+import { CONTACT_NAME, written } from "./fields";
 import { formatCents, lineCents } from "./money";
 import type { ClaimInput } from "./types";
 
@@ -44,9 +45,11 @@ export function claimSegments(input: ClaimInput, clock: () => number = Date.now)
   const date = `${now.getFullYear()}${pad2(now.getMonth() + 1)}${pad2(now.getDate())}`;
   const time = `${pad2(now.getHours())}${pad2(now.getMinutes())}`;
 
-  const { clinic, patient, patientAddress: address } = input;
-  const sender = cleanElement(clinic.oa_submitter_id);
-  const ein = cleanElement(clinic.tax_id).replace(/-/g, "");
+  // Every value from the form is written as its field rule cleans it (fields.ts).
+  const w = (path: string) => written(input, path);
+  const sender = w("clinic.oa_submitter_id");
+  const ein = w("clinic.tax_id");
+  const serviceDate = w("serviceDate");
 
   const diagnoses = input.icd10Codes.slice(0, MAX_DIAGNOSES).map((entry, i) => {
     const code = cleanDiagnosisCode(entry.code);
@@ -64,24 +67,18 @@ export function claimSegments(input: ClaimInput, clock: () => number = Date.now)
     lines.push(
       ["LX", String(i + 1)],
       ["SV1", `HC${COMPONENT}${code}`, formatCents(cents), "UN", cleanElement(line.units), "", "", "1"],
-      ["DTP", "472", "D8", cleanDate(input.serviceDate)],
+      ["DTP", "472", "D8", serviceDate],
     );
   });
 
-  const priorAuth = cleanElement(input.priorAuthNumber);
+  const priorAuth = w("priorAuthNumber");
   const claimId = `LGV${Math.floor(clock()) % 100_000_000}`;
 
   const transaction: Segment[] = [
     ["ST", "837", "0001", GUIDE_VERSION],
     ["BHT", "0019", "00", `LGV${control}`, date, time, "CH"],
-    ["NM1", "41", "2", cleanElement(clinic.clinic_name), "", "", "", "", "46", ein],
-    [
-      "PER",
-      "IC",
-      cleanElement(`${clinic.provider_first_name ?? ""} ${clinic.provider_last_name ?? ""}`),
-      "TE",
-      digitsOf(clinic.clinic_phone),
-    ],
+    ["NM1", "41", "2", w("clinic.clinic_name"), "", "", "", "", "46", ein],
+    ["PER", "IC", w(CONTACT_NAME), "TE", w("clinic.clinic_phone")],
     ["NM1", "40", "2", RECEIVER_NAME, "", "", "", "", "46", RECEIVER_ID],
     ["HL", "1", "", "20", "1"],
     ["PRV", "BI", "PXC", PROVIDER_TAXONOMY],
@@ -89,40 +86,35 @@ export function claimSegments(input: ClaimInput, clock: () => number = Date.now)
       "NM1",
       "85",
       "1",
-      cleanElement(clinic.provider_last_name),
-      cleanElement(clinic.provider_first_name),
+      w("clinic.provider_last_name"),
+      w("clinic.provider_first_name"),
       "",
       "",
       "",
       "XX",
-      cleanElement(clinic.npi_number),
+      w("clinic.npi_number"),
     ],
-    ["N3", cleanElement(clinic.clinic_address_street)],
-    [
-      "N4",
-      cleanElement(clinic.clinic_address_city),
-      cleanElement(clinic.clinic_address_state),
-      cleanElement(clinic.clinic_address_zip),
-    ],
+    ["N3", w("clinic.clinic_address_street")],
+    ["N4", w("clinic.clinic_address_city"), w("clinic.clinic_address_state"), w("clinic.clinic_address_zip")],
     ["REF", "EI", ein],
     ["HL", "2", "1", "22", "0"],
-    ["SBR", "P", "18", cleanElement(patient.insurance_group), "", "", "", "", "", "CI"],
+    ["SBR", "P", "18", w("patient.insurance_group"), "", "", "", "", "", "CI"],
     [
       "NM1",
       "IL",
       "1",
-      cleanElement(patient.last_name),
-      cleanElement(patient.first_name),
+      w("patient.last_name"),
+      w("patient.first_name"),
       "",
       "",
       "",
       "MI",
-      cleanElement(patient.insurance_policy),
+      w("patient.insurance_policy"),
     ],
-    ["N3", cleanElement(address.street)],
-    ["N4", cleanElement(address.city), cleanElement(address.state), cleanElement(address.zip)],
-    ["DMG", "D8", cleanDate(patient.dob), genderCode(patient.gender)],
-    ["NM1", "PR", "2", cleanElement(input.payerName), "", "", "", "", "PI", cleanElement(input.payerId)],
+    ["N3", w("patientAddress.street")],
+    ["N4", w("patientAddress.city"), w("patientAddress.state"), w("patientAddress.zip")],
+    ["DMG", "D8", w("patient.dob"), genderCode(input.patient.gender)],
+    ["NM1", "PR", "2", w("payerName"), "", "", "", "", "PI", w("payerId")],
     [
       "CLM",
       claimId,

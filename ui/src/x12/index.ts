@@ -5,3 +5,5 @@ export { isRealDate } from "./dates";
 export { validateClaim } from "./validate";
 export { build837P, claimSegments, joinSegments, makeControlNumber } from "./build837p";
 export { claimFileName } from "./fileName";
+export { CLAIM_FIELDS, STATE_CODES, clinicFieldProblems, fieldProblem, fieldRule, isValidNpi, ruleLabels, written } from "./fields";
+export type { ClaimFieldRule, ElementAt } from "./fields";

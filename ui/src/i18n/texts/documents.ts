@@ -72,6 +72,10 @@ export const claim = {
   "claim.filesEmpty": ["No claim files generated yet", "尚未生成理赔文件"],
   "claim.delete": ["Delete", "删除"],
   "claim.deleteConfirm": ["Delete this file?", "确定删除此文件？"],
+  "claim.replaceConfirm": [
+    "A file named {name} is already in this patient's folder. Replace it?",
+    "该患者文件夹中已有名为 {name} 的文件。是否替换？",
+  ],
   "claim.fileCreated": ["File created", "生成成功"],
   "claim.openFolder": ["Open Folder", "打开文件夹"],
 } satisfies Texts;
@@ -95,4 +99,17 @@ export const letter = {
   "letter.requestedServices": ["Requested Services", "申请服务"],
   "letter.generatedSuccess": ["Letter generated successfully", "生成成功"],
   "letter.emptyState": ["Click 'AI Generate' to create a letter from visit data", "点击「AI 生成」按钮，基于就诊数据自动生成信函"],
+  "letter.draftNotSaved": [
+    "The letter was generated, but its draft could not be stored: {message}",
+    "信函已生成，但草稿未能保存：{message}",
+  ],
+  "letter.noSections": ["The letter service answered without letter sections", "信函服务的回复中没有信函内容"],
+} satisfies Texts;
+
+export const documentFile = {
+  "document.replaceConfirm": [
+    "{name} is already in the patient's folder. Replace it?",
+    "患者文件夹中已有 {name}，要替换吗？",
+  ],
+  "document.draftNotSaved": ["The draft could not be saved: {message}", "草稿未能保存：{message}"],
 } satisfies Texts;

@@ -14,7 +14,7 @@ export function oneVisitClaim(): ClaimInput {
       clinic_address_street: "123 Main St",
       clinic_address_city: "Los Angeles",
       clinic_address_state: "CA",
-      clinic_address_zip: "90001",
+      clinic_address_zip: "90001-1234",
     },
     patient: {
       first_name: "Mary Ann",

@@ -1,0 +1,180 @@
+// The clinic's documents in the real window: a superbill, a SOAP note (with a saved draft that survives a
+// reload) and a prior-authorisation letter written by the stand-in service, each found as a PDF in the
+// patient's folder and read back with poppler's pdftotext, Chinese text included.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { By, Key, until } from 'selenium-webdriver';
+import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+
+const built = existsSync(serviceBinary);
+let sandbox;
+let service;
+let app;
+let patientId;
+let visitId;
+
+const PATIENT_NAME = '李伟 / Li Wei';
+const VISIT_DATE = '2025-01-09';
+
+before(async () => {
+  if (!built) return;
+  sandbox = await newSandbox('documents');
+  service = await startService(sandbox);
+  app = await launchApp(sandbox);
+  const signedIn = await app.evalAsync(`
+    const post = (path, body) => fetch(args[0] + path, {
+      method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+    const account = { email: 'lin@example.com', password: 'correct horse battery', name: 'Lin Zhao' };
+    if (!(await post('/auth/register', account)).ok) throw new Error('register');
+    const reply = await post('/auth/login', { email: account.email, password: account.password });
+    if (!reply.ok) throw new Error('login: ' + reply.status);
+    localStorage.setItem('lgv_token', (await reply.json()).access_token);
+    return true;`, service.url);
+  assert.ok(signedIn.ok, signedIn.error);
+
+  const check = (answer) => {
+    assert.ok(answer.ok, answer.error);
+    return answer.value;
+  };
+  check(await app.invoke('upsert_clinic_profile', {
+    data: {
+      clinic_name: 'Green Valley Acupuncture',
+      clinic_address: '123 Main St, Los Angeles, CA 90001',
+      clinic_phone: '(555) 123-4567',
+      provider_name: 'Lin Zhao',
+      provider_credentials: 'L.Ac.',
+      npi_number: '1234567893',
+      state_license: 'AC12345',
+    },
+  }));
+  patientId = check(await app.invoke('create_patient', {
+    data: { name: PATIENT_NAME, dob: '1980-07-15', gender: 'male', insurance_id: 'pacific-crest', insurance_policy: 'W123456789' },
+  })).id;
+  const visit = check(await app.invoke('create_visit', {
+    data: {
+      patient_id: patientId,
+      date: VISIT_DATE,
+      chief_complaint: '腰痛 three weeks',
+      tongue: JSON.stringify({ color: 'pale', coating: 'thin white', zones: {}, has_photo: false }),
+      pulse: JSON.stringify({ rate: 'slow', quality: 'weak', positions: {} }),
+      pain_scale_pre: 7,
+      insurance_plan_id: 'pacific-crest-ppo-gold',
+    },
+  }));
+  visitId = visit.id;
+  check(await app.invoke('save_diagnosis_to_visit', {
+    visitId,
+    diagnosisJson: JSON.stringify({
+      patterns: [{ pattern_name_cn: '脾气虚', pattern_name_en: 'Spleen Qi Deficiency', confidence: 0.8, framework: 'zangfu', explanation: '' }],
+      acupuncture_treatment: [{ point_name_cn: '足三里', point_name_en: 'Zusanli', point_code: 'ST36', indication_en: 'Tonifies qi' }],
+      herbal_treatment: [{ formula_name_cn: '四君子汤', formula_name_en: 'Si Jun Zi Tang', composition: [{ herb: '人参', herb_en: 'Ren Shen', dosage: '9g' }] }],
+    }),
+  }));
+  check(await app.invoke('update_visit_billing', {
+    visitId,
+    data: {
+      treatment_start: '09:00',
+      treatment_end: '09:45',
+      icd10_codes: JSON.stringify([{ code: 'M54.5', description: 'Low back pain' }]),
+      cpt_codes: JSON.stringify([
+        { code: '97810', description: 'Acupuncture, initial 15 min', units: 1, fee: 80 },
+        { code: '97811', description: 'Acupuncture, each addl 15 min', units: 3, fee: 50 },
+      ]),
+    },
+  }));
+});
+
+after(async () => {
+  await app?.quit();
+  await service?.stop();
+  await sandbox?.dispose();
+});
+
+const button = (text) =>
+  app.driver.wait(until.elementLocated(By.xpath(`//button[normalize-space(.)="${text}"]`)), STEP_TIMEOUT_MS, `no button ${text}`);
+const textShown = (text) =>
+  app.driver.wait(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), STEP_TIMEOUT_MS, `no text ${text}`);
+const labelled = async (label) => {
+  const element = await app.driver.wait(until.elementLocated(By.xpath(`//label[normalize-space(.)="${label}"]`)), STEP_TIMEOUT_MS, `no label ${label}`);
+  return app.driver.findElement(By.id(await element.getAttribute('for')));
+};
+
+const folder = () => path.join(sandbox.dataDir, 'claims', patientId);
+const pdfText = (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+const fileNamePart = '李伟___Li_Wei';
+
+async function savePdf(fileName, { label = 'Save PDF', saved = 'Saved to patient folder' } = {}) {
+  await (await button(label)).click();
+  await textShown(saved);
+  const file = path.join(folder(), fileName);
+  await eventually(`${fileName} in the patient's folder`, async () => existsSync(file));
+  return file;
+}
+
+test('a superbill is saved into the patient folder and reads as written', { skip: !built && 'lingvale-service is not built' }, async () => {
+  await app.open(`/reports?visitId=${visitId}&type=superbill`);
+  await textShown('Crest PPO Gold: Required CPT modifiers — GP.');
+  await app.screenshot('documents-superbill');
+  const text = pdfText(await savePdf(`Superbill_${fileNamePart}_${VISIT_DATE}.pdf`));
+  assert.match(text, /Patient: 李伟 \/ Li Wei/);
+  assert.match(text, /Total: \$230\.00/);
+  assert.match(text, /Time: 09:00 – 09:45/);
+});
+
+test('a SOAP note keeps its saved draft across a reload and prints the edited text', { skip: !built && 'lingvale-service is not built' }, async () => {
+  await app.open(`/reports?visitId=${visitId}&type=soap`);
+  const subjective = await labelled('Subjective (S)');
+  await eventually('the prefilled subjective text', async () => (await subjective.getAttribute('value')).startsWith('腰痛 three weeks'));
+  await subjective.sendKeys(Key.END, Key.ENTER, 'Worse when sitting 久坐加重');
+  await (await button('Save Draft')).click();
+  await textShown('Settings saved');
+
+  await app.open(`/reports?visitId=${visitId}&type=soap`);
+  const reloaded = await labelled('Subjective (S)');
+  await eventually('the saved draft after the reload', async () => (await reloaded.getAttribute('value')).endsWith('Worse when sitting 久坐加重'));
+  const stored = await app.invoke('get_visit', { id: visitId });
+  assert.equal(JSON.parse(stored.value.report_draft).soapS, '腰痛 three weeks\nPain: 7/10\nWorse when sitting 久坐加重');
+  await app.screenshot('documents-soap');
+  const text = pdfText(await savePdf(`SOAP_${fileNamePart}_${VISIT_DATE}.pdf`));
+  assert.match(text, /SUBJECTIVE \(S\) 腰痛 three weeks Pain: 7\/10 Worse when sitting 久坐加重/);
+  assert.match(text, /Spleen Qi Deficiency \(脾气虚\) — zangfu, 80%/);
+});
+
+test('a prior-authorisation letter is written by the service and saved as a PDF', { skip: !built && 'lingvale-service is not built' }, async () => {
+  await app.open(`/letters?visitId=${visitId}&patientId=${patientId}&type=prior_auth`);
+  await textShown('To: Pacific Crest Health');
+  await (await button('AI Generate')).click();
+  await textShown('Letter generated successfully');
+  const subject = await labelled('Subject Line');
+  const subjectText = await subject.getAttribute('value');
+  assert.ok(subjectText.length > 0);
+  await app.screenshot('documents-letter');
+  const today = await app.driver.executeScript(
+    'const d = new Date(); return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, "0"), String(d.getDate()).padStart(2, "0")].join("-")');
+  const longDate = await app.driver.executeScript(
+    'return new Intl.DateTimeFormat("en-US", { month: "long", day: "numeric", year: "numeric" }).format(new Date())');
+  const text = pdfText(await savePdf(`Prior_Auth_${fileNamePart}_${today}.pdf`));
+  assert.ok(text.includes(`Date: ${longDate}`), text.slice(0, 300));
+  assert.match(text, /To: Pacific Crest Health/);
+  assert.match(text, /Patient: 李伟 \/ Li Wei/);
+  assert.match(text, /Respectfully,/);
+  const stored = await app.invoke('get_visit', { id: visitId });
+  const draft = JSON.parse(stored.value.report_draft);
+  assert.equal(draft.letter_draft_prior_auth.letterType, 'prior_auth');
+  assert.ok(draft.soapS.endsWith('久坐加重'), 'the SOAP draft is kept beside the letter');
+});
+
+test('the reports page follows the Chinese interface and prints the same English document', { skip: !built && 'lingvale-service is not built' }, async () => {
+  await app.open(`/reports?visitId=${visitId}&type=clinical`);
+  await (await button('中')).click();
+  await textShown('报告预览 — 临床报告');
+  await button('AI 润色');
+  await app.screenshot('documents-clinical-zh');
+  const text = pdfText(await savePdf(`Clinical_Report_${fileNamePart}_${VISIT_DATE}.pdf`, { label: '保存 PDF', saved: '已保存至患者文件夹' }));
+  assert.match(text, /CLINICAL REPORT/);
+  assert.match(text, /Herbal Formula: Si Jun Zi Tang \(四君子汤\)/);
+  await (await button('EN')).click();
+});

@@ -1,0 +1,82 @@
+import type { ClinicProfile, Patient } from "../../host";
+import { useI18n } from "../../i18n";
+import { letterDate, sectionText } from "../pdf/letterText";
+import { ClinicHeading, Sheet } from "../reports/ReportPreview";
+import { clinicAddress } from "../visitData";
+import type { LetterFacts, LetterType } from "./request";
+
+export interface LetterPreviewProps {
+  type: LetterType;
+  keys: string[];
+  patient: Patient;
+  clinic: ClinicProfile | null;
+  insurerName: string;
+  sections: Record<string, unknown>;
+  facts: LetterFacts;
+  hasText: boolean;
+  today: Date;
+}
+
+const HEADING: Record<LetterType, string> = { prior_auth: "PRIOR AUTHORIZATION REQUEST", appeal: "APPEAL OF CLAIM DENIAL" };
+
+/** The letter as it will read; the service's sections are shown as text with their line breaks. */
+export function LetterPreview({ type, keys, patient, clinic, insurerName, sections, facts, hasText, today }: LetterPreviewProps) {
+  const { locale } = useI18n();
+  const date = letterDate(today);
+  const subject = sectionText(sections, "re_line");
+  const rows: [string, string][] = [
+    ["DOB:", patient.dob ?? ""],
+    ["Policy:", patient.insurance_policy ?? ""],
+    ...(type === "appeal"
+      ? ([
+          ["Claim Ref:", facts.claimReference],
+          ["Denial Date:", facts.denialDate],
+        ] as [string, string][])
+      : []),
+  ];
+  const provider = `${clinic?.provider_name || "Provider Name"}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
+  return (
+    <Sheet testId="letter-preview">
+      <ClinicHeading clinic={clinic} address={clinicAddress(clinic)} />
+      <div className="mt-3 text-sm">
+        <div>{date}</div>
+        {insurerName ? <div>To: {insurerName}</div> : null}
+        {subject ? <div className="lgv-text font-bold">{subject}</div> : null}
+      </div>
+      <div className="mt-2 grid text-xs" style={{ gridTemplateColumns: "auto 1fr", columnGap: "0.5rem" }}>
+        <b>Patient:</b>
+        <span>{patient.name}</span>
+        {rows
+          .filter(([, value]) => value !== "")
+          .map(([label, value]) => (
+            <span key={label} className="contents">
+              <span>{label}</span>
+              <span>{value}</span>
+            </span>
+          ))}
+      </div>
+      <div className="mt-3 pb-1 text-center font-bold" style={{ borderBottom: "1px solid #999" }}>
+        {HEADING[type]}
+      </div>
+      {hasText ? (
+        keys.slice(1).map((key) => (
+          <div key={key} className="lgv-text mt-3 text-sm" style={{ lineHeight: 1.625 }}>
+            {sectionText(sections, key)}
+          </div>
+        ))
+      ) : (
+        <p className="mt-6 text-center text-sm" style={{ color: "#888" }}>
+          {locale === "en" ? "Letter preview will appear here after generation" : "生成后信函预览将显示在此处"}
+        </p>
+      )}
+      <div className="mt-6 pt-4 text-xs" style={{ borderTop: "1px solid #999" }}>
+        <div>Respectfully,</div>
+        <div style={{ width: 200, borderBottom: "1px solid #111", height: 24 }} />
+        <div className="mt-1">{provider}</div>
+        {clinic?.npi_number ? <div>NPI: {clinic.npi_number}</div> : null}
+        {clinic?.state_license ? <div>License: {clinic.state_license}</div> : null}
+        <div>Date: {date}</div>
+      </div>
+    </Sheet>
+  );
+}

@@ -1,0 +1,14 @@
+import { documentFileName } from "./formats";
+import type { PdfFont } from "./font";
+import type { BuiltPdf, SoapNoteInput } from "./inputs";
+import { noteCodes, noteHeader, noteSections, noteSignature } from "./noteParts";
+import { Pen } from "./pen";
+
+export function buildSoapNotePdf(input: SoapNoteInput, font: PdfFont | null = null): BuiltPdf {
+  const pen = new Pen(font);
+  let y = noteHeader(pen, input, "SOAP NOTE");
+  y = noteSections(pen, input, y, 260, 5);
+  y = noteCodes(pen, input, y);
+  noteSignature(pen, input, y);
+  return { doc: pen.doc, filename: documentFileName("SOAP", input.patient.name, input.visit.date, input.fileTag) };
+}

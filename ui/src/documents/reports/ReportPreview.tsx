@@ -1,0 +1,157 @@
+import type { ClinicProfile, Patient, Visit } from "../../host";
+import { diagnosisLine, money, timeRange } from "../pdf/formats";
+import type { CptCode, Icd10Code } from "../types";
+import type { ReportType, SoapTexts } from "./prefill";
+
+export interface ReportPreviewProps {
+  type: ReportType;
+  visit: Visit;
+  patient: Patient;
+  clinic: ClinicProfile | null;
+  treatmentStart: string;
+  treatmentEnd: string;
+  icd10Codes: Icd10Code[];
+  cptCodes: CptCode[];
+  texts: SoapTexts;
+}
+
+const rule = (color: string, width = 1) => ({ borderBottom: `${width}px solid ${color}` });
+
+export function Sheet({ children, testId }: { children: React.ReactNode; testId: string }) {
+  return (
+    <div
+      data-testid={testId}
+      className="rounded p-6"
+      style={{
+        background: "#fff",
+        color: "#111",
+        border: "1px solid #ddd",
+        maxHeight: "calc(100vh - 160px)",
+        overflowY: "auto",
+        fontFamily: "'Times New Roman', serif",
+      }}
+    >
+      {children}
+    </div>
+  );
+}
+
+export function ClinicHeading({ clinic, address }: { clinic: ClinicProfile | null; address: string }) {
+  const contact = [clinic?.clinic_phone ? `Tel: ${clinic.clinic_phone}` : "", clinic?.clinic_fax ? `${clinic?.clinic_phone ? " | " : ""}Fax: ${clinic.clinic_fax}` : ""].join("");
+  return (
+    <div className="pb-2 text-center" style={rule("#333", 2)}>
+      <div className="text-lg font-bold">{clinic?.clinic_name || "Clinic Name"}</div>
+      {address ? <div className="text-xs">{address}</div> : null}
+      {contact ? <div className="text-xs">{contact}</div> : null}
+      {clinic?.npi_number ? <div className="text-xs">NPI: {clinic.npi_number}</div> : null}
+    </div>
+  );
+}
+
+export function SignatureFooter({ clinic, date }: { clinic: ClinicProfile | null; date: string }) {
+  const provider = `${clinic?.provider_name || "Provider Name"}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
+  return (
+    <div className="mt-6 pt-4 text-xs" style={{ borderTop: "1px solid #999" }}>
+      <div style={{ width: 200, borderBottom: "1px solid #111", height: 24 }} />
+      <div className="mt-1">{provider}</div>
+      {clinic?.npi_number ? <div>NPI: {clinic.npi_number}</div> : null}
+      {clinic?.state_license ? <div>License: {clinic.state_license}</div> : null}
+      <div>Date: {date}</div>
+    </div>
+  );
+}
+
+const SECTIONS: [keyof SoapTexts, string][] = [
+  ["soapS", "SUBJECTIVE (S)"],
+  ["soapO", "OBJECTIVE (O)"],
+  ["soapA", "ASSESSMENT (A)"],
+  ["soapP", "PLAN (P)"],
+];
+
+/** A summary of the document as it stands; the PDF itself adds the tables, points and trend. */
+export function ReportPreview(props: ReportPreviewProps) {
+  const { type, visit, patient, clinic, icd10Codes, cptCodes, texts } = props;
+  const time = timeRange(props.treatmentStart, props.treatmentEnd);
+  const total = cptCodes.reduce((sum, c) => sum + c.units * c.fee, 0);
+  const heading = type === "superbill" ? "SUPERBILL" : type === "soap" ? "SOAP NOTE" : "CLINICAL REPORT";
+  return (
+    <Sheet testId="report-preview">
+      <ClinicHeading clinic={clinic} address={clinic?.clinic_address || "Address"} />
+      <div className="mt-3 flex justify-between text-xs">
+        <div>
+          <div>
+            <b>Patient:</b> {patient.name}
+          </div>
+          {patient.dob ? <div>DOB: {patient.dob}</div> : null}
+          {patient.gender ? <div>Gender: {patient.gender}</div> : null}
+        </div>
+        <div className="text-right">
+          <div>Date: {visit.date}</div>
+          {time ? <div>Time: {time}</div> : null}
+        </div>
+      </div>
+      <div className="mt-3 pb-1 text-center font-bold" style={rule("#999")}>
+        {heading}
+      </div>
+      {type === "superbill" ? (
+        <div className="mt-2 text-xs">
+          {icd10Codes.length > 0 ? (
+            <div className="mb-2">
+              <b>Diagnosis (ICD-10):</b>
+              {icd10Codes.map((c, i) => (
+                <div key={i}>{diagnosisLine(i, c)}</div>
+              ))}
+            </div>
+          ) : null}
+          {cptCodes.length > 0 ? (
+            <div>
+              <b>Procedures (CPT):</b>
+              <table className="mt-1 w-full">
+                <thead>
+                  <tr>
+                    {["Code", "Description", "Units", "Fee", "Total"].map((h) => (
+                      <th key={h} className="text-left">
+                        {h}
+                      </th>
+                    ))}
+                  </tr>
+                </thead>
+                <tbody>
+                  {cptCodes.map((c, i) => (
+                    <tr key={i}>
+                      <td className="font-mono">{c.code}</td>
+                      <td>{c.description}</td>
+                      <td className="text-center">{c.units}</td>
+                      <td className="text-right">{money(c.fee)}</td>
+                      <td className="text-right">{money(c.units * c.fee)}</td>
+                    </tr>
+                  ))}
+                </tbody>
+                <tfoot>
+                  <tr>
+                    <td colSpan={4} className="text-right font-bold">
+                      Total:
+                    </td>
+                    <td className="text-right font-bold">{money(total)}</td>
+                  </tr>
+                </tfoot>
+              </table>
+            </div>
+          ) : null}
+        </div>
+      ) : (
+        <div className="mt-2">
+          {SECTIONS.map(([key, label]) => (
+            <div key={key} className="mb-3">
+              <div className="text-xs font-bold" style={rule("#ccc")}>
+                {label}
+              </div>
+              <div className="lgv-text mt-1 text-sm">{texts[key] || "—"}</div>
+            </div>
+          ))}
+        </div>
+      )}
+      <SignatureFooter clinic={clinic} date={visit.date} />
+    </Sheet>
+  );
+}

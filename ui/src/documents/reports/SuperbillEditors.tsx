@@ -1,0 +1,102 @@
+import { useId } from "react";
+import { useI18n } from "../../i18n";
+import { Card } from "../../layout";
+import type { CptCode, Icd10Code } from "../types";
+
+export interface SuperbillEditorsProps {
+  date: string;
+  treatmentStart: string;
+  treatmentEnd: string;
+  onTimes: (start: string, end: string) => void;
+  icd10Codes: Icd10Code[];
+  onIcd10: (codes: Icd10Code[]) => void;
+  cptCodes: CptCode[];
+  onCpt: (codes: CptCode[]) => void;
+}
+
+/** The whole-number part of a typed value, 1 when that is empty, not a number or 0. */
+export function unitsValue(typed: string): number {
+  const n = Math.trunc(Number(typed));
+  return typed.trim() === "" || !Number.isFinite(n) || n === 0 ? 1 : n;
+}
+
+/** The typed number, 0 when it is empty or not a number. */
+export function feeValue(typed: string): number {
+  const n = Number(typed);
+  return typed.trim() === "" || !Number.isFinite(n) ? 0 : n;
+}
+
+const removeStyle = { color: "var(--status-danger)" };
+
+export function SuperbillEditors(props: SuperbillEditorsProps) {
+  const { t } = useI18n();
+  const id = useId();
+  const { icd10Codes, cptCodes } = props;
+  const setIcd = (i: number, change: Partial<Icd10Code>) => props.onIcd10(icd10Codes.map((c, j) => (j === i ? { ...c, ...change } : c)));
+  const setCpt = (i: number, change: Partial<CptCode>) => props.onCpt(cptCodes.map((c, j) => (j === i ? { ...c, ...change } : c)));
+  return (
+    <div className="flex flex-col gap-4">
+      <Card title="Visit Information">
+        <div className="grid grid-cols-2 gap-3">
+          <div>
+            <label className="lgv-label" htmlFor={`${id}-date`}>
+              Date of Service
+            </label>
+            <input id={`${id}-date`} className="lgv-input" readOnly value={props.date} style={{ background: "var(--bg-sunk)" }} />
+          </div>
+          <div />
+          <div>
+            <label className="lgv-label" htmlFor={`${id}-start`}>
+              {t("consult.treatmentStart")}
+            </label>
+            <input id={`${id}-start`} type="time" className="lgv-input" value={props.treatmentStart} onChange={(e) => props.onTimes(e.target.value, props.treatmentEnd)} />
+          </div>
+          <div>
+            <label className="lgv-label" htmlFor={`${id}-end`}>
+              {t("consult.treatmentEnd")}
+            </label>
+            <input id={`${id}-end`} type="time" className="lgv-input" value={props.treatmentEnd} onChange={(e) => props.onTimes(props.treatmentStart, e.target.value)} />
+          </div>
+        </div>
+      </Card>
+
+      <Card title={t("billing.icd10")}>
+        <div className="flex flex-col gap-2">
+          {icd10Codes.map((c, i) => (
+            <div key={i} className="flex items-center gap-2">
+              <input aria-label={`ICD-10 code ${i + 1}`} className="lgv-input font-mono" style={{ width: 80 }} value={c.code} onChange={(e) => setIcd(i, { code: e.target.value })} />
+              <input aria-label={`ICD-10 description ${i + 1}`} className="lgv-input flex-1" value={c.description} onChange={(e) => setIcd(i, { description: e.target.value })} />
+              <button type="button" aria-label={`Remove ICD-10 code ${i + 1}`} style={removeStyle} onClick={() => props.onIcd10(icd10Codes.filter((_, j) => j !== i))}>
+                ✕
+              </button>
+            </div>
+          ))}
+          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => props.onIcd10([...icd10Codes, { code: "", description: "" }])}>
+            + {t("billing.addCode")}
+          </button>
+        </div>
+      </Card>
+
+      <Card title={t("billing.cpt")}>
+        <div className="flex flex-col gap-2">
+          {cptCodes.map((c, i) => (
+            <div key={i} className="flex items-center gap-2 text-sm">
+              <input aria-label={`CPT code ${i + 1}`} className="lgv-input font-mono" style={{ width: 70 }} value={c.code} onChange={(e) => setCpt(i, { code: e.target.value })} />
+              <input aria-label={`CPT description ${i + 1}`} className="lgv-input flex-1" value={c.description} onChange={(e) => setCpt(i, { description: e.target.value })} />
+              <span>×</span>
+              <input aria-label={`CPT units ${i + 1}`} type="number" min={1} className="lgv-input" style={{ width: 40, padding: "0.25rem" }} value={c.units} onChange={(e) => setCpt(i, { units: unitsValue(e.target.value) })} />
+              <span>$</span>
+              <input aria-label={`CPT fee ${i + 1}`} type="number" min={0} step={0.01} className="lgv-input" style={{ width: 70, padding: "0.25rem" }} value={c.fee} onChange={(e) => setCpt(i, { fee: feeValue(e.target.value) })} />
+              <button type="button" aria-label={`Remove CPT code ${i + 1}`} style={removeStyle} onClick={() => props.onCpt(cptCodes.filter((_, j) => j !== i))}>
+                ✕
+              </button>
+            </div>
+          ))}
+          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => props.onCpt([...cptCodes, { code: "", description: "", units: 1, fee: 0 }])}>
+            + {t("billing.addCode")}
+          </button>
+        </div>
+      </Card>
+    </div>
+  );
+}

@@ -1,0 +1,58 @@
+// Reads built PDFs back with poppler, as a reader of the saved file would.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import type { jsPDF } from "jspdf";
+import { pdfBytes, pdfFontFromBytes, type PdfFont } from "../pdf";
+
+const folder = mkdtempSync(join(tmpdir(), "lgv-pdf-"));
+let count = 0;
+
+export interface PdfReading {
+  pages: number;
+  pageSize: string;
+  fonts: string;
+  /** All text, white space runs made one space. */
+  text: string;
+  pageText: (page: number) => string;
+  /** Every word with its box in points, to check nothing lies off its page. */
+  words: { text: string; page: number; yMax: number; xMax: number }[];
+  bytes: number;
+}
+
+const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: "utf8" });
+const squash = (s: string) => s.replace(/\s+/g, " ").trim();
+
+export function readPdf(doc: jsPDF): PdfReading {
+  const file = join(folder, `doc-${++count}.pdf`);
+  const bytes = pdfBytes(doc);
+  writeFileSync(file, bytes);
+  const info = run("pdfinfo", [file]);
+  const pages = Number(/Pages:\s+(\d+)/.exec(info)?.[1] ?? 0);
+  const bbox = run("pdftotext", ["-bbox", file, "-"]);
+  const words: PdfReading["words"] = [];
+  let page = 0;
+  for (const line of bbox.split("\n")) {
+    if (line.includes("<page ")) page += 1;
+    const m = /<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
+    if (m) words.push({ text: m[3] ?? "", page, xMax: Number(m[1]), yMax: Number(m[2]) });
+  }
+  return {
+    pages,
+    pageSize: /Page size:\s+(.*)/.exec(info)?.[1] ?? "",
+    fonts: run("pdffonts", [file]),
+    text: squash(run("pdftotext", ["-layout", file, "-"])),
+    pageText: (n) => squash(run("pdftotext", ["-layout", "-f", String(n), "-l", String(n), file, "-"])),
+    words,
+    bytes: bytes.length,
+  };
+}
+
+let font: PdfFont | null = null;
+
+/** The font the page fetches, read from the file the UI build makes. */
+export function testFont(): PdfFont {
+  font ??= pdfFontFromBytes(readFileSync(join(__dirname, "../../../public/fonts/lingvale-pdf.ttf")));
+  return font;
+}

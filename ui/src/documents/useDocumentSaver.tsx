@@ -1,0 +1,44 @@
+import { useCallback, useRef, useState, type ReactNode } from "react";
+import { listClaimFiles } from "../host";
+import { useI18n } from "../i18n";
+import { ConfirmDialog } from "../layout";
+import type { BuiltPdf } from "./pdf/inputs";
+import { loadPdfFont, type PdfFont } from "./pdf/font";
+
+export type Builders = typeof import("./pdf/builders");
+
+/**
+ * Builds and stores a document. A file of the same name already in the patient's folder is replaced only
+ * after the practitioner agrees, so a second letter of the day never silently takes the first one's place.
+ * `save` answers false when the practitioner kept the old file.
+ */
+export function useDocumentSaver() {
+  const { t } = useI18n();
+  const [asking, setAsking] = useState<{ name: string; answer: (yes: boolean) => void } | null>(null);
+  const askingRef = useRef(asking);
+  askingRef.current = asking;
+
+  const answer = useCallback((yes: boolean) => {
+    askingRef.current?.answer(yes);
+    setAsking(null);
+  }, []);
+
+  const save = useCallback(async (patientId: string, build: (builders: Builders, font: PdfFont) => BuiltPdf): Promise<boolean> => {
+    // jsPDF and the font come when the first document is built, so the page starts without them.
+    const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFont()]);
+    const { doc, filename } = build(builders, font);
+    const existing = await listClaimFiles(patientId);
+    if (existing.some((f) => f.filename === filename)) {
+      const yes = await new Promise<boolean>((resolve) => setAsking({ name: filename, answer: resolve }));
+      if (!yes) return false;
+    }
+    await builders.savePdfToPatientFolder(patientId, doc, filename);
+    return true;
+  }, []);
+
+  const dialog: ReactNode = asking ? (
+    <ConfirmDialog message={t("document.replaceConfirm", { name: asking.name })} onConfirm={() => answer(true)} onCancel={() => answer(false)} />
+  ) : null;
+
+  return { save, dialog };
+}
