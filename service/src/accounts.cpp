@@ -77,7 +77,9 @@ Result<json> Accounts::register_user(const json& body) {
   if (clean_name.size() > kMaxName) return fail(400, "Name is too long");
   if (text::code_points(*password).size() < 8) return fail(400, "Password must be at least 8 characters");
   if (password->size() > kMaxPassword) return fail(400, "Password is too long");
-  if (store_.user_by_email(*email)) return fail(409, "An account with this email already exists");
+  auto existing = store_.user_by_email(*email);
+  if (!existing) return fail(500, "Could not create the account");
+  if (*existing) return fail(409, "An account with this email already exists");
 
   auto hash = hash_password(*password, cost_);
   if (!hash) return fail(500, "Could not store the password");
@@ -98,26 +100,26 @@ Result<json> Accounts::login(const json& body, const std::string& address) {
   if (password->empty()) return fail(400, "Password is required");
 
   auto now = SignInLimiter::Clock::now();
-  if (auto wait = limiter_.blocked(*email, address, now)) {
+  if (auto wait = limiter_.begin_attempt(*email, address, now)) {
     auto minutes = (wait->count() + 59) / 60;
     return fail(429, "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
                          (minutes == 1 ? " minute." : " minutes."));
   }
 
-  auto user = store_.user_by_email(*email);
+  auto found = store_.user_by_email(*email);
+  if (!found) return fail(500, "Could not sign in");
+  auto& user = *found;
   bool ok = false;
   if (user) {
     ok = password->size() <= kMaxPassword && verify_password(user->password_hash, *password);
   } else if (!dummy_hash_.empty()) {
     verify_password(dummy_hash_, *password);
   }
-  if (!ok) {
-    limiter_.record_failure(*email, address, now);
-    return fail(401, "Incorrect email or password");
-  }
-  limiter_.record_success(*email);
+  if (!ok) return fail(401, "Incorrect email or password");
+  limiter_.record_success(*email, address, now);
   if (hash_needs_upgrade(user->password_hash, cost_)) {
-    if (auto upgraded = hash_password(*password, cost_)) store_.set_password_hash(user->id, *upgraded);
+    // A failed upgrade keeps the older hash, which still verifies; the next sign-in tries again.
+    if (auto upgraded = hash_password(*password, cost_)) (void)store_.set_password_hash(user->id, *upgraded);
   }
 
   auto token = make_token();
@@ -139,10 +141,12 @@ Result<User> Accounts::authenticate(const std::string& authorization) {
   std::string token = text::trim(authorization.substr(kScheme.size()));
   if (token.empty() || token.size() > 200) return fail(401, "Invalid or expired token");
   auto user_id = store_.user_for_token(token_hash(token), unix_now());
-  if (!user_id) return fail(401, "Invalid or expired token");
-  auto user = store_.user_by_id(*user_id);
-  if (!user) return fail(401, "Invalid or expired token");
-  return *user;
+  if (!user_id) return fail(500, "Could not check the token");
+  if (!*user_id) return fail(401, "Invalid or expired token");
+  auto user = store_.user_by_id(**user_id);
+  if (!user) return fail(500, "Could not check the token");
+  if (!*user) return fail(401, "Invalid or expired token");
+  return std::move(**user);
 }
 
 }  // namespace lgv::service

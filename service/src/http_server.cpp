@@ -1,6 +1,5 @@
 #include "http_server.h"
 
-#include <httplib.h>
 #include <sodium.h>
 #include <nlohmann/json.hpp>
 
@@ -11,12 +10,15 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <regex>
+#include <vector>
 
 #include "accounts.h"
 #include "analytics.h"
 #include "compare.h"
 #include "diagnosis.h"
 #include "error.h"
+#include "http_listener.h"
 #include "insurers.h"
 #include "letters.h"
 #include "library.h"
@@ -40,7 +42,7 @@ struct Reply {
 };
 
 struct Call {
-  const httplib::Request& req;
+  const HttpRequest& req;
   const User* user;  // set on routes that need sign-in
 };
 
@@ -66,8 +68,12 @@ const char* reason(int status) {
       return "Request body too large";
     case 414:
       return "Request URI too long";
+    case 415:
+      return "Request body must be JSON (Content-Type: application/json)";
     case 429:
       return "Too many requests";
+    case 431:
+      return "Request headers too large";
     case 502:
       return "AI analysis failed";
     default:
@@ -75,23 +81,19 @@ const char* reason(int status) {
   }
 }
 
-void set_json(httplib::Response& res, int status, const json& body) {
+void set_json(HttpResponse& res, int status, const json& body) {
   res.status = status;
-  res.set_content(dump(body), "application/json; charset=utf-8");
+  res.body = dump(body);
+  res.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
-void set_error(httplib::Response& res, const HttpError& e) {
+void set_error(HttpResponse& res, const HttpError& e) {
   set_json(res, e.status, json{{"detail", e.detail}});
   if (e.status == 401) res.set_header("WWW-Authenticate", "Bearer");
 }
 
-void put_header(httplib::Response& res, const char* key, const std::string& value) {
-  res.headers.erase(key);
-  res.headers.emplace(key, value);
-}
-
 // Request bodies: a JSON object, or a clear 400.
-Result<json> body_object(const httplib::Request& req) {
+Result<json> body_object(const HttpRequest& req) {
   if (text::trim(req.body).empty()) return fail(400, "Request body is required");
   json j = json::parse(req.body, nullptr, false);
   if (j.is_discarded()) return fail(400, "Request body is not valid JSON");
@@ -99,8 +101,19 @@ Result<json> body_object(const httplib::Request& req) {
   return j;
 }
 
-std::string param(const httplib::Request& req, const char* key) {
-  return req.has_param(key) ? req.get_param_value(key) : std::string();
+std::string param(const HttpRequest& req, const char* key) {
+  return req.param(key);
+}
+
+// The media type of a Content-Type value, without parameters, in lower case.
+std::string media_type(const std::string& content_type) {
+  return text::lower(text::trim(content_type.substr(0, content_type.find(';'))));
+}
+
+bool has_body(const HttpRequest& req) {
+  auto length = text::trim(req.header("Content-Length"));
+  return (!length.empty() && length.find_first_not_of('0') != std::string::npos) ||
+         !req.header("Transfer-Encoding").empty();
 }
 
 bool loopback_peer(const std::string& addr) {
@@ -116,24 +129,73 @@ struct Service::Impl {
   std::unique_ptr<Accounts> accounts;
   std::unique_ptr<Translator> translator;
   std::string secret;  // keys the hashes that tell patients apart in the diagnosis log
-  std::unique_ptr<httplib::Server> server;
+  std::unique_ptr<HttpListener> listener;
   int bound_port = 0;
   std::mutex forced_mutex;
   std::map<std::string, HttpError> forced;  // test controls: path -> the next reply there
 
-  void cors(const httplib::Request& req, httplib::Response& res) const {
-    put_header(res, "Vary", "Origin");
-    auto origin = req.get_header_value("Origin");
-    if (origin.empty()) return;
-    for (const auto& allowed : config.allowed_origins) {
-      if (origin == allowed) {
-        put_header(res, "Access-Control-Allow-Origin", origin);
-        put_header(res, "Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-        put_header(res, "Access-Control-Allow-Headers", "Authorization, Content-Type");
-        put_header(res, "Access-Control-Max-Age", "600");
-        return;
-      }
+  using RouteHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
+  struct Route {
+    std::string method;
+    std::regex pattern;
+    RouteHandler handler;
+  };
+  std::vector<Route> route_table;  // the first match answers
+
+  bool allowed_origin(const std::string& origin) const {
+    return std::find(config.allowed_origins.begin(), config.allowed_origins.end(), origin) !=
+           config.allowed_origins.end();
+  }
+
+  void cors(const HttpRequest& req, HttpResponse& res) const {
+    res.set_header("Vary", "Origin");
+    auto origin = req.header("Origin");
+    if (origin.empty() || !allowed_origin(origin)) return;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+  }
+
+  HttpResponse error_reply(const HttpRequest& req, const HttpError& e) const {
+    HttpResponse res;
+    cors(req, res);
+    set_error(res, e);
+    return res;
+  }
+
+  // Decided on the head alone, before any body is read. A page elsewhere on the web may not call
+  // the service (its requests carry its Origin), and bodies are JSON only: a plain-text form post
+  // needs no preflight, so without this any page could register accounts or spend the sign-in limits.
+  std::optional<HttpResponse> screen(const HttpRequest& req) const {
+    auto origin = req.header("Origin");
+    if (!origin.empty() && !allowed_origin(origin))
+      return error_reply(req, HttpError{403, "Requests from this origin are not allowed"});
+    if (has_body(req) && media_type(req.header("Content-Type")) != "application/json")
+      return error_reply(req, HttpError{415, reason(415)});
+    return std::nullopt;
+  }
+
+  HttpResponse handle(HttpRequest& req) {
+    HttpResponse res;
+    cors(req, res);
+    if (req.method == "OPTIONS") {
+      res.status = 204;
+      return res;
     }
+    for (const auto& route : route_table) {
+      std::smatch m;
+      if (route.method != req.method || !std::regex_match(req.path, m, route.pattern)) continue;
+      req.matches.assign(m.begin(), m.end());
+      try {
+        route.handler(req, res);
+      } catch (const std::exception&) {
+        set_error(res, HttpError{500, reason(500)});
+      }
+      return res;
+    }
+    set_error(res, HttpError{404, reason(404)});
+    return res;
   }
 
   std::optional<HttpError> take_forced(const std::string& path) {
@@ -145,16 +207,16 @@ struct Service::Impl {
     return e;
   }
 
-  httplib::Server::Handler wrap(bool needs_auth, Handler handler, int exception_status) {
-    return [this, needs_auth, handler = std::move(handler), exception_status](const httplib::Request& req,
-                                                                              httplib::Response& res) {
+  RouteHandler wrap(bool needs_auth, Handler handler, int exception_status) {
+    return [this, needs_auth, handler = std::move(handler), exception_status](const HttpRequest& req,
+                                                                              HttpResponse& res) {
       if (auto forced_error = take_forced(req.path)) {
         set_error(res, *forced_error);
         return;
       }
       std::optional<User> user;
       if (needs_auth) {
-        auto u = accounts->authenticate(req.get_header_value("Authorization"));
+        auto u = accounts->authenticate(req.header("Authorization"));
         if (!u) {
           set_error(res, u.error());
           return;
@@ -174,10 +236,10 @@ struct Service::Impl {
   }
 
   void get(const std::string& pattern, bool auth, Handler h, int exc = 500) {
-    server->Get(pattern, wrap(auth, std::move(h), exc));
+    route_table.push_back({"GET", std::regex(pattern), wrap(auth, std::move(h), exc)});
   }
   void post(const std::string& pattern, bool auth, Handler h, int exc = 500) {
-    server->Post(pattern, wrap(auth, std::move(h), exc));
+    route_table.push_back({"POST", std::regex(pattern), wrap(auth, std::move(h), exc)});
   }
 
   void routes();
@@ -206,7 +268,9 @@ Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
                         "\x1f" + request->patient_history + "\x1f" + text::join(allergies, ",");
     entry.patient_key = keyed_hash_hex(secret, basis);
   }
-  store->log_diagnosis(entry);
+  // The practitioner still gets the answer; the log behind the analytics misses this one, and says so.
+  if (auto logged = store->log_diagnosis(entry); !logged)
+    std::fprintf(stderr, "lingvale-service: could not log a diagnosis: %s\n", logged.error().c_str());
   return Reply{200, std::move(outcome.result)};
 }
 
@@ -234,11 +298,11 @@ void Service::Impl::routes() {
   get("/api/insurers/?", true,
       [this, ok](const Call& c) { return ok(insurers::list(ref, param(c.req, "country"))); });
   get(R"(/api/insurers/plans/([^/]+))", true,
-      [this, with](const Call& c) { return with(insurers::plan(ref, c.req.matches[1].str())); });
+      [this, with](const Call& c) { return with(insurers::plan(ref, c.req.matches[1])); });
   get(R"(/api/insurers/([^/]+)/plans/?)", true,
-      [this, with](const Call& c) { return with(insurers::plans(ref, c.req.matches[1].str())); });
+      [this, with](const Call& c) { return with(insurers::plans(ref, c.req.matches[1])); });
   get(R"(/api/insurers/([^/]+))", true,
-      [this, with](const Call& c) { return with(insurers::get(ref, c.req.matches[1].str())); });
+      [this, with](const Call& c) { return with(insurers::get(ref, c.req.matches[1])); });
 
   // Reference library.
   get("/api/acupoints/meridians/list", true, [this, ok](const Call&) { return ok(library::meridians(ref)); });
@@ -272,8 +336,8 @@ void Service::Impl::routes() {
     if (!body) return Result<Reply>(std::unexpected(body.error()));
     return with(generate_letter(*body, *translator));
   });
-  get("/api/analytics/summary", true, [this, ok](const Call& c) {
-    return ok(analytics_summary(*store, c.user->id, std::chrono::system_clock::now()));
+  get("/api/analytics/summary", true, [this, with](const Call& c) {
+    return with(analytics_summary(*store, c.user->id, std::chrono::system_clock::now()));
   });
 
   if (config.test_controls) {
@@ -310,76 +374,60 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   impl->store = std::move(*store);
   impl->accounts = std::make_unique<Accounts>(*impl->store, impl->config);
   impl->translator = std::make_unique<Translator>(impl->ref);
-  impl->secret = impl->store->folder_secret();
+  auto secret = impl->store->folder_secret();
+  if (!secret) return std::unexpected("bad data folder: " + secret.error());
+  impl->secret = std::move(*secret);
 
-  if (config.cert_file) {
-    auto ssl = std::make_unique<httplib::SSLServer>(config.cert_file->c_str(), config.key_file->c_str());
-    if (!ssl->is_valid())
-      return std::unexpected("cannot load the certificate " + config.cert_file->string() + " or the key " +
-                             config.key_file->string());
-    impl->server = std::move(ssl);
-  } else {
-    impl->server = std::make_unique<httplib::Server>();
-  }
-  auto& srv = *impl->server;
+  ListenerLimits limits;
+  limits.head_timeout = config.head_timeout;
+  limits.idle_timeout = config.idle_timeout;
+  limits.max_body_bytes = config.max_body_bytes;
+  limits.max_connections_per_client = config.max_connections_per_client;
   Impl* self = impl.get();
-  srv.set_payload_max_length(config.max_body_bytes);
-  srv.set_read_timeout(10, 0);
-  srv.set_write_timeout(10, 0);
-  srv.set_keep_alive_timeout(5);
-  srv.set_keep_alive_max_count(1000);
-  srv.set_tcp_nodelay(true);
-  // Each kept-alive connection holds a worker until it idles out; the web view, a test driver and
-  // a few tools together may hold more than the library's default of eight.
-  srv.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  srv.set_pre_routing_handler([self](const httplib::Request& req, httplib::Response& res) {
-    self->cors(req, res);
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  srv.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-  srv.set_error_handler(
-      httplib::Server::HandlerWithResponse([self](const httplib::Request& req, httplib::Response& res) {
-        self->cors(req, res);
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        set_error(res, HttpError{res.status, reason(res.status)});
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-  srv.set_exception_handler([self](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-    self->cors(req, res);
-    set_error(res, HttpError{500, reason(500)});
-  });
+  ListenerHooks hooks;
+  hooks.screen = [self](const HttpRequest& req) { return self->screen(req); };
+  hooks.handle = [self](HttpRequest& req) { return self->handle(req); };
+  // Sign-up and sign-in hash a password (tens of milliseconds, at most two at once).
+  hooks.slow = [](const HttpRequest& req) {
+    return req.method == "POST" && (req.path == "/api/auth/login" || req.path == "/api/auth/register");
+  };
+  hooks.refuse = [self](int status, const HttpRequest& req) {
+    return self->error_reply(req, HttpError{status, reason(status)});
+  };
   if (!config.quiet) {
     // Method, path and status only: queries, bodies and headers may hold patient data or tokens.
-    srv.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      std::fprintf(stderr, "[service] %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
-    });
+    hooks.log = [](const HttpRequest& req, int status) {
+      std::fprintf(stderr, "[service] %s %s %d\n", req.method.c_str(), req.path.c_str(), status);
+    };
   }
+  std::optional<TlsFiles> tls;
+  if (config.cert_file) tls = TlsFiles{*config.cert_file, *config.key_file};
+  auto listener = HttpListener::create(limits, std::move(hooks), tls);
+  if (!listener) return std::unexpected(listener.error());
+  impl->listener = std::move(*listener);
   impl->routes();
   return std::unique_ptr<Service>(new Service(std::move(impl)));
 }
 
 std::expected<int, std::string> Service::bind() {
   auto& c = impl_->config;
-  if (c.port == 0) {
-    int port = impl_->server->bind_to_any_port(c.host);
-    if (port <= 0)
+  auto port = impl_->listener->bind(c.host, c.port);
+  if (!port) {
+    if (c.port == 0)
       return std::unexpected("cannot listen on " + c.host + ": no free port or address not available");
-    impl_->bound_port = port;
-  } else {
-    if (!impl_->server->bind_to_port(c.host, c.port))
-      return std::unexpected("cannot listen on " + c.host + ":" + std::to_string(c.port) +
-                             " (port in use, or address not available)");
-    impl_->bound_port = c.port;
+    return std::unexpected("cannot listen on " + c.host + ":" + std::to_string(c.port) +
+                           " (port in use, or address not available)");
   }
+  impl_->bound_port = *port;
   return impl_->bound_port;
 }
 
 bool Service::run() {
-  return impl_->server->listen_after_bind();
+  return impl_->listener->run();
 }
 
 void Service::stop() {
-  if (impl_ && impl_->server) impl_->server->stop();
+  if (impl_ && impl_->listener) impl_->listener->stop();
 }
 
 std::string Service::base_url() const {
@@ -392,8 +440,9 @@ std::string Service::base_url() const {
 std::expected<void, std::string> mark_verified(const Config& config, const std::string& email) {
   auto store = Store::open(config.data_dir / kDbFile);
   if (!store) return std::unexpected("bad data folder: " + store.error());
-  if (!(*store)->set_verified(text::trim(email)))
-    return std::unexpected("no account with the email " + email);
+  auto marked = (*store)->set_verified(text::trim(email));
+  if (!marked) return std::unexpected("cannot mark " + email + " verified: " + marked.error());
+  if (!*marked) return std::unexpected("no account with the email " + email);
   return {};
 }
 

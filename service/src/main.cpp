@@ -29,6 +29,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lingvale-service: %s is now verified\n", config.verify_email->c_str());
     return 0;
   }
+  // SIGINT and SIGTERM are taken by one thread that stops the server, so the handlers of the
+  // server's own threads never run inside a signal handler. Blocked before the server starts any
+  // thread, so that every thread inherits the mask.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   auto service = Service::create(config);
   if (!service) {
     std::fprintf(stderr, "lingvale-service: %s\n", service.error().c_str());
@@ -39,13 +47,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lingvale-service: %s\n", port.error().c_str());
     return 1;
   }
-  // SIGINT and SIGTERM are taken by one thread that stops the server, so the handlers of the
-  // server's own threads never run inside a signal handler.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   Service* running = service->get();
   std::thread([stop_signals, running] {
     int sig = 0;

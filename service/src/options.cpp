@@ -33,12 +33,30 @@ std::string usage_text() {
          "executable)\n"
          "  --cert FILE --key FILE  serve HTTPS with this certificate and private key (PEM)\n"
          "  --allow-origin ORIGIN   also answer cross-origin requests from ORIGIN (repeatable)\n"
+         "  --head-timeout S     seconds a new connection has to send its first request head (default 10)\n"
+         "  --idle-timeout S     seconds a kept-alive connection may idle before the next request (default "
+         "5)\n"
+         "  --max-connections-per-client N  open connections one client address may hold (default 32)\n"
          "  --verify EMAIL       mark the account EMAIL as verified and exit\n"
          "  --quiet              do not print a line per request\n"
          "  --insecure-fast-hash cheapest password-hash cost (tests only)\n"
          "  --test-controls      enable loopback-only endpoints that force error replies (tests only)\n"
          "  --help               show this text\n";
 }
+
+namespace {
+
+// A whole number from `low` to `high`, or the message for a command-line mistake.
+std::expected<long, std::string> whole_number(const char* option, const std::string& v, long low, long high) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < low || n > high)
+    return std::unexpected(std::string(option) + " needs a number from " + std::to_string(low) + " to " +
+                           std::to_string(high) + ", not \"" + v + "\"");
+  return n;
+}
+
+}  // namespace
 
 std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
   Parsed parsed;
@@ -86,6 +104,15 @@ std::expected<Parsed, std::string> parse_options(int argc, char** argv) {
       auto v = value("--allow-origin");
       if (!v) return std::unexpected(v.error());
       c.allowed_origins.push_back(*v);
+    } else if (arg == "--head-timeout" || arg == "--idle-timeout" || arg == "--max-connections-per-client") {
+      auto v = value(arg.c_str());
+      if (!v) return std::unexpected(v.error());
+      auto n = arg == "--max-connections-per-client" ? whole_number(arg.c_str(), *v, 1, 100000)
+                                                     : whole_number(arg.c_str(), *v, 1, 3600);
+      if (!n) return std::unexpected(n.error());
+      if (arg == "--head-timeout") c.head_timeout = std::chrono::seconds(*n);
+      if (arg == "--idle-timeout") c.idle_timeout = std::chrono::seconds(*n);
+      if (arg == "--max-connections-per-client") c.max_connections_per_client = static_cast<int>(*n);
     } else if (arg == "--verify") {
       auto v = value("--verify");
       if (!v) return std::unexpected(v.error());

@@ -23,13 +23,19 @@ struct Config {
   std::filesystem::path reference_dir;  // herbs.json, formulas.json, ...
   std::optional<std::filesystem::path> cert_file;
   std::optional<std::filesystem::path> key_file;
-  std::vector<std::string> allowed_origins = {"lgv://localhost", "http://localhost:5173",
+  std::vector<std::string> allowed_origins = {"lgv://localhost", "http://localhost:1420",
+                                              "http://127.0.0.1:1420", "http://localhost:5173",
                                               "http://127.0.0.1:5173"};
   bool fast_hash = false;                   // cheapest Argon2id cost: for tests only
   bool test_controls = false;               // loopback-only endpoints that force error replies
   bool quiet = false;                       // no request lines on stderr
   std::optional<std::string> verify_email;  // mark this account verified, then exit
   std::size_t max_body_bytes = 1 << 20;
+  // What one client may hold: the time to send a request's head on a new connection, the idle
+  // time of a kept-alive connection, and open connections per client address.
+  std::chrono::milliseconds head_timeout{10'000};
+  std::chrono::milliseconds idle_timeout{5'000};
+  int max_connections_per_client = 32;
   std::chrono::hours token_lifetime{24 * 30};
   SignInLimits sign_in;
 };

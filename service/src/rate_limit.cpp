@@ -1,5 +1,7 @@
 #include "rate_limit.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace lgv::service {
@@ -17,24 +19,17 @@ std::optional<std::chrono::seconds> SignInLimiter::wait_for(Times& t, int max, C
   return left.count() < 1 ? std::chrono::seconds(1) : left;
 }
 
-std::optional<std::chrono::seconds> SignInLimiter::blocked(const std::string& email,
-                                                           const std::string& address,
-                                                           Clock::time_point now) {
-  std::lock_guard lock(mutex_);
-  auto a = wait_for(by_email_[text::lower(email)], limits_.max_failures_per_email, now);
-  auto b = wait_for(by_address_[address], limits_.max_failures_per_address, now);
-  if (a && b) return std::max(*a, *b);
-  return a ? a : b;
-}
-
-void SignInLimiter::record_failure(const std::string& email, const std::string& address,
-                                   Clock::time_point now) {
+std::optional<std::chrono::seconds> SignInLimiter::begin_attempt(const std::string& email,
+                                                                 const std::string& address,
+                                                                 Clock::time_point now) {
   std::lock_guard lock(mutex_);
   auto& e = by_email_[text::lower(email)];
-  prune(e, now);
-  e.push_back(now);
   auto& a = by_address_[address];
-  prune(a, now);
+  auto we = wait_for(e, limits_.max_failures_per_email, now);
+  auto wa = wait_for(a, limits_.max_failures_per_address, now);
+  if (we && wa) return std::max(*we, *wa);
+  if (we || wa) return we ? we : wa;
+  e.push_back(now);
   a.push_back(now);
   // Keep the tables from growing without bound under a spray of made-up addresses.
   if (by_email_.size() > 50000) {
@@ -43,11 +38,18 @@ void SignInLimiter::record_failure(const std::string& email, const std::string& 
       it = it->second.empty() ? by_email_.erase(it) : std::next(it);
     }
   }
+  return std::nullopt;
 }
 
-void SignInLimiter::record_success(const std::string& email) {
+void SignInLimiter::record_success(const std::string& email, const std::string& address,
+                                   Clock::time_point now) {
   std::lock_guard lock(mutex_);
   by_email_.erase(text::lower(email));
+  auto it = by_address_.find(address);
+  if (it == by_address_.end()) return;
+  auto& a = it->second;
+  auto mine = std::find(a.rbegin(), a.rend(), now);
+  if (mine != a.rend()) a.erase(std::next(mine).base());
 }
 
 }  // namespace lgv::service

@@ -16,11 +16,14 @@ class SignInLimiter {
   using Clock = std::chrono::steady_clock;
   explicit SignInLimiter(SignInLimits limits) : limits_(limits) {}
 
-  // When the email or the address is locked out: how long until the next attempt may be made.
-  std::optional<std::chrono::seconds> blocked(const std::string& email, const std::string& address,
-                                              Clock::time_point now);
-  void record_failure(const std::string& email, const std::string& address, Clock::time_point now);
-  void record_success(const std::string& email);
+  // Counts a sign-in attempt as a failure before its password is checked, so that parallel
+  // attempts cannot all pass the check before any is recorded. When the email or the address is
+  // locked out nothing is counted and the answer is how long until the next attempt may be made.
+  std::optional<std::chrono::seconds> begin_attempt(const std::string& email, const std::string& address,
+                                                    Clock::time_point now);
+  // The attempt begun at `now` succeeded: the email's failures are cleared and the attempt no
+  // longer counts against the address.
+  void record_success(const std::string& email, const std::string& address, Clock::time_point now);
 
  private:
   using Times = std::deque<Clock::time_point>;

@@ -44,28 +44,47 @@ CREATE TABLE IF NOT EXISTS settings (
 );
 )sql";
 
-// A prepared statement that finalises itself.
+// A prepared statement that finalises itself. The first failure (prepare, bind or step) is kept
+// and answered by step(), so a chain of binds needs no check after each.
 class Stmt {
  public:
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  Stmt(sqlite3* db, const char* sql) : db_(db) {
+    check(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr), "prepare");
+  }
   ~Stmt() { sqlite3_finalize(stmt_); }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
-  bool ok() const { return stmt_ != nullptr; }
   Stmt& bind(int i, const std::string& v) {
-    sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    if (usable())
+      check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT), "bind");
     return *this;
   }
   Stmt& bind(int i, std::int64_t v) {
-    sqlite3_bind_int64(stmt_, i, v);
+    if (usable()) check(sqlite3_bind_int64(stmt_, i, v), "bind");
     return *this;
   }
   Stmt& bind(int i, const std::optional<std::string>& v) {
     if (v) return bind(i, *v);
-    sqlite3_bind_null(stmt_, i);
+    if (usable()) check(sqlite3_bind_null(stmt_, i), "bind");
     return *this;
   }
-  int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+  Stmt& bind_blob(int i, const std::string& v) {
+    if (usable())
+      check(sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT), "bind");
+    return *this;
+  }
+  // True with a row to read, false when the statement is done.
+  StoreResult<bool> step() {
+    if (usable()) {
+      int rc = sqlite3_step(stmt_);
+      if (rc == SQLITE_ROW) return true;
+      if (rc == SQLITE_DONE) return false;
+      check(rc, "step");
+    }
+    return std::unexpected(error_);
+  }
+  // The SQLite result code of the failure, SQLITE_OK while there is none.
+  int failure_code() const { return code_; }
   std::string text(int col) {
     auto p = sqlite3_column_text(stmt_, col);
     return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col))
@@ -76,11 +95,35 @@ class Stmt {
     auto p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
     return p ? std::string(p, sqlite3_column_bytes(stmt_, col)) : std::string();
   }
-  sqlite3_stmt* raw() { return stmt_; }
 
  private:
+  bool usable() const { return stmt_ != nullptr && code_ == SQLITE_OK; }
+  void check(int rc, const char* what) {
+    if (rc == SQLITE_OK || code_ != SQLITE_OK) return;
+    code_ = rc;
+    error_ = std::string(what) + " failed: " + sqlite3_errmsg(db_);
+  }
+
+  sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  int code_ = SQLITE_OK;
+  std::string error_;
 };
+
+// Runs a statement that answers no rows.
+StoreResult<void> run(Stmt& s) {
+  auto r = s.step();
+  if (!r) return std::unexpected(r.error());
+  return {};
+}
+
+// The one integer a count answers.
+StoreResult<std::int64_t> single_integer(Stmt& s) {
+  auto r = s.step();
+  if (!r) return std::unexpected(r.error());
+  if (!*r) return std::unexpected(std::string("step failed: no row"));
+  return s.integer(0);
+}
 
 User read_user(Stmt& s) {
   User u;
@@ -93,11 +136,26 @@ User read_user(Stmt& s) {
   return u;
 }
 
-std::vector<NameCount> name_counts(Stmt& s) {
-  std::vector<NameCount> out;
-  while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.integer(1)});
-  return out;
+StoreResult<std::optional<User>> one_user(Stmt& s) {
+  auto r = s.step();
+  if (!r) return std::unexpected(r.error());
+  if (!*r) return std::optional<User>();
+  return std::optional<User>(read_user(s));
 }
+
+template <class Row>
+StoreResult<std::vector<Row>> name_counts(Stmt& s) {
+  std::vector<Row> out;
+  for (;;) {
+    auto r = s.step();
+    if (!r) return std::unexpected(r.error());
+    if (!*r) return out;
+    out.push_back({s.text(0), s.integer(1)});
+  }
+}
+
+constexpr const char* kUserColumns =
+    "SELECT id, email, name, password_hash, is_verified, created_at FROM users ";
 
 }  // namespace
 
@@ -135,68 +193,72 @@ std::expected<User, InsertUserError> Store::insert_user(const std::string& email
   std::lock_guard lock(mutex_);
   Stmt s(db_, "INSERT INTO users (email, name, password_hash) VALUES (?1, ?2, ?3)");
   s.bind(1, email).bind(2, name).bind(3, password_hash);
-  int rc = s.step();
-  if (rc == SQLITE_CONSTRAINT) return std::unexpected(InsertUserError::email_taken);
-  if (rc != SQLITE_DONE) return std::unexpected(InsertUserError::failed);
+  if (!s.step()) {
+    if ((s.failure_code() & 0xff) == SQLITE_CONSTRAINT) return std::unexpected(InsertUserError::email_taken);
+    return std::unexpected(InsertUserError::failed);
+  }
   std::int64_t id = sqlite3_last_insert_rowid(db_);
-  Stmt q(db_, "SELECT id, email, name, password_hash, is_verified, created_at FROM users WHERE id = ?1");
+  Stmt q(db_, (std::string(kUserColumns) + "WHERE id = ?1").c_str());
   q.bind(1, id);
-  if (q.step() != SQLITE_ROW) return std::unexpected(InsertUserError::failed);
-  return read_user(q);
+  auto user = one_user(q);
+  if (!user || !*user) return std::unexpected(InsertUserError::failed);
+  return std::move(**user);
 }
 
-std::optional<User> Store::user_by_email(const std::string& email) {
+StoreResult<std::optional<User>> Store::user_by_email(const std::string& email) {
   std::lock_guard lock(mutex_);
-  Stmt s(db_, "SELECT id, email, name, password_hash, is_verified, created_at FROM users WHERE email = ?1");
+  Stmt s(db_, (std::string(kUserColumns) + "WHERE email = ?1").c_str());
   s.bind(1, email);
-  if (s.step() != SQLITE_ROW) return std::nullopt;
-  return read_user(s);
+  return one_user(s);
 }
 
-std::optional<User> Store::user_by_id(std::int64_t id) {
+StoreResult<std::optional<User>> Store::user_by_id(std::int64_t id) {
   std::lock_guard lock(mutex_);
-  Stmt s(db_, "SELECT id, email, name, password_hash, is_verified, created_at FROM users WHERE id = ?1");
+  Stmt s(db_, (std::string(kUserColumns) + "WHERE id = ?1").c_str());
   s.bind(1, id);
-  if (s.step() != SQLITE_ROW) return std::nullopt;
-  return read_user(s);
+  return one_user(s);
 }
 
-bool Store::set_password_hash(std::int64_t user_id, const std::string& hash) {
+StoreResult<void> Store::set_password_hash(std::int64_t user_id, const std::string& hash) {
   std::lock_guard lock(mutex_);
   Stmt s(db_, "UPDATE users SET password_hash = ?1 WHERE id = ?2");
   s.bind(1, hash).bind(2, user_id);
-  return s.step() == SQLITE_DONE;
+  return run(s);
 }
 
-bool Store::set_verified(const std::string& email) {
+StoreResult<bool> Store::set_verified(const std::string& email) {
   std::lock_guard lock(mutex_);
   Stmt s(db_, "UPDATE users SET is_verified = 1 WHERE email = ?1");
   s.bind(1, email);
-  return s.step() == SQLITE_DONE && sqlite3_changes(db_) > 0;
+  if (auto done = run(s); !done) return std::unexpected(done.error());
+  return sqlite3_changes(db_) > 0;
 }
 
-bool Store::insert_token(const std::string& token_hash, std::int64_t user_id, std::int64_t now,
-                         std::int64_t expires_at) {
+StoreResult<void> Store::insert_token(const std::string& token_hash, std::int64_t user_id, std::int64_t now,
+                                      std::int64_t expires_at) {
   std::lock_guard lock(mutex_);
   {
     Stmt purge(db_, "DELETE FROM tokens WHERE expires_at <= ?1");
     purge.bind(1, now);
-    purge.step();
+    if (auto done = run(purge); !done) return done;
   }
   Stmt s(db_, "INSERT INTO tokens (token_hash, user_id, created_at, expires_at) VALUES (?1, ?2, ?3, ?4)");
   s.bind(1, token_hash).bind(2, user_id).bind(3, now).bind(4, expires_at);
-  return s.step() == SQLITE_DONE;
+  return run(s);
 }
 
-std::optional<std::int64_t> Store::user_for_token(const std::string& token_hash, std::int64_t now) {
+StoreResult<std::optional<std::int64_t>> Store::user_for_token(const std::string& token_hash,
+                                                               std::int64_t now) {
   std::lock_guard lock(mutex_);
   Stmt s(db_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND expires_at > ?2");
   s.bind(1, token_hash).bind(2, now);
-  if (s.step() != SQLITE_ROW) return std::nullopt;
-  return s.integer(0);
+  auto r = s.step();
+  if (!r) return std::unexpected(r.error());
+  if (!*r) return std::optional<std::int64_t>();
+  return std::optional<std::int64_t>(s.integer(0));
 }
 
-bool Store::log_diagnosis(const DiagnosisLogEntry& e) {
+StoreResult<void> Store::log_diagnosis(const DiagnosisLogEntry& e) {
   std::lock_guard lock(mutex_);
   Stmt s(db_,
          "INSERT INTO diagnoses (user_id, created_at, month, patient_key, pattern, formula) "
@@ -207,73 +269,81 @@ bool Store::log_diagnosis(const DiagnosisLogEntry& e) {
       .bind(4, e.patient_key)
       .bind(5, e.pattern)
       .bind(6, e.formula);
-  return s.step() == SQLITE_DONE;
+  return run(s);
 }
 
-std::int64_t Store::diagnosis_count(std::int64_t user_id, const std::optional<std::string>& month) {
+StoreResult<std::int64_t> Store::diagnosis_count(std::int64_t user_id,
+                                                 const std::optional<std::string>& month) {
   std::lock_guard lock(mutex_);
   Stmt s(db_, "SELECT count(*) FROM diagnoses WHERE user_id = ?1 AND (?2 IS NULL OR month = ?2)");
   s.bind(1, user_id).bind(2, month);
-  return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+  return single_integer(s);
 }
 
-std::int64_t Store::distinct_patients(std::int64_t user_id) {
+StoreResult<std::int64_t> Store::distinct_patients(std::int64_t user_id) {
   std::lock_guard lock(mutex_);
   Stmt s(db_,
          "SELECT count(DISTINCT patient_key) FROM diagnoses WHERE user_id = ?1 AND patient_key IS NOT NULL");
   s.bind(1, user_id);
-  return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+  return single_integer(s);
 }
 
-std::vector<NameCount> Store::top_formulas(std::int64_t user_id, int limit) {
+StoreResult<std::vector<NameCount>> Store::top_formulas(std::int64_t user_id, int limit) {
   std::lock_guard lock(mutex_);
   Stmt s(db_,
          "SELECT formula, count(*) AS n FROM diagnoses WHERE user_id = ?1 AND formula IS NOT NULL "
          "GROUP BY formula ORDER BY n DESC, formula ASC LIMIT ?2");
   s.bind(1, user_id).bind(2, static_cast<std::int64_t>(limit));
-  return name_counts(s);
+  return name_counts<NameCount>(s);
 }
 
-std::int64_t Store::diagnoses_with_formula(std::int64_t user_id) {
+StoreResult<std::int64_t> Store::diagnoses_with_formula(std::int64_t user_id) {
   std::lock_guard lock(mutex_);
   Stmt s(db_, "SELECT count(*) FROM diagnoses WHERE user_id = ?1 AND formula IS NOT NULL");
   s.bind(1, user_id);
-  return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+  return single_integer(s);
 }
 
-std::vector<NameCount> Store::top_patterns(std::int64_t user_id, int limit) {
+StoreResult<std::vector<NameCount>> Store::top_patterns(std::int64_t user_id, int limit) {
   std::lock_guard lock(mutex_);
   Stmt s(db_,
          "SELECT pattern, count(*) AS n FROM diagnoses WHERE user_id = ?1 AND pattern IS NOT NULL "
          "GROUP BY pattern ORDER BY n DESC, pattern ASC LIMIT ?2");
   s.bind(1, user_id).bind(2, static_cast<std::int64_t>(limit));
-  return name_counts(s);
+  return name_counts<NameCount>(s);
 }
 
-std::vector<MonthCount> Store::monthly_counts(std::int64_t user_id, const std::string& from_month) {
+StoreResult<std::vector<MonthCount>> Store::monthly_counts(std::int64_t user_id,
+                                                           const std::string& from_month) {
   std::lock_guard lock(mutex_);
   Stmt s(db_,
          "SELECT month, count(*) FROM diagnoses WHERE user_id = ?1 AND month >= ?2 GROUP BY month ORDER BY "
          "month");
   s.bind(1, user_id).bind(2, from_month);
-  std::vector<MonthCount> out;
-  while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.integer(1)});
-  return out;
+  return name_counts<MonthCount>(s);
 }
 
-std::string Store::folder_secret() {
+StoreResult<std::string> Store::folder_secret() {
   std::lock_guard lock(mutex_);
-  {
+  auto stored = [this]() -> StoreResult<std::optional<std::string>> {
     Stmt s(db_, "SELECT value FROM settings WHERE key = 'secret'");
-    if (s.step() == SQLITE_ROW) return s.blob(0);
-  }
+    auto r = s.step();
+    if (!r) return std::unexpected(r.error());
+    if (!*r) return std::optional<std::string>();
+    return std::optional<std::string>(s.blob(0));
+  };
+  auto existing = stored();
+  if (!existing) return std::unexpected(existing.error());
+  if (*existing) return std::move(**existing);
   std::string secret(32, '\0');
   randombytes_buf(secret.data(), secret.size());
   Stmt ins(db_, "INSERT OR IGNORE INTO settings (key, value) VALUES ('secret', ?1)");
-  sqlite3_bind_blob(ins.raw(), 1, secret.data(), static_cast<int>(secret.size()), SQLITE_TRANSIENT);
-  ins.step();
-  Stmt s(db_, "SELECT value FROM settings WHERE key = 'secret'");
-  return s.step() == SQLITE_ROW ? s.blob(0) : secret;
+  ins.bind_blob(1, secret);
+  if (auto done = run(ins); !done) return std::unexpected(done.error());
+  // Another process may have written its secret first; the stored one is the folder's.
+  auto now_stored = stored();
+  if (!now_stored) return std::unexpected(now_stored.error());
+  return *now_stored ? std::move(**now_stored) : secret;
 }
 
 }  // namespace lgv::service

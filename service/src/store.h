@@ -44,6 +44,10 @@ struct MonthCount {
 
 enum class InsertUserError { email_taken, failed };
 
+// A failed statement: SQLite's message (with what failed: prepare, bind or step).
+template <class T>
+using StoreResult = std::expected<T, std::string>;
+
 class Store {
  public:
   static std::expected<std::unique_ptr<Store>, std::string> open(const std::filesystem::path& file);
@@ -53,25 +57,27 @@ class Store {
 
   std::expected<User, InsertUserError> insert_user(const std::string& email, const std::string& name,
                                                    const std::string& password_hash);
-  std::optional<User> user_by_email(const std::string& email);
-  std::optional<User> user_by_id(std::int64_t id);
-  bool set_password_hash(std::int64_t user_id, const std::string& hash);
-  bool set_verified(const std::string& email);
+  // Reads answer std::nullopt when there is no such record; a failed statement is an error.
+  StoreResult<std::optional<User>> user_by_email(const std::string& email);
+  StoreResult<std::optional<User>> user_by_id(std::int64_t id);
+  StoreResult<void> set_password_hash(std::int64_t user_id, const std::string& hash);
+  // True when an account was marked.
+  StoreResult<bool> set_verified(const std::string& email);
 
-  bool insert_token(const std::string& token_hash, std::int64_t user_id, std::int64_t now,
-                    std::int64_t expires_at);
-  std::optional<std::int64_t> user_for_token(const std::string& token_hash, std::int64_t now);
+  StoreResult<void> insert_token(const std::string& token_hash, std::int64_t user_id, std::int64_t now,
+                                 std::int64_t expires_at);
+  StoreResult<std::optional<std::int64_t>> user_for_token(const std::string& token_hash, std::int64_t now);
 
-  bool log_diagnosis(const DiagnosisLogEntry& entry);
-  std::int64_t diagnosis_count(std::int64_t user_id, const std::optional<std::string>& month);
-  std::int64_t distinct_patients(std::int64_t user_id);
-  std::vector<NameCount> top_formulas(std::int64_t user_id, int limit);
-  std::int64_t diagnoses_with_formula(std::int64_t user_id);
-  std::vector<NameCount> top_patterns(std::int64_t user_id, int limit);
-  std::vector<MonthCount> monthly_counts(std::int64_t user_id, const std::string& from_month);
+  StoreResult<void> log_diagnosis(const DiagnosisLogEntry& entry);
+  StoreResult<std::int64_t> diagnosis_count(std::int64_t user_id, const std::optional<std::string>& month);
+  StoreResult<std::int64_t> distinct_patients(std::int64_t user_id);
+  StoreResult<std::vector<NameCount>> top_formulas(std::int64_t user_id, int limit);
+  StoreResult<std::int64_t> diagnoses_with_formula(std::int64_t user_id);
+  StoreResult<std::vector<NameCount>> top_patterns(std::int64_t user_id, int limit);
+  StoreResult<std::vector<MonthCount>> monthly_counts(std::int64_t user_id, const std::string& from_month);
 
   // A secret of this data folder (32 bytes, created once) for keyed hashes.
-  std::string folder_secret();
+  StoreResult<std::string> folder_secret();
 
  private:
   explicit Store(sqlite3* db) : db_(db) {}

@@ -20,7 +20,9 @@ inline constexpr std::string_view kWebViewFolder = "webview";
 // The names of the temporary files a save writes beside its target. They are the store's own:
 // never listed, read or served.
 inline constexpr std::string_view kSaveTemporaryPrefix = ".lgv-save-";
-inline bool is_save_temporary(std::string_view name) { return name.starts_with(kSaveTemporaryPrefix); }
+inline bool is_save_temporary(std::string_view name) {
+  return name.starts_with(kSaveTemporaryPrefix);
+}
 
 // The project version of the build ("MAJOR.MINOR.PATCH"), taken from CMake's project().
 std::string_view app_version();

@@ -186,7 +186,10 @@ TEST_F(Cli, CommandLineMistakesExitWithUsageStatus) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"},
                                         {"--port", "http"},
                                         {"--host", "0.0.0.0"},
-                                        {"--cert", "only-cert.pem"}}) {
+                                        {"--cert", "only-cert.pem"},
+                                        {"--head-timeout", "0"},
+                                        {"--idle-timeout", "soon"},
+                                        {"--max-connections-per-client", "-1"}}) {
     Child c(args);
     EXPECT_EQ(c.wait_exit(), 2) << args[0];
   }

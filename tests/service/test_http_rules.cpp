@@ -25,10 +25,13 @@ TEST_F(HttpRules, PreflightIsAnsweredForTheAppOrigin) {
 }
 
 TEST_F(HttpRules, DevelopmentServerOriginIsAllowedAndStrangersAreNot) {
-  auto dev = api_->get("/api/auth/me", {{"Origin", "http://localhost:5173"}});
-  EXPECT_EQ(dev.header("Access-Control-Allow-Origin"), "http://localhost:5173");
+  for (const char* origin : {"http://localhost:1420", "http://127.0.0.1:1420", "http://localhost:5173"}) {
+    auto dev = api_->get("/api/auth/me", {{"Origin", origin}});
+    EXPECT_EQ(dev.status, 200) << origin;
+    EXPECT_EQ(dev.header("Access-Control-Allow-Origin"), origin);
+  }
   auto other = api_->get("/api/auth/me", {{"Origin", "https://evil.example"}});
-  EXPECT_EQ(other.status, 200);  // the reply is sent, but the browser may not hand it to that page
+  EXPECT_EQ(other.status, 403);  // refused outright, not only hidden from that page by the browser
   EXPECT_EQ(other.header("Access-Control-Allow-Origin"), "");
 }
 

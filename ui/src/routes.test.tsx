@@ -69,7 +69,7 @@ describe("sign-in guard", () => {
 
   it.each([
     ["/home", "欢迎回来"],
-    ["/patients/p1/visits", "Visit History"],
+    ["/patients/p1/visits", /^Visit History/],
     ["/herbs", "Herbs / 本草"],
   ])("guarded route %s renders its screen", async (path, text) => {
     localStorage.setItem("lgv_token", "good");

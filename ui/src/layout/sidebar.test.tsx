@@ -103,8 +103,9 @@ describe("patient sidebar", () => {
       const host = await signedInAt("/schedule", [patient("a", "Ann"), patient("b", "Bo"), patient("c", "Cy")], sessions);
       const bar = within(screen.getByTestId("patient-sidebar"));
       await waitFor(() => expect(bar.getByText(start)).toBeTruthy());
-      const range = host.calls.find((c) => c.cmd === "list_sessions_in_range")!;
-      expect(range.args).toEqual({ start, end });
+      // The schedule page beside it asks for its own month as well.
+      const ranges = host.calls.filter((c) => c.cmd === "list_sessions_in_range").map((c) => c.args);
+      expect(ranges).toContainEqual({ start, end });
       expect(bar.getByText(end)).toBeTruthy();
       expect(bar.queryByText("2024-12-31")).toBeNull();
     } finally {

@@ -78,9 +78,25 @@ export function daysBetween(fromKey: string, toKey: string): number | null {
   return dayNumber(to) - dayNumber(from);
 }
 
+/** The local calendar date of a moment as "YYYY-MM-DD", read from its local fields (never through UTC). */
+export function toDateKey(date: Date): string {
+  return formatDateKey({ year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() });
+}
+
 /** The user's local calendar date as "YYYY-MM-DD". */
 export function localDateKey(now: Date = new Date()): string {
-  return formatDateKey({ year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() });
+  return toDateKey(now);
+}
+
+/** Local midnight of a "YYYY-MM-DD" date; null when the text is not a date. */
+export function localDateOf(dateKey: string | null | undefined): Date | null {
+  const date = parseDateKey(dateKey ?? "");
+  return date ? new Date(date.year, date.month - 1, date.day) : null;
+}
+
+/** Local midnight of the first day of the month `months` after the given moment's month (may be negative). */
+export function addLocalMonths(date: Date, months: number): Date {
+  return new Date(date.getFullYear(), date.getMonth() + months, 1);
 }
 
 /** The local calendar day `days` after the given moment's, at local midnight. */

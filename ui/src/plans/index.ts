@@ -1,4 +1,6 @@
 // What other screen families may use of the plan editors.
 export { PlanContentEditor } from "./PlanContentEditor";
 export { PlanScheduleEditor } from "./PlanScheduleEditor";
-export type { PlanAcupoints, PlanFormula, PlanPoint, PlanScheduleValue } from "./types";
+export { PlanCalendar } from "./PlanCalendar";
+export { DaySessionManager } from "./DaySessionManager";
+export type { DetailKind, PlanAcupoints, PlanFormula, PlanPoint, PlanScheduleValue } from "./types";

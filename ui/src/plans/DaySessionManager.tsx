@@ -1,0 +1,250 @@
+import { useState } from "react";
+import {
+  addPlanSession,
+  completeSession,
+  deleteSession,
+  rescheduleSession,
+  uncompleteSession,
+  type PlanSession,
+} from "../host";
+import { useI18n } from "../i18n";
+import { ConfirmDialog } from "../layout";
+import { failureText } from "../lib/failureText";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
+import { useEscapeKey } from "../lib/useEscapeKey";
+import { SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
+
+export interface DaySessionManagerProps {
+  dateKey: string;
+  sessions: readonly PlanSession[];
+  planId: string;
+  patientId: string;
+  hasFormula: boolean;
+  onClose: () => void;
+  /** Called after every command that succeeded; the caller reloads the sessions and passes them back. */
+  onChanged: () => void | Promise<void>;
+}
+
+type AddKind = "acupuncture" | "herb_refill";
+
+function AddSessionForm({
+  hasFormula,
+  busy,
+  onSave,
+  onCancel,
+}: {
+  hasFormula: boolean;
+  busy: boolean;
+  onSave: (kind: AddKind, time: string, length: number) => void;
+  onCancel: () => void;
+}) {
+  const { t } = useI18n();
+  const [kind, setKind] = useState<AddKind>("acupuncture");
+  const [time, setTime] = useState(DEFAULT_SESSION_TIME);
+  const [length, setLength] = useState(String(DEFAULT_SESSION_MIN));
+  const kinds: { value: AddKind; key: string; colour: string }[] = [
+    { value: "acupuncture", key: "schedule.addAcu", colour: "var(--accent-seal)" },
+    ...(hasFormula ? [{ value: "herb_refill" as const, key: "schedule.addHerb", colour: "var(--status-success)" }] : []),
+  ];
+  return (
+    <div className="flex flex-col gap-2 p-2 rounded" style={{ background: "var(--bg-sunk)" }} data-testid="add-session-form">
+      <div className="flex gap-2" role="group">
+        {kinds.map((k) => (
+          <button
+            key={k.value}
+            type="button"
+            aria-pressed={kind === k.value}
+            className="lgv-btn"
+            style={kind === k.value ? { background: k.colour, color: "#faf6ee" } : { color: k.colour }}
+            onClick={() => setKind(k.value)}
+          >
+            {t(k.key)}
+          </button>
+        ))}
+      </div>
+      {kind === "acupuncture" && <TimeLengthFields time={time} length={length} onTime={setTime} onLength={setLength} />}
+      <div className="flex gap-2">
+        <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={() => onSave(kind, time, lengthFromInput(length))}>
+          {t("common.save")}
+        </button>
+        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onCancel}>
+          {t("common.cancel")}
+        </button>
+      </div>
+    </div>
+  );
+}
+
+/** The sessions of one plan day: mark done or undo, change time and length, delete, add. */
+export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFormula, onClose, onChanged }: DaySessionManagerProps) {
+  const { t } = useI18n();
+  const [editingId, setEditingId] = useState<string | null>(null);
+  const [deletingId, setDeletingId] = useState<string | null>(null);
+  const [adding, setAdding] = useState(() => sessions.length === 0);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  useEscapeKey(onClose);
+
+  // Runs one command; only when it succeeded is the dialog's own state moved on and the caller told.
+  async function run(command: () => Promise<unknown>, after: () => void) {
+    setBusy(true);
+    try {
+      await command();
+    } catch (e) {
+      setError(failureText(e, "Error"));
+      setBusy(false);
+      return;
+    }
+    setError("");
+    after();
+    setBusy(false);
+    await onChanged();
+  }
+
+  const toggle = (s: PlanSession) =>
+    run(() => (s.completed_at == null ? completeSession(s.id) : uncompleteSession(s.id)), () => {});
+  const retime = (s: PlanSession, time: string, length: number) =>
+    run(() => rescheduleSession(s.id, s.scheduled_date, time, length), () => setEditingId(null));
+  const add = (kind: AddKind, time: string, length: number) =>
+    run(
+      () =>
+        kind === "acupuncture"
+          ? addPlanSession(planId, patientId, kind, dateKey, time, length)
+          : addPlanSession(planId, patientId, kind, dateKey, null, null),
+      () => setAdding(false),
+    );
+  const remove = (id: string) => run(() => deleteSession(id), () => setDeletingId(null));
+
+  const errorBox = error ? (
+    <div role="alert" className="text-sm rounded p-2 whitespace-pre-wrap" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+      {error}
+    </div>
+  ) : null;
+
+  return (
+    <div
+      className="fixed inset-0 flex items-center justify-center p-4"
+      style={{ zIndex: 50, background: "rgba(42,31,23,0.6)" }}
+      onClick={(e) => {
+        if (e.target === e.currentTarget) onClose();
+      }}
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={t("schedule.manageDay", { date: dateKey })}
+        className="lgv-card w-full flex flex-col gap-3 overflow-y-auto"
+        style={{ maxWidth: 448, maxHeight: "80vh", padding: "1.25rem" }}
+        data-testid="day-session-manager"
+      >
+        <div className="flex items-center justify-between">
+          <h3 className="font-semibold">{t("schedule.manageDay", { date: dateKey })}</h3>
+          <button type="button" aria-label="Close" className="px-1" onClick={onClose}>
+            ✕
+          </button>
+        </div>
+        {deletingId === null && errorBox}
+        <div className="flex flex-col gap-2">
+          {sessions.map((s) => {
+            const acu = s.kind === "acupuncture";
+            const done = s.completed_at != null;
+            if (editingId === s.id)
+              return (
+                <SessionTimeEditor
+                  key={s.id}
+                  time={s.scheduled_time}
+                  durationMin={s.duration_min}
+                  busy={busy}
+                  onSave={(time, length) => void retime(s, time, length)}
+                  onCancel={() => setEditingId(null)}
+                />
+              );
+            return (
+              <div key={s.id} className="flex items-center gap-2" data-testid="day-session-row">
+                <span className="self-stretch rounded" style={{ width: 4, background: acu ? "var(--accent-seal)" : "var(--status-success)" }} />
+                <div className="flex-1 min-w-0">
+                  <div className="text-sm" style={{ textDecoration: done ? "line-through" : undefined }}>
+                    {s.scheduled_time || "—"} · {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
+                  </div>
+                  {acu && s.duration_min != null && (
+                    <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+                      {s.duration_min} {t("consult.schedule.minutes")}
+                    </div>
+                  )}
+                </div>
+                <button
+                  type="button"
+                  className="px-1"
+                  disabled={busy}
+                  title={done ? t("schedule.undo") : t("schedule.markDone")}
+                  aria-label={done ? t("schedule.undo") : t("schedule.markDone")}
+                  onClick={() => void toggle(s)}
+                >
+                  {done ? "↺" : "✓"}
+                </button>
+                {acu && (
+                  <button
+                    type="button"
+                    className="px-1"
+                    title={t("common.edit")}
+                    aria-label={t("common.edit")}
+                    onClick={() => {
+                      setError("");
+                      setEditingId(s.id);
+                    }}
+                  >
+                    ✎
+                  </button>
+                )}
+                <button
+                  type="button"
+                  className="px-1"
+                  style={{ color: "var(--status-danger)" }}
+                  title={t("common.delete")}
+                  aria-label={t("common.delete")}
+                  onClick={() => {
+                    setError("");
+                    setDeletingId(s.id);
+                  }}
+                >
+                  ✕
+                </button>
+              </div>
+            );
+          })}
+        </div>
+        {adding ? (
+          <AddSessionForm
+            hasFormula={hasFormula}
+            busy={busy}
+            onSave={(kind, time, length) => void add(kind, time, length)}
+            onCancel={() => {
+              // On an empty day the form is the dialog's only content and stays.
+              if (sessions.length > 0) setAdding(false);
+            }}
+          />
+        ) : (
+          <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => setAdding(true)}>
+            {t("schedule.addAppt")}
+          </button>
+        )}
+      </div>
+      {deletingId !== null && (
+        <ConfirmDialog
+          danger
+          message={
+            <>
+              {t("schedule.confirmDelete")}
+              {errorBox}
+            </>
+          }
+          onConfirm={() => void remove(deletingId)}
+          onCancel={() => {
+            setError("");
+            setDeletingId(null);
+          }}
+        />
+      )}
+    </div>
+  );
+}

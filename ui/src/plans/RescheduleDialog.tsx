@@ -1,0 +1,176 @@
+import { useId, useState } from "react";
+import { Link } from "react-router";
+import { completeSession, deleteSession, rescheduleSession, uncompleteSession, type ScheduledSession } from "../host";
+import { useI18n } from "../i18n";
+import { ConfirmDialog } from "../layout";
+import { failureText } from "../lib/failureText";
+import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionDefaults";
+import { useEscapeKey } from "../lib/useEscapeKey";
+import { firstConflict } from "./scheduleRules";
+
+export interface RescheduleDialogProps {
+  session: ScheduledSession;
+  /** The loaded sessions, searched for a conflict before a move. */
+  loaded: readonly ScheduledSession[];
+  /** After a command succeeded: the page reloads its range and closes the dialog. */
+  onDone: () => void;
+  onClose: () => void;
+}
+
+type Pending = { kind: "conflict"; text: string } | { kind: "delete" } | null;
+
+/** Moves one session to another date (and time and length), marks it done or undoes that, or deletes it. */
+export function RescheduleDialog({ session, loaded, onDone, onClose }: RescheduleDialogProps) {
+  const { t } = useI18n();
+  const id = useId();
+  const acu = session.kind === "acupuncture";
+  const [date, setDate] = useState(session.scheduled_date);
+  const [time, setTime] = useState(session.scheduled_time ?? "");
+  const [length, setLength] = useState(String(session.duration_min ?? DEFAULT_SESSION_MIN));
+  const [pending, setPending] = useState<Pending>(null);
+  const [error, setError] = useState("");
+  const [busy, setBusy] = useState(false);
+  useEscapeKey(onClose);
+
+  async function run(command: () => Promise<unknown>) {
+    setBusy(true);
+    try {
+      await command();
+    } catch (e) {
+      setError(failureText(e, "Error"));
+      setBusy(false);
+      return;
+    }
+    setBusy(false);
+    onDone();
+  }
+
+  const newTime = acu ? time || null : null;
+  const newLength = acu ? lengthFromInput(length) : null;
+  const move = () => run(() => rescheduleSession(session.id, date, newTime, newLength));
+
+  function save() {
+    setError("");
+    const candidate = { ...session, scheduled_date: date, scheduled_time: newTime, duration_min: newLength };
+    const other = firstConflict(loaded, candidate);
+    if (other) setPending({ kind: "conflict", text: t("schedule.conflictBody", { name: other.patient_name, time: other.scheduled_time ?? "" }) });
+    else void move();
+  }
+
+  const errorBox = error ? (
+    <div role="alert" className="text-sm rounded p-2 whitespace-pre-wrap" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+      {error}
+    </div>
+  ) : null;
+
+  return (
+    <div
+      className="fixed inset-0 flex items-center justify-center p-4"
+      style={{ zIndex: 50, background: "rgba(42,31,23,0.6)" }}
+      onClick={(e) => {
+        if (e.target === e.currentTarget) onClose();
+      }}
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={t("schedule.reschedule")}
+        className="lgv-card w-full flex flex-col gap-3"
+        style={{ maxWidth: 384, padding: "1.25rem" }}
+        data-testid="reschedule-dialog"
+      >
+        <div>
+          <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
+          <div className="text-sm" style={{ color: "var(--text-secondary)" }}>
+            <Link to={`/patients/detail?id=${session.patient_id}`} style={{ color: "var(--accent-seal)" }}>
+              {session.patient_name}
+            </Link>
+            {" · "}
+            {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
+          </div>
+        </div>
+        {pending === null && errorBox}
+        <label className="flex flex-col gap-1" htmlFor={`${id}-date`}>
+          <span className="lgv-label">{t("schedule.rescheduleDate")}</span>
+          <input id={`${id}-date`} name="reschedule-date" type="date" className="lgv-input" value={date} onChange={(e) => setDate(e.target.value)} />
+        </label>
+        {acu && (
+          <>
+            <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
+              <span className="lgv-label">{t("schedule.rescheduleTime")}</span>
+              <input id={`${id}-time`} name="reschedule-time" type="time" className="lgv-input" value={time} onChange={(e) => setTime(e.target.value)} />
+            </label>
+            <label className="flex flex-col gap-1" htmlFor={`${id}-length`}>
+              <span className="lgv-label">{t("schedule.rescheduleDuration")}</span>
+              <input
+                id={`${id}-length`}
+                name="reschedule-length"
+                type="number"
+                min={15}
+                max={180}
+                step={15}
+                className="lgv-input"
+                value={length}
+                onChange={(e) => setLength(e.target.value)}
+              />
+            </label>
+          </>
+        )}
+        <div className="flex gap-2 flex-wrap">
+          <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={save}>
+            {t("schedule.rescheduleSave")}
+          </button>
+          <button
+            type="button"
+            className="lgv-btn lgv-btn-ghost"
+            disabled={busy}
+            onClick={() => void run(() => (session.completed_at == null ? completeSession(session.id) : uncompleteSession(session.id)))}
+          >
+            {session.completed_at == null ? t("schedule.markDone") : t("schedule.undo")}
+          </button>
+          <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onClose}>
+            {t("common.cancel")}
+          </button>
+        </div>
+        <button
+          type="button"
+          className="w-full text-sm"
+          style={{ color: "var(--status-danger)" }}
+          onClick={() => {
+            setError("");
+            setPending({ kind: "delete" });
+          }}
+        >
+          {t("schedule.deleteAppt")}
+        </button>
+      </div>
+      {pending?.kind === "conflict" && (
+        <ConfirmDialog
+          danger
+          message={<span data-testid="conflict-warning">{pending.text}</span>}
+          onConfirm={() => {
+            setPending(null);
+            void move();
+          }}
+          onCancel={() => setPending(null)}
+        />
+      )}
+      {pending?.kind === "delete" && (
+        <ConfirmDialog
+          danger
+          message={
+            <>
+              {t("schedule.confirmDelete")}
+              {errorBox}
+            </>
+          }
+          onConfirm={() => void run(() => deleteSession(session.id))}
+          onCancel={() => {
+            setError("");
+            setPending(null);
+          }}
+        />
+      )}
+    </div>
+  );
+}

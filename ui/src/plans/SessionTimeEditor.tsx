@@ -1,0 +1,75 @@
+import { useId, useState } from "react";
+import { useI18n } from "../i18n";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
+
+/** A time and a length field with the unit, labelled; shared by the session editor and the add form. */
+export function TimeLengthFields({
+  time,
+  length,
+  onTime,
+  onLength,
+}: {
+  time: string;
+  length: string;
+  onTime: (v: string) => void;
+  onLength: (v: string) => void;
+}) {
+  const { t } = useI18n();
+  const id = useId();
+  return (
+    <div className="flex items-end gap-2 flex-wrap">
+      <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
+        <span className="lgv-label">{t("consult.schedule.time")}</span>
+        <input id={`${id}-time`} type="time" className="lgv-input" name="session-time" value={time} onChange={(e) => onTime(e.target.value)} />
+      </label>
+      <div className="flex flex-col gap-1">
+        <label className="lgv-label" htmlFor={`${id}-length`}>
+          {t("consult.schedule.duration")}
+        </label>
+        <span className="flex items-center gap-1">
+          <input
+            id={`${id}-length`}
+            type="number"
+            className="lgv-input"
+            style={{ width: "5rem" }}
+            name="session-length"
+            min={15}
+            max={180}
+            step={15}
+            value={length}
+            onChange={(e) => onLength(e.target.value)}
+          />
+          <span className="text-xs">{t("consult.schedule.minutes")}</span>
+        </span>
+      </div>
+    </div>
+  );
+}
+
+export interface SessionTimeEditorProps {
+  time: string | null;
+  durationMin: number | null;
+  onSave: (time: string, durationMin: number) => void;
+  onCancel: () => void;
+  busy?: boolean;
+}
+
+/** Edits one session's time and length in place of its row. */
+export function SessionTimeEditor({ time, durationMin, onSave, onCancel, busy = false }: SessionTimeEditorProps) {
+  const { t } = useI18n();
+  const [timeText, setTimeText] = useState(time || DEFAULT_SESSION_TIME);
+  const [lengthText, setLengthText] = useState(String(durationMin || DEFAULT_SESSION_MIN));
+  return (
+    <div className="flex flex-col gap-2 p-2 rounded" style={{ background: "var(--bg-sunk)" }} data-testid="session-time-editor">
+      <TimeLengthFields time={timeText} length={lengthText} onTime={setTimeText} onLength={setLengthText} />
+      <div className="flex gap-2">
+        <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={() => onSave(timeText, lengthFromInput(lengthText))}>
+          {t("common.save")}
+        </button>
+        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onCancel}>
+          {t("common.cancel")}
+        </button>
+      </div>
+    </div>
+  );
+}
