@@ -26,8 +26,9 @@ async function clickText(tag, text) {
     const found = await app.driver.findElements(By.xpath(`//${tag}[normalize-space(.)=${JSON.stringify(text)}]`));
     return found[0] ?? null;
   }, 30_000, `${tag} "${text}"`);
-  await el.click();
+  await app.click(el);
 }
+const clickCss = async (selector) => app.click(await css(selector));
 const style = (selector, props) => app.driver.executeScript(
   `const el = document.querySelector(arguments[0]); const s = getComputedStyle(el);
    return Object.fromEntries(arguments[1].map((p) => [p, p === 'height' ? el.getBoundingClientRect().height : s.getPropertyValue(p)]));`,
@@ -88,7 +89,7 @@ test('the detail dialog keeps its tab bar in place, and Esc closes the library d
   await app.open('/knowledge');
   await clickText('button', 'Formulas');
   await clickText('button', 'Minor Bupleurum');
-  await (await css('[data-testid="knowledge-result"]')).click();
+  await clickCss('[data-testid="knowledge-result"]');
   await eventually('the record', async () => (await all('[data-testid="knowledge-detail"] [role="tab"]')).length === 3);
   const place = () => app.driver.executeScript(
     `const bar = document.querySelector('[data-testid="knowledge-detail-tabs"]').getBoundingClientRect();
@@ -97,7 +98,7 @@ test('the detail dialog keeps its tab bar in place, and Esc closes the library d
   const first = await place();
   const heights = new Set([first.height]);
   for (const tab of await all('[data-testid="knowledge-detail"] [role="tab"]')) {
-    await tab.click();
+    await app.click(tab);
     const now = await place();
     heights.add(now.height);
     assert.equal(now.bar, first.bar);
@@ -110,7 +111,7 @@ test('the detail dialog keeps its tab bar in place, and Esc closes the library d
 
   await clickText('button', 'Classics');
   await clickText('button', 'wind-cold cough');
-  await (await css('[data-testid="knowledge-result"]')).click();
+  await clickCss('[data-testid="knowledge-result"]');
   await css('[data-testid="classic-excerpt"]');
   await pressEscape();
   await eventually('the passage dialog to close', async () => (await all('[data-testid="classic-excerpt"]')).length === 0);
@@ -121,12 +122,12 @@ test('sliders and check boxes take the theme colours; the moisture slider shows 
   await css('textarea[name="chief-complaint"]');
   const pain = await style('input[name="pain-pre"]', ['-webkit-appearance', 'accent-color']);
   assert.deepEqual(pain, { '-webkit-appearance': 'none', 'accent-color': 'rgb(168, 55, 40)' });
-  await (await css('[data-testid="step-tab-2"]')).click();
+  await clickCss('[data-testid="step-tab-2"]');
   const moisture = await style('input[name="moisture"]', ['-webkit-appearance', 'background-image']);
   assert.equal(moisture['-webkit-appearance'], 'none');
   assert.match(moisture['background-image'], /linear-gradient/);
   await app.screenshot('controls-tongue-en');
-  await (await css('[data-testid="step-tab-4"]')).click();
+  await clickCss('[data-testid="step-tab-4"]');
   assert.equal((await style('input[name="pregnant"]', ['accent-color']))['accent-color'], 'rgb(168, 55, 40)');
 });
 

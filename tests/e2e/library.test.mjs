@@ -30,7 +30,7 @@ const all = (selector) => app.driver.findElements(By.css(selector));
 async function click(selector) {
   const el = await css(selector);
   await app.driver.executeScript('arguments[0].scrollIntoView({block: "center"})', el);
-  await el.click();
+  await app.click(el);
 }
 async function clickText(tag, text) {
   const el = await app.driver.wait(async () => {
@@ -38,7 +38,7 @@ async function clickText(tag, text) {
     return found[0] ?? null;
   }, 30_000, `${tag} "${text}"`);
   await app.driver.executeScript('arguments[0].scrollIntoView({block: "center"})', el);
-  await el.click();
+  await app.click(el);
 }
 async function type(selector, text) {
   const el = await css(selector);
@@ -160,6 +160,57 @@ for (const locale of ['en', 'zh']) {
     await app.screenshot(`library-classics-${locale}`);
   });
 }
+
+// In English the detail dialog shows the records' English twins: no Han character in a field that has one.
+const HAN = /\p{Script=Han}/u;
+async function detailFields(tabLabel, fields) {
+  await clickText('button', tabLabel);
+  await eventually(`the ${tabLabel} tab`, async () => (await all(`[data-testid="knowledge-detail"] [data-field="${fields[0]}"]`)).length > 0);
+  // Each field's value is what follows its label.
+  return app.driver.executeScript(
+    `return Object.fromEntries(arguments[0].map((name) => {
+       const field = document.querySelector('[data-testid="knowledge-detail"] [data-field="' + name + '"]');
+       return [name, field ? [...field.children].slice(1).map((c) => c.innerText).join(' ') : null];
+     }));`, fields);
+}
+async function openDetail(tab, example) {
+  await click(`[data-testid="knowledge-tab-${tab}"]`);
+  await clickText('button', example);
+  await eventually(`${tab} results`, async () => (await all('[data-testid="knowledge-result"]')).length > 0);
+  await app.click((await all('[data-testid="knowledge-result"]'))[0]);
+  await eventually(`${tab} detail`, async () => (await all('[data-testid="knowledge-detail"] [role="tab"]')).length === 3);
+}
+function assertEnglish(values) {
+  for (const [name, value] of Object.entries(values)) {
+    assert.ok(value, `${name} is shown`);
+    assert.doesNotMatch(value, HAN, `${name}: ${value}`);
+  }
+}
+
+test('the detail dialog shows English twins in English', { skip }, async () => {
+  await openIn('en', '/knowledge', '[data-testid="knowledge-page"]');
+  await openDetail('formulas', 'Minor Bupleurum');
+  assert.match(await textOf('[data-testid="knowledge-detail-title"]'), /Minor Bupleurum/);
+  const usage = await detailFields('Usage', ['detail.dosageForm', 'detail.preparation']);
+  assertEnglish(usage);
+  assert.match(usage['detail.dosageForm'], /Decoction/);
+  assertEnglish(await detailFields('Clinical', ['detail.symptoms', 'detail.modifications', 'detail.relatedFormulas']));
+  // A composition's doses have no twin in the stand-in's data ("4 枚"), so only its herbs are English.
+  const overview = await detailFields('Overview', ['detail.composition', 'detail.actions']);
+  assertEnglish({ 'detail.actions': overview['detail.actions'] });
+  assert.match(overview['detail.composition'], /^Chai Hu 24 g/);
+  await app.screenshot('library-detail-formula-twins-en');
+  await click('[data-testid="knowledge-detail"] button[aria-label="Close"]');
+  await eventually('the dialog to close', async () => (await all('[role="dialog"]')).length === 0);
+
+  await openDetail('acupoints', 'ST36');
+  const needling = await detailFields('Needling', ['detail.needlingDepth', 'detail.moxibustion', 'detail.combinations']);
+  assertEnglish(needling);
+  assert.match(needling['detail.needlingDepth'], /cun/);
+  await app.screenshot('library-detail-acupoint-twins-en');
+  await click('[data-testid="knowledge-detail"] button[aria-label="Close"]');
+  await eventually('the dialog to close', async () => (await all('[role="dialog"]')).length === 0);
+});
 
 // Two consultations through the consultation page: one for a stored patient (the request carries the
 // patient's gender and age, so the service counts one patient) and one without a patient.

@@ -276,6 +276,20 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
         ...args);
     },
 
+    /**
+     * Clicks an element once it holds still over two frames: a click is aimed at where the element is
+     * when the driver looks, so one aimed at a box that is still moving lands beside it.
+     */
+    async click(element) {
+      await waitFor('the element to hold still', () => driver.executeAsyncScript(
+        `const [el, done] = arguments;
+         const place = () => JSON.stringify(el.getBoundingClientRect());
+         const first = place();
+         requestAnimationFrame(() => requestAnimationFrame(() => done(el.isConnected && place() === first)));`,
+        element), STEP_TIMEOUT_MS);
+      await element.click();
+    },
+
     /** Waits for a CSS selector and answers the element. */
     async find(css, timeoutMs = STEP_TIMEOUT_MS) {
       return driver.wait(until.elementLocated({ css }), timeoutMs, `no element matches ${css}`);

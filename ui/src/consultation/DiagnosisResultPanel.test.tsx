@@ -100,6 +100,33 @@ describe("DiagnosisResultPanel", () => {
     expect(screen.getByText("Book 4", { exact: false })).toBeTruthy();
   });
 
+  it("shows the English twins of warned herbs and citations, and the Chinese where a twin is missing", async () => {
+    fakeHost({ get_clinic_profile: null });
+    renderPanel({
+      result: {
+        ...result,
+        safety_warnings: [
+          { severity: "moderate", message: "含有毒药物：附子", message_en: "Contains toxic herbs: Fu Zi", herbs_involved: ["附子"], herbs_involved_en: ["Fu Zi"] },
+          { severity: "high", message: "孕妇慎用", herbs_involved: ["当归"] },
+        ],
+        citations: [
+          { book_title: "伤寒论", book_title_en: "Treatise on Cold Damage", section_title: "辨少阳病", section_title_en: "Lesser Yang", quote: "口苦", quote_en: "A bitter taste" },
+          { book_title: "金匮要略", quote: "见肝之病" },
+        ],
+      },
+    });
+    const safety = screen.getByTestId("diagnosis-safety").textContent ?? "";
+    expect(safety).toContain("Contains toxic herbs: Fu Zi (Fu Zi)");
+    expect(safety).toContain("(当归)");
+    expect(safety).not.toContain("附子");
+    const citations = screen.getByTestId("diagnosis-citations").textContent ?? "";
+    expect(citations).toContain('《Treatise on Cold Damage》 · Lesser Yang"A bitter taste"');
+    expect(citations).toContain('《金匮要略》"见肝之病"');
+    fireEvent.click(screen.getByText("to-zh"));
+    expect(screen.getByTestId("diagnosis-safety").textContent).toContain("(附子)");
+    expect(screen.getByTestId("diagnosis-citations").textContent).toContain('《伤寒论》 · 辨少阳病"口苦"');
+  });
+
   it("prices suggested codes from the clinic defaults and shows Confirmed only after the visit stored them", async () => {
     let fail = true;
     const host = fakeHost({

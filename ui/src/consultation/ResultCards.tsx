@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { useI18n } from "../i18n";
-import { byLocale } from "./language";
+import { asText, byLocale, pickField, pickText } from "../lib/twins";
 import { SERIF } from "../theme/fonts";
 import type { Citation, PatternEntry, SafetyWarning } from "./types";
 
@@ -72,7 +72,8 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
         {t("diagnosis.safety")}
       </span>
       {warnings.map((w, i) => {
-        const herbs = Array.isArray(w.herbs_involved) ? w.herbs_involved : [];
+        const involved = pickField(w, "herbs_involved", locale);
+        const herbs = Array.isArray(involved) ? involved.map(asText).filter((h) => h !== "") : [];
         return (
           <div key={i} className="flex items-start gap-2">
             <span
@@ -94,21 +95,24 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
 }
 
 export function CitationsCard({ citations }: { citations: Citation[] }) {
-  const { t } = useI18n();
+  const { t, locale } = useI18n();
   const [all, setAll] = useState(false);
   const shown = all ? citations : citations.slice(0, 3);
   return (
     <TitledCard title={t("diagnosis.citations")} testId="diagnosis-citations">
-      {shown.map((c, i) => (
-        <div key={i} className="text-sm">
-          <div>
-            《{c.book_title}》{c.section_title ? ` · ${c.section_title}` : ""}
+      {shown.map((c, i) => {
+        const section = pickText(c, "section_title", locale);
+        return (
+          <div key={i} className="text-sm">
+            <div>
+              《{pickText(c, "book_title", locale)}》{section ? ` · ${section}` : ""}
+            </div>
+            <div className="italic" style={{ color: "var(--text-secondary)" }}>
+              "{pickText(c, "quote", locale)}"
+            </div>
           </div>
-          <div className="italic" style={{ color: "var(--text-secondary)" }}>
-            "{c.quote}"
-          </div>
-        </div>
-      ))}
+        );
+      })}
       {citations.length > 3 && (
         <button type="button" className="self-start underline text-xs" onClick={() => setAll((a) => !a)}>
           {all ? t("diagnosis.hide") : t("diagnosis.showMore", { n: citations.length - 3 })}

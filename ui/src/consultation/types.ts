@@ -121,12 +121,18 @@ export interface SafetyWarning {
   message: string;
   message_en?: string | null;
   herbs_involved?: string[];
+  herbs_involved_en?: string[];
+  [key: string]: unknown;
 }
 
 export interface Citation {
   book_title: string;
+  book_title_en?: string | null;
   section_title?: string | null;
+  section_title_en?: string | null;
   quote: string;
+  quote_en?: string | null;
+  [key: string]: unknown;
 }
 
 export interface DiagnosisResult {

@@ -4,7 +4,8 @@ import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
-import { pointActions, pointCombinations, pointLabel, pointText } from "./acupointFields";
+import { pickText } from "../lib/twins";
+import { pointActions, pointCombinations, pointLabel } from "./acupointFields";
 import { displayNames } from "./lookup";
 import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
 import { PageHeading, SearchForm } from "./SearchForm";
@@ -45,10 +46,10 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
             </div>
           </div>
           <div className="flex items-center gap-2 shrink-0">
-            <MeridianPill text={pointText(point, "meridian", en)} />
-            {pointText(point, "category", en) && (
+            <MeridianPill text={pickText(point, "meridian", locale)} />
+            {pickText(point, "category", locale) && (
               <span className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
-                {pointText(point, "category", en)}
+                {pickText(point, "category", locale)}
               </span>
             )}
           </div>
@@ -56,20 +57,20 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
       }
       folded={
         <>
-          {line("location", pointText(point, "location_desc", en))}
-          {line("indications", pointText(point, "indications", en))}
+          {line("location", pickText(point, "location_desc", locale))}
+          {line("indications", pickText(point, "indications", locale))}
         </>
       }
       unfolded={
         <>
-          {line("actions", pointActions(point, en))}
-          {line("depth", asText(point.needling_depth))}
-          {line("technique", pointText(point, "needling_method", en))}
-          {line("moxibustion", asText(point.moxibustion))}
-          {line("combinations", pointCombinations(point))}
-          {line("anatomy", pointText(point, "anatomy", en))}
-          <CautionLine label={pointLabel("contraindications", en)} value={pointText(point, "contraindications", en)} />
-          <SourceLine source={asText(point.source_book)} />
+          {line("actions", pointActions(point, locale))}
+          {line("depth", pickText(point, "needling_depth", locale))}
+          {line("technique", pickText(point, "needling_method", locale))}
+          {line("moxibustion", pickText(point, "moxibustion", locale))}
+          {line("combinations", pointCombinations(point, locale))}
+          {line("anatomy", pickText(point, "anatomy", locale))}
+          <CautionLine label={pointLabel("contraindications", en)} value={pickText(point, "contraindications", locale)} />
+          <SourceLine source={pickText(point, "source_book", locale)} />
         </>
       }
     />

@@ -3,15 +3,15 @@ import { SERIF } from "../theme/fonts";
 import { DialogCard } from "./DialogCard";
 import { normalisePassage } from "./passage";
 import type { ClassicExcerpt } from "./types";
-import { asText } from "./values";
+import { pickText } from "../lib/twins";
 
 const LABEL = { color: "var(--accent-seal)" };
 
 /** One classical passage in full, with its modern reading. */
 export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; onClose: () => void }) {
-  const { t } = useI18n();
-  const chapter = asText(item.chapter);
-  const interpretation = asText(item.modern_interpretation);
+  const { t, locale } = useI18n();
+  const chapter = pickText(item, "chapter", locale);
+  const interpretation = pickText(item, "modern_interpretation", locale);
   return (
     <DialogCard
       testId="classic-excerpt"
@@ -19,7 +19,7 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
       title={
         <>
           <h3 className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
-            《{asText(item.source_name)}》
+            《{pickText(item, "source_name", locale)}》
           </h3>
           {chapter && (
             <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
@@ -34,7 +34,7 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
           {t("classics.excerpt")}
         </span>
         <p className="italic lgv-text" style={{ fontFamily: SERIF }} data-testid="classic-excerpt-text">
-          {normalisePassage(asText(item.text_excerpt))}
+          {normalisePassage(pickText(item, "text_excerpt", locale))}
         </p>
       </div>
       {interpretation && (

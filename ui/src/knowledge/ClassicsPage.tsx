@@ -7,7 +7,8 @@ import { cutPassage, relevance } from "./passage";
 import { RecordCard } from "./RecordCard";
 import { PageHeading } from "./SearchForm";
 import type { ClassicExcerpt } from "./types";
-import { asText } from "./values";
+import { useI18n } from "../i18n";
+import { pickText } from "../lib/twins";
 
 const CLASSIC_EXAMPLES = ["心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", "脾虚湿盛", "温病营血"];
 
@@ -24,8 +25,10 @@ function RelevanceBar({ score }: { score: unknown }) {
 }
 
 function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; onToggle: () => void }) {
-  const chapter = asText(hit.chapter);
-  const interpretation = asText(hit.modern_interpretation);
+  // The page's own texts stay Chinese; the records' texts follow the interface language.
+  const { locale } = useI18n();
+  const chapter = pickText(hit, "chapter", locale);
+  const interpretation = pickText(hit, "modern_interpretation", locale);
   return (
     <RecordCard
       open={open}
@@ -34,7 +37,7 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       head={
         <div className="flex items-start justify-between gap-2">
           <div>
-            <span style={{ fontFamily: SERIF, color: "var(--color-accent)" }}>《{asText(hit.source_name)}》</span>{" "}
+            <span style={{ fontFamily: SERIF, color: "var(--color-accent)" }}>《{pickText(hit, "source_name", locale)}》</span>{" "}
             {chapter && <span style={{ color: "var(--color-secondary)" }}>{chapter}</span>}
           </div>
           <RelevanceBar score={hit.relevance_score} />
@@ -42,7 +45,7 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       }
       folded={
         <p className="lgv-text m-0" style={{ fontFamily: SERIF }} data-testid="classic-hit-text">
-          {cutPassage(asText(hit.text_excerpt))}
+          {cutPassage(pickText(hit, "text_excerpt", locale))}
         </p>
       }
       unfolded={

@@ -2,10 +2,11 @@ import { useI18n } from "../i18n";
 import { displayNames } from "./lookup";
 import { CautionLine, FieldLine, RecordCard, SourceLine } from "./RecordCard";
 import type { FormulaEntry } from "./types";
+import { pickField, pickText } from "../lib/twins";
 import { asList, asText, compositionTags, joinList } from "./values";
 
 /** The composition as tags; a composition that is no list shows as its JSON text. */
-function Composition({ value }: { value: unknown }) {
+function Composition({ value, locale }: { value: unknown; locale: string }) {
   if (value === undefined || value === null) return null;
   if (!Array.isArray(value))
     return (
@@ -13,7 +14,7 @@ function Composition({ value }: { value: unknown }) {
         {JSON.stringify(value)}
       </p>
     );
-  const tags = compositionTags(value);
+  const tags = compositionTags(value, locale);
   if (tags.length === 0) return null;
   return (
     <div className="flex flex-wrap gap-1">
@@ -30,7 +31,9 @@ export function FormulaCard({ formula, open, onToggle }: { formula: FormulaEntry
   const { t, locale } = useI18n();
   const names = displayNames(locale, { name_cn: asText(formula.name_cn), name_en: asText(formula.name_en) });
   const label = (key: string) => `${t(key)}：`;
-  const actions = Array.isArray(formula.actions) ? asList(formula.actions).join("、") : "";
+  const field = (key: string) => pickField(formula, key, locale);
+  const text = (key: string) => pickText(formula, key, locale);
+  const actions = Array.isArray(field("actions")) ? asList(field("actions")).join("、") : "";
   return (
     <RecordCard
       open={open}
@@ -45,29 +48,29 @@ export function FormulaCard({ formula, open, onToggle }: { formula: FormulaEntry
               {names.second && <span>{names.second}</span>}
             </div>
           </div>
-          {asText(formula.source) && (
+          {text("source") && (
             <span className="text-xs shrink-0" style={{ color: "var(--color-text-secondary)" }}>
-              {asText(formula.source)}
+              {text("source")}
             </span>
           )}
         </div>
       }
       folded={
         <>
-          <Composition value={formula.composition} />
+          <Composition value={formula.composition} locale={locale} />
           <FieldLine label={label("formula.actions")} value={actions} />
         </>
       }
       unfolded={
         <>
-          <FieldLine label={label("formula.pattern")} value={asText(formula.pattern)} />
-          <FieldLine label={label("formula.symptoms")} value={joinList(formula.symptoms, "、")} />
-          <FieldLine label={label("formula.mainIndications")} value={asText(formula.indications)} />
-          <FieldLine label={label("formula.preparation")} value={asText(formula.preparation)} />
-          <FieldLine label={label("formula.dosageForm")} value={asText(formula.dosage_form)} />
-          <FieldLine label={label("formula.related")} value={joinList(formula.related_formulas, "、")} />
-          <CautionLine label={label("formula.contraindications")} value={asText(formula.contraindications)} />
-          <SourceLine source={asText(formula.source_book)} />
+          <FieldLine label={label("formula.pattern")} value={text("pattern")} />
+          <FieldLine label={label("formula.symptoms")} value={joinList(field("symptoms"), "、")} />
+          <FieldLine label={label("formula.mainIndications")} value={text("indications")} />
+          <FieldLine label={label("formula.preparation")} value={text("preparation")} />
+          <FieldLine label={label("formula.dosageForm")} value={text("dosage_form")} />
+          <FieldLine label={label("formula.related")} value={joinList(field("related_formulas"), "、")} />
+          <CautionLine label={label("formula.contraindications")} value={text("contraindications")} />
+          <SourceLine source={text("source_book")} />
         </>
       }
     />

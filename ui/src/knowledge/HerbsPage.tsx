@@ -8,9 +8,10 @@ import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLin
 import { PageHeading, SearchForm } from "./SearchForm";
 import type { HerbEntry } from "./types";
 import { useListSearch } from "./useListSearch";
+import { pickText } from "../lib/twins";
 import { asText } from "./values";
 
-const UNFOLDED: [keyof HerbEntry, string][] = [
+const UNFOLDED: [string, string][] = [
   ["dosage_range", "herb.dosage"],
   ["compatibility", "herb.compatibility"],
   ["processing", "herb.processing"],
@@ -37,22 +38,22 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
               {names.second && <span>{names.second}</span>}
             </div>
           </div>
-          <MeridianPill text={asText(herb.meridians)} />
+          <MeridianPill text={pickText(herb, "meridians", locale)} />
         </div>
       }
       folded={
         <>
-          <FieldLine label={label("herb.properties")} value={asText(herb.properties)} />
-          <FieldLine label={label("herb.functions")} value={asText(herb.functions)} />
+          <FieldLine label={label("herb.properties")} value={pickText(herb, "properties", locale)} />
+          <FieldLine label={label("herb.functions")} value={pickText(herb, "functions", locale)} />
         </>
       }
       unfolded={
         <>
           {UNFOLDED.map(([field, key]) => (
-            <FieldLine key={field} label={label(key)} value={asText(herb[field])} />
+            <FieldLine key={field} label={label(key)} value={pickText(herb, field, locale)} />
           ))}
-          <CautionLine label={label("herb.contraindications")} value={asText(herb.contraindications)} />
-          <SourceLine source={asText(herb.source_book)} />
+          <CautionLine label={label("herb.contraindications")} value={pickText(herb, "contraindications", locale)} />
+          <SourceLine source={pickText(herb, "source_book", locale)} />
         </>
       }
     />

@@ -5,6 +5,7 @@ import { displayNames } from "./lookup";
 import { cutPassage, normalisePassage } from "./passage";
 import type { HubResults } from "./hub";
 import type { AcupointEntry, ClassicExcerpt, FormulaEntry, HerbEntry, KnowledgeEntry } from "./types";
+import { pickText } from "../lib/twins";
 import { asText } from "./values";
 
 const SMALL = { color: "var(--text-secondary)" };
@@ -31,6 +32,7 @@ function HerbBody({ e }: { e: HerbEntry }) {
   const { locale } = useI18n();
   const pinyin = asText(e.pinyin);
   const other = second(locale, e);
+  const text = (key: string) => pickText(e, key, locale);
   return (
     <>
       <div className="flex items-baseline gap-2 flex-wrap">
@@ -39,10 +41,10 @@ function HerbBody({ e }: { e: HerbEntry }) {
         {other && <span className="text-xs" style={SMALL}>{other}</span>}
       </div>
       <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
-        {asText(e.meridians) && <span className="lgv-chip">{asText(e.meridians)}</span>}
-        {asText(e.properties) && <span>{asText(e.properties)}</span>}
+        {text("meridians") && <span className="lgv-chip">{text("meridians")}</span>}
+        {text("properties") && <span>{text("properties")}</span>}
       </div>
-      {asText(e.functions) && <p className={`text-xs ${TWO_LINES}`} style={SMALL}>{asText(e.functions)}</p>}
+      {text("functions") && <p className={`text-xs ${TWO_LINES}`} style={SMALL}>{text("functions")}</p>}
     </>
   );
 }
@@ -50,13 +52,14 @@ function HerbBody({ e }: { e: HerbEntry }) {
 function FormulaBody({ e }: { e: FormulaEntry }) {
   const { locale } = useI18n();
   const other = second(locale, e);
+  const text = (key: string) => pickText(e, key, locale);
   return (
     <>
       <Names entry={e} />
       {other && <span className="text-xs" style={SMALL}>{other}</span>}
       <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
-        {asText(e.source) && <span className="lgv-chip">{asText(e.source)}</span>}
-        {asText(e.pattern) && <span>{asText(e.pattern)}</span>}
+        {text("source") && <span className="lgv-chip">{text("source")}</span>}
+        {text("pattern") && <span>{text("pattern")}</span>}
       </div>
     </>
   );
@@ -65,7 +68,7 @@ function FormulaBody({ e }: { e: FormulaEntry }) {
 function AcupointBody({ e }: { e: AcupointEntry }) {
   const { locale } = useI18n();
   const other = second(locale, e);
-  const meridian = locale === "en" && asText(e.meridian_en) ? asText(e.meridian_en) : asText(e.meridian);
+  const meridian = pickText(e, "meridian", locale);
   return (
     <>
       <div className="flex items-baseline gap-2 flex-wrap">
@@ -83,15 +86,16 @@ function AcupointBody({ e }: { e: AcupointEntry }) {
 }
 
 function ClassicBody({ item }: { item: ClassicExcerpt }) {
-  const chapter = asText(item.chapter);
-  const interpretation = asText(item.modern_interpretation);
+  const { locale } = useI18n();
+  const chapter = pickText(item, "chapter", locale);
+  const interpretation = pickText(item, "modern_interpretation", locale);
   return (
     <>
       <div>
-        <span style={{ fontFamily: SERIF }}>《{asText(item.source_name)}》</span>
+        <span style={{ fontFamily: SERIF }}>《{pickText(item, "source_name", locale)}》</span>
         {chapter && <span className="text-xs" style={SMALL}> · {chapter}</span>}
       </div>
-      <p className={`italic text-sm ${TWO_LINES}`}>"{cutPassage(normalisePassage(asText(item.text_excerpt)))}"</p>
+      <p className={`italic text-sm ${TWO_LINES}`}>"{cutPassage(normalisePassage(pickText(item, "text_excerpt", locale)))}"</p>
       {interpretation && <p className="text-xs" style={{ color: "var(--text-muted)" }}>{interpretation}</p>}
     </>
   );

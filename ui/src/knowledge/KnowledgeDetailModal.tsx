@@ -13,9 +13,9 @@ interface Props {
   onClose: () => void;
 }
 
-function Field({ field }: { field: DetailField }) {
+function Field({ field, name }: { field: DetailField; name: string }) {
   return (
-    <div className="flex flex-col gap-1">
+    <div className="flex flex-col gap-1" data-field={name}>
       <span className="lgv-label" style={{ color: "var(--accent-seal)" }}>
         {field.label}
       </span>
@@ -110,7 +110,7 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
           </div>
           <div className="flex flex-col gap-3">
             {(tabs[tab]?.fields ?? []).map((f) => (
-              <Field key={f.label} field={{ ...f, label: t(f.label) }} />
+              <Field key={f.label} name={f.label} field={{ ...f, label: t(f.label) }} />
             ))}
           </div>
         </>

@@ -58,7 +58,17 @@ describe("HerbsPage", () => {
 
 describe("FormulasPage", () => {
   const formulas = [
-    { id: 1, name_cn: "四君子汤", composition: [{ herb: "人参", dosage: "9g" }, { herb: "白术", dosage: "" }, "茯苓 9g"], actions: ["益气", "健脾"] },
+    {
+      id: 1,
+      name_cn: "四君子汤",
+      composition: [{ herb: "人参", herb_en: "Ren Shen", dosage: "9g" }, { herb: "白术", dosage: "" }, "茯苓 9g"],
+      actions: ["益气", "健脾"],
+      dosage_form: "汤剂",
+      dosage_form_en: "Decoction",
+      preparation: "水煎服",
+      source_book: "《太平惠民和剂局方》",
+      source_book_en: "Imperial Grace Formulary",
+    },
     { id: 2, name_cn: "怪方", composition: { 人参: "9g" } },
   ];
 
@@ -66,8 +76,11 @@ describe("FormulasPage", () => {
     fakeService({ "GET /formulas/": { status: 200, body: formulas } });
     show(<FormulasPage />);
     const cards = await screen.findAllByTestId("formula-card");
-    expect(cards[0]!.textContent).toContain("人参 9g白术茯苓 9gActions：益气、健脾");
+    expect(cards[0]!.textContent).toContain("Ren Shen 9g白术茯苓 9gActions：益气、健脾");
     expect(cards[1]!.textContent).toContain('{"人参":"9g"}');
+    fireEvent.click(cards[0]!);
+    expect(cards[0]!.textContent).toContain("Preparation：水煎服Dosage form：DecoctionImperial Grace Formulary");
+    expect(cards[0]!.textContent).toMatch(/Imperial Grace Formulary$/);
   });
 
   it("compares two trimmed names and keeps the comparison while a name is edited", async () => {
@@ -117,12 +130,13 @@ describe("AcupointsPage", () => {
     id: "ST36", code: "ST36", name_cn: "足三里", name_en: "Zusanli", meridian: "足阳明胃经", meridian_en: "",
     actions: ["健脾和胃", "扶正培元"], actions_en: ["Strengthen the spleen", "Support the upright qi"],
     combinations: ["中脘", "内关"], location_desc: "犊鼻下3寸", location_desc_en: "3 cun below ST35",
+    needling_depth: "直刺1–2寸", needling_depth_en: "Perpendicular, 1–2 cun",
   };
 
   it.each([
-    ["en", "lang=en", "足阳明胃经", "Location: 3 cun below ST35", "Actions: Strengthen the spleen; Support the upright qi", "Combinations: 中脘、内关"],
-    ["zh", "lang=zh", "足阳明胃经", "定位：犊鼻下3寸", "功效：健脾和胃、扶正培元", "配穴：中脘、内关"],
-  ])("in %s sends %s and reads the fields of that language", async (locale, lang, meridian, location, actions, combinations) => {
+    ["en", "lang=en", "足阳明胃经", "Location: 3 cun below ST35", "Actions: Strengthen the spleen; Support the upright qi", "Combinations: 中脘、内关", "Needling depth: Perpendicular, 1–2 cun"],
+    ["zh", "lang=zh", "足阳明胃经", "定位：犊鼻下3寸", "功效：健脾和胃、扶正培元", "配穴：中脘、内关", "针深：直刺1–2寸"],
+  ])("in %s sends %s and reads the fields of that language", async (locale, lang, meridian, location, actions, combinations, depth) => {
     const service = fakeService({ "GET /acupoints/": { status: 200, body: [point] }, "GET /acupoints/meridians/list": { status: 500, body: {} } });
     show(<AcupointsPage />, locale);
     const card = await screen.findByTestId("acupoint-card");
@@ -132,6 +146,7 @@ describe("AcupointsPage", () => {
     fireEvent.click(card);
     expect(card.textContent).toContain(actions);
     expect(card.textContent).toContain(combinations);
+    expect(card.textContent).toContain(depth);
   });
 
   it("sends the box, the meridian and the language at submit, and shows a failure", async () => {

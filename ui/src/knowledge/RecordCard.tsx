@@ -59,8 +59,8 @@ export function CautionLine({ label, value }: { label: string; value: string }) 
 
 export function SourceLine({ source }: { source: string }) {
   if (source === "") return null;
-  // A title sent already in its brackets is not bracketed twice.
-  const title = /^《.*》$/u.test(source) ? source : `《${source}》`;
+  // Chinese titles take book brackets, once; an English title stands as it is.
+  const title = /^《.*》$/u.test(source) || !/\p{Script=Han}/u.test(source) ? source : `《${source}》`;
   return (
     <p className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
       {title}

@@ -1,30 +1,16 @@
 // The acupoints page's own field rules: English twins when they hold something, fixed labels by language.
+import { pickField } from "../lib/twins";
 import type { AcupointEntry } from "./types";
-import { asList, asText, joinList } from "./values";
-
-type Twin = "meridian" | "category" | "location_desc" | "indications" | "actions" | "needling_method" | "anatomy" | "contraindications";
-
-function filled(value: unknown): boolean {
-  return asList(value).length > 0;
-}
-
-/** In English a field's `_en` twin when it is not empty, otherwise the Chinese field. */
-export function pointField(point: AcupointEntry, field: Twin, english: boolean): unknown {
-  const twin = point[`${field}_en`];
-  return english && filled(twin) ? twin : point[field];
-}
-
-export function pointText(point: AcupointEntry, field: Exclude<Twin, "actions">, english: boolean): string {
-  return asText(pointField(point, field, english));
-}
+import { joinList } from "./values";
 
 /** Actions read "a; b" in English and "a、b" in Chinese; a single text stays as it is. */
-export function pointActions(point: AcupointEntry, english: boolean): string {
-  return joinList(pointField(point, "actions", english), english ? "; " : "、");
+export function pointActions(point: AcupointEntry, locale: string): string {
+  return joinList(pickField(point, "actions", locale), locale === "en" ? "; " : "、");
 }
 
-export function pointCombinations(point: AcupointEntry): string {
-  return joinList(point.combinations, "、");
+/** Combined points read "a、b" in both languages; a single text stays as it is. */
+export function pointCombinations(point: AcupointEntry, locale: string): string {
+  return joinList(pickField(point, "combinations", locale), "、");
 }
 
 export const POINT_LABELS = {

@@ -1,6 +1,7 @@
 // The three tabs of the detail dialog and the fields each shows, by kind and language.
-import { asList, asText } from "./values";
-import type { AcupointEntry, FormulaEntry, HerbEntry, KnowledgeEntry, KnowledgeKind } from "./types";
+import { pickField } from "../lib/twins";
+import { asList, asText, compositionTags } from "./values";
+import type { KnowledgeEntry, KnowledgeKind } from "./types";
 
 export type DetailField =
   | { kind: "text"; label: string; text: string }
@@ -22,6 +23,9 @@ export function tabLabels(kind: KnowledgeKind): [string, string, string] {
   return TAB_LABELS[kind];
 }
 
+/** A field's value in the dialog's language. */
+type Pick = (key: string) => unknown;
+
 function text(label: string, value: unknown): DetailField[] {
   const t = asText(value);
   return t !== "" ? [{ kind: "text", label, text: t }] : [];
@@ -32,90 +36,82 @@ function chips(label: string, value: unknown): DetailField[] {
   return list.length > 0 ? [{ kind: "chips", label, chips: list }] : [];
 }
 
-function herbTabs(e: HerbEntry): DetailField[][] {
+function herbTabs(f: Pick): DetailField[][] {
   return [
     [
-      ...text("detail.properties", e.properties),
-      ...text("detail.meridians", e.meridians),
-      ...text("detail.functions", e.functions),
-      ...text("detail.symptomCorrespondence", e.symptom_correspondence),
-      ...text("detail.sourceRegion", e.source_region),
-      ...text("detail.sourceBook", e.source_book),
+      ...text("detail.properties", f("properties")),
+      ...text("detail.meridians", f("meridians")),
+      ...text("detail.functions", f("functions")),
+      ...text("detail.symptomCorrespondence", f("symptom_correspondence")),
+      ...text("detail.sourceRegion", f("source_region")),
+      ...text("detail.sourceBook", f("source_book")),
     ],
     [
-      ...text("detail.dosage", e.dosage_range),
-      ...text("detail.compatibility", e.compatibility),
-      ...text("detail.processing", e.processing),
+      ...text("detail.dosage", f("dosage_range")),
+      ...text("detail.compatibility", f("compatibility")),
+      ...text("detail.processing", f("processing")),
     ],
-    [...text("detail.contraindications", e.contraindications), ...text("detail.authentication", e.authentication)],
+    [...text("detail.contraindications", f("contraindications")), ...text("detail.authentication", f("authentication"))],
   ];
 }
 
-function formulaTabs(e: FormulaEntry): DetailField[][] {
-  const composition = Array.isArray(e.composition)
-    ? e.composition
-        .filter((c): c is Record<string, unknown> => c !== null && typeof c === "object")
-        .map((c) => `${asText(c.herb)} ${asText(c.dosage)}`)
+function formulaTabs(f: Pick, locale: string): DetailField[][] {
+  // Only object elements count here: a composition of plain texts is the list pages' loose shape.
+  const composition = Array.isArray(f("composition"))
+    ? compositionTags((f("composition") as unknown[]).filter((c) => c !== null && typeof c === "object"), locale)
     : [];
+  const mods = f("modifications");
   const modifications =
-    e.modifications !== null && typeof e.modifications === "object" && !Array.isArray(e.modifications)
-      ? Object.entries(e.modifications as Record<string, unknown>).map(([k, v]) => [k, asText(v)] as [string, string])
+    mods !== null && typeof mods === "object" && !Array.isArray(mods)
+      ? Object.entries(mods as Record<string, unknown>).map(([k, v]) => [k, asText(v)] as [string, string])
       : [];
   return [
     [
-      ...text("detail.source", e.source),
-      ...chips("detail.actions", e.actions),
+      ...text("detail.source", f("source")),
+      ...chips("detail.actions", f("actions")),
       ...(composition.length > 0 ? [{ kind: "chips", label: "detail.composition", chips: composition } as DetailField] : []),
     ],
     [
-      ...text("detail.pattern", e.pattern),
-      ...chips("detail.symptoms", e.symptoms),
-      ...text("detail.indications", e.indications),
+      ...text("detail.pattern", f("pattern")),
+      ...chips("detail.symptoms", f("symptoms")),
+      ...text("detail.indications", f("indications")),
       ...(modifications.length > 0 ? [{ kind: "lines", label: "detail.modifications", lines: modifications } as DetailField] : []),
-      ...chips("detail.relatedFormulas", e.related_formulas),
+      ...chips("detail.relatedFormulas", f("related_formulas")),
     ],
     [
-      ...text("detail.dosageForm", e.dosage_form),
-      ...text("detail.preparation", e.preparation),
-      ...text("detail.contraindications", e.contraindications),
-      ...text("detail.sourceBook", e.source_book),
+      ...text("detail.dosageForm", f("dosage_form")),
+      ...text("detail.preparation", f("preparation")),
+      ...text("detail.contraindications", f("contraindications")),
+      ...text("detail.sourceBook", f("source_book")),
     ],
   ];
 }
 
-function acupointTabs(e: AcupointEntry, english: boolean): DetailField[][] {
-  // In English a field with an English twin shows the twin whenever the twin is there at all (even empty).
-  const twin = (cn: unknown, en: unknown) => (english && en !== undefined && en !== null ? en : cn);
-  const actions = english && asList(e.actions_en).length > 0 ? e.actions_en : e.actions;
+function acupointTabs(f: Pick, entry: KnowledgeEntry, locale: string): DetailField[][] {
+  // The point's long-standing twins show whenever they are there at all, so an empty one hides its field.
+  const twin = (key: string) => pickField(entry, key, locale, "present");
   return [
     [
-      ...text("detail.code", e.code),
-      ...text("detail.meridians", twin(e.meridian, e.meridian_en)),
-      ...text("detail.category", twin(e.category, e.category_en)),
-      ...text("detail.location", twin(e.location_desc, e.location_desc_en)),
-      ...text("detail.anatomy", twin(e.anatomy, e.anatomy_en)),
-      ...chips("detail.actions", actions),
-      ...text("detail.indications", twin(e.indications, e.indications_en)),
+      ...text("detail.code", f("code")),
+      ...text("detail.meridians", twin("meridian")),
+      ...text("detail.category", twin("category")),
+      ...text("detail.location", twin("location_desc")),
+      ...text("detail.anatomy", twin("anatomy")),
+      ...chips("detail.actions", f("actions")),
+      ...text("detail.indications", twin("indications")),
     ],
     [
-      ...text("detail.needlingMethod", twin(e.needling_method, e.needling_method_en)),
-      ...text("detail.needlingDepth", e.needling_depth),
-      ...text("detail.moxibustion", e.moxibustion),
-      ...chips("detail.combinations", e.combinations),
+      ...text("detail.needlingMethod", twin("needling_method")),
+      ...text("detail.needlingDepth", f("needling_depth")),
+      ...text("detail.moxibustion", f("moxibustion")),
+      ...chips("detail.combinations", f("combinations")),
     ],
-    [
-      ...text("detail.contraindications", twin(e.contraindications, e.contraindications_en)),
-      ...text("detail.sourceBook", e.source_book),
-    ],
+    [...text("detail.contraindications", twin("contraindications")), ...text("detail.sourceBook", f("source_book"))],
   ];
 }
 
 export function detailTabs(kind: KnowledgeKind, entry: KnowledgeEntry, locale: string): DetailTab[] {
-  const fields =
-    kind === "herb"
-      ? herbTabs(entry as HerbEntry)
-      : kind === "formula"
-        ? formulaTabs(entry as FormulaEntry)
-        : acupointTabs(entry as AcupointEntry, locale === "en");
+  const f: Pick = (key) => pickField(entry, key, locale);
+  const fields = kind === "herb" ? herbTabs(f) : kind === "formula" ? formulaTabs(f, locale) : acupointTabs(f, entry, locale);
   return TAB_LABELS[kind].map((label, i) => ({ label, fields: fields[i] ?? [] }));
 }

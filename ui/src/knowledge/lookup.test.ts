@@ -61,6 +61,50 @@ describe("detailTabs", () => {
     expect(first?.fields[0]).toEqual({ kind: "chips", label: "detail.actions", chips: ["健脾"] });
     expect(labels(detailTabs("acupoint", entry, "zh")[0])).toEqual(["detail.location", "detail.actions"]);
   });
+  it("shows a formula's and a point's English twins in English and the Chinese where a twin is missing", () => {
+    const formula = {
+      id: 1,
+      name_cn: "小柴胡汤",
+      composition: [{ herb: "柴胡", herb_en: "Chai Hu", dosage: "24 g" }, { herb: "黄芩", dosage: "9 g" }],
+      symptoms: ["口苦"],
+      symptoms_en: ["Bitter taste"],
+      modifications: { 加芍药: "腹痛" },
+      modifications_en: { "Add Shao Yao": "abdominal pain" },
+      related_formulas: ["大柴胡汤"],
+      related_formulas_en: ["Major Bupleurum Decoction"],
+      dosage_form: "汤剂",
+      dosage_form_en: "Decoction",
+      preparation: "水煎服",
+    };
+    const [first, second, third] = detailTabs("formula", formula, "en");
+    expect(first?.fields).toEqual([{ kind: "chips", label: "detail.composition", chips: ["Chai Hu 24 g", "黄芩 9 g"] }]);
+    expect(second?.fields).toEqual([
+      { kind: "chips", label: "detail.symptoms", chips: ["Bitter taste"] },
+      { kind: "lines", label: "detail.modifications", lines: [["Add Shao Yao", "abdominal pain"]] },
+      { kind: "chips", label: "detail.relatedFormulas", chips: ["Major Bupleurum Decoction"] },
+    ]);
+    expect(third?.fields).toEqual([
+      { kind: "text", label: "detail.dosageForm", text: "Decoction" },
+      { kind: "text", label: "detail.preparation", text: "水煎服" },
+    ]);
+    expect(detailTabs("formula", formula, "zh")[0]?.fields[0]).toEqual({ kind: "chips", label: "detail.composition", chips: ["柴胡 24 g", "黄芩 9 g"] });
+
+    const point = {
+      id: "LU1",
+      name_cn: "中府",
+      needling_depth: "0.5–0.8 寸",
+      needling_depth_en: "0.5–0.8 cun",
+      moxibustion: "可灸",
+      moxibustion_en: "",
+      combinations: ["尺泽"],
+      combinations_en: ["Chize (LU5)"],
+    };
+    expect(detailTabs("acupoint", point, "en")[1]?.fields).toEqual([
+      { kind: "text", label: "detail.needlingDepth", text: "0.5–0.8 cun" },
+      { kind: "text", label: "detail.moxibustion", text: "可灸" },
+      { kind: "chips", label: "detail.combinations", chips: ["Chize (LU5)"] },
+    ]);
+  });
   it("shows formula modifications only with keys, and composition as herb and dose", () => {
     const tabs = detailTabs(
       "formula",

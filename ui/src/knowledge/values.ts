@@ -1,10 +1,7 @@
 // Loose readers for reference records: the service's fields may be absent, null, or of another shape.
+import { asText, pickText } from "../lib/twins";
 
-export function asText(value: unknown): string {
-  if (typeof value === "string") return value;
-  if (typeof value === "number") return String(value);
-  return "";
-}
+export { asText };
 
 /** A list field's texts; a list field that holds a single text counts as that one text. */
 export function asList(value: unknown): string[] {
@@ -18,14 +15,17 @@ export function joinList(value: unknown, separator: string): string {
   return Array.isArray(value) ? asList(value).join(separator) : asText(value);
 }
 
-/** Ingredient tags of a formula: "herb dosage" for an object, the text for a text; no list gives none. */
-export function compositionTags(value: unknown): string[] {
+/**
+ * Ingredient tags of a formula: "herb dosage" for an object (the herb's English name in English when it
+ * has one), the text for a text; no list gives none.
+ */
+export function compositionTags(value: unknown, locale: string): string[] {
   if (!Array.isArray(value)) return [];
   return value
     .map((c: unknown) => {
       if (c !== null && typeof c === "object") {
-        const { herb, dosage } = c as Record<string, unknown>;
-        return `${asText(herb)} ${asText(dosage)}`.trim();
+        const entry = c as Record<string, unknown>;
+        return `${pickText(entry, "herb", locale)} ${pickText(entry, "dosage", locale)}`.trim();
       }
       return asText(c);
     })

@@ -1,4 +1,4 @@
-import { createContext, useContext, useEffect } from "react";
+import { createContext, useContext, useLayoutEffect } from "react";
 
 export interface BreadcrumbItem {
   label: string;
@@ -16,7 +16,9 @@ export const BreadcrumbContext = createContext<BreadcrumbValue>({ breadcrumb: []
 export function useBreadcrumb(items: BreadcrumbItem[]): void {
   const { setBreadcrumb } = useContext(BreadcrumbContext);
   const json = JSON.stringify(items);
-  useEffect(() => {
+  // Set before the page is first drawn: a trail that arrived a frame later would push the page down
+  // under the pointer (and under a click aimed at where a button was a moment ago).
+  useLayoutEffect(() => {
     setBreadcrumb(JSON.parse(json) as BreadcrumbItem[]);
     return () => setBreadcrumb([]);
   }, [json, setBreadcrumb]);
