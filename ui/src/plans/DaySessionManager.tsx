@@ -9,9 +9,9 @@ import {
 } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
-import { failureText } from "../lib/failureText";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
+import { SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
 
 export interface DaySessionManagerProps {
@@ -81,23 +81,14 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
   const [editingId, setEditingId] = useState<string | null>(null);
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [adding, setAdding] = useState(() => sessions.length === 0);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
+  const command = useSessionCommand();
+  const { busy, error, setError } = command;
   useEscapeKey(onClose);
 
   // Runs one command; only when it succeeded is the dialog's own state moved on and the caller told.
-  async function run(command: () => Promise<unknown>, after: () => void) {
-    setBusy(true);
-    try {
-      await command();
-    } catch (e) {
-      setError(failureText(e, "Error"));
-      setBusy(false);
-      return;
-    }
-    setError("");
+  async function run(commandCall: () => Promise<unknown>, after: () => void) {
+    if (!(await command.run(commandCall))) return;
     after();
-    setBusy(false);
     await onChanged();
   }
 
@@ -115,28 +106,35 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
     );
   const remove = (id: string) => run(() => deleteSession(id), () => setDeletingId(null));
 
-  const errorBox = error ? (
-    <div role="alert" className="text-sm rounded p-2 whitespace-pre-wrap" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
-      {error}
-    </div>
-  ) : null;
+  const errorBox = <SessionErrorBox error={error} />;
 
   return (
-    <div
-      className="fixed inset-0 flex items-center justify-center p-4"
-      style={{ zIndex: 50, background: "rgba(42,31,23,0.6)" }}
-      onClick={(e) => {
-        if (e.target === e.currentTarget) onClose();
-      }}
+    <SessionDialogFrame
+      label={t("schedule.manageDay", { date: dateKey })}
+      testId="day-session-manager"
+      className="overflow-y-auto"
+      maxWidth={448}
+      maxHeight="80vh"
+      onClose={onClose}
+      after={
+        deletingId !== null && (
+          <ConfirmDialog
+            danger
+            message={
+              <>
+                {t("schedule.confirmDelete")}
+                {errorBox}
+              </>
+            }
+            onConfirm={() => void remove(deletingId)}
+            onCancel={() => {
+              setError("");
+              setDeletingId(null);
+            }}
+          />
+        )
+      }
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={t("schedule.manageDay", { date: dateKey })}
-        className="lgv-card w-full flex flex-col gap-3 overflow-y-auto"
-        style={{ maxWidth: 448, maxHeight: "80vh", padding: "1.25rem" }}
-        data-testid="day-session-manager"
-      >
         <div className="flex items-center justify-between">
           <h3 className="font-semibold">{t("schedule.manageDay", { date: dateKey })}</h3>
           <button type="button" aria-label="Close" className="px-1" onClick={onClose}>
@@ -228,23 +226,6 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
             {t("schedule.addAppt")}
           </button>
         )}
-      </div>
-      {deletingId !== null && (
-        <ConfirmDialog
-          danger
-          message={
-            <>
-              {t("schedule.confirmDelete")}
-              {errorBox}
-            </>
-          }
-          onConfirm={() => void remove(deletingId)}
-          onCancel={() => {
-            setError("");
-            setDeletingId(null);
-          }}
-        />
-      )}
-    </div>
+    </SessionDialogFrame>
   );
 }

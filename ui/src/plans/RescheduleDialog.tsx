@@ -3,9 +3,9 @@ import { Link } from "react-router";
 import { completeSession, deleteSession, rescheduleSession, uncompleteSession, type ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
-import { failureText } from "../lib/failureText";
 import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
+import { SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { firstConflict } from "./scheduleRules";
 
 export interface RescheduleDialogProps {
@@ -28,21 +28,12 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
   const [time, setTime] = useState(session.scheduled_time ?? "");
   const [length, setLength] = useState(String(session.duration_min ?? DEFAULT_SESSION_MIN));
   const [pending, setPending] = useState<Pending>(null);
-  const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
+  const command = useSessionCommand();
+  const { busy, error, setError } = command;
   useEscapeKey(onClose);
 
-  async function run(command: () => Promise<unknown>) {
-    setBusy(true);
-    try {
-      await command();
-    } catch (e) {
-      setError(failureText(e, "Error"));
-      setBusy(false);
-      return;
-    }
-    setBusy(false);
-    onDone();
+  async function run(commandCall: () => Promise<unknown>) {
+    if (await command.run(commandCall)) onDone();
   }
 
   const newTime = acu ? time || null : null;
@@ -57,28 +48,46 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
     else void move();
   }
 
-  const errorBox = error ? (
-    <div role="alert" className="text-sm rounded p-2 whitespace-pre-wrap" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
-      {error}
-    </div>
-  ) : null;
+  const errorBox = <SessionErrorBox error={error} />;
 
   return (
-    <div
-      className="fixed inset-0 flex items-center justify-center p-4"
-      style={{ zIndex: 50, background: "rgba(42,31,23,0.6)" }}
-      onClick={(e) => {
-        if (e.target === e.currentTarget) onClose();
-      }}
+    <SessionDialogFrame
+      label={t("schedule.reschedule")}
+      testId="reschedule-dialog"
+      maxWidth={384}
+      onClose={onClose}
+      after={
+        <>
+          {pending?.kind === "conflict" && (
+            <ConfirmDialog
+              danger
+              message={<span data-testid="conflict-warning">{pending.text}</span>}
+              onConfirm={() => {
+                setPending(null);
+                void move();
+              }}
+              onCancel={() => setPending(null)}
+            />
+          )}
+          {pending?.kind === "delete" && (
+            <ConfirmDialog
+              danger
+              message={
+                <>
+                  {t("schedule.confirmDelete")}
+                  {errorBox}
+                </>
+              }
+              onConfirm={() => void run(() => deleteSession(session.id))}
+              onCancel={() => {
+                setError("");
+                setPending(null);
+              }}
+            />
+          )}
+        </>
+      }
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={t("schedule.reschedule")}
-        className="lgv-card w-full flex flex-col gap-3"
-        style={{ maxWidth: 384, padding: "1.25rem" }}
-        data-testid="reschedule-dialog"
-      >
         <div>
           <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
           <div className="text-sm" style={{ color: "var(--text-secondary)" }}>
@@ -143,34 +152,6 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
         >
           {t("schedule.deleteAppt")}
         </button>
-      </div>
-      {pending?.kind === "conflict" && (
-        <ConfirmDialog
-          danger
-          message={<span data-testid="conflict-warning">{pending.text}</span>}
-          onConfirm={() => {
-            setPending(null);
-            void move();
-          }}
-          onCancel={() => setPending(null)}
-        />
-      )}
-      {pending?.kind === "delete" && (
-        <ConfirmDialog
-          danger
-          message={
-            <>
-              {t("schedule.confirmDelete")}
-              {errorBox}
-            </>
-          }
-          onConfirm={() => void run(() => deleteSession(session.id))}
-          onCancel={() => {
-            setError("");
-            setPending(null);
-          }}
-        />
-      )}
-    </div>
+    </SessionDialogFrame>
   );
 }
