@@ -13,7 +13,7 @@ import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
 import { lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
-import { PlanContentEditor, type DetailKind, type PlanAcupoints, type PlanFormula } from "../plans";
+import { PlanContentEditor, TimeLengthFields, type DetailKind, type PlanAcupoints, type PlanFormula } from "../plans";
 import { planDialogSlot, readPlanAcupoints, readPlanFormula } from "./detailRules";
 import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "./insurers";
 
@@ -133,30 +133,14 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
             {t("detail.editSchedule")}
           </div>
           <div className="flex flex-wrap gap-4 items-end">
-            <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
-              <span className="lgv-label">{t("consult.schedule.time")}</span>
-              <input id={`${id}-time`} name="plan-time" type="time" className="lgv-input" value={values.time} onChange={(e) => set("time", e.target.value)} />
-            </label>
-            <div className="flex flex-col gap-1">
-              <label className="lgv-label" htmlFor={`${id}-length`}>
-          {t("consult.schedule.duration")}
-        </label>
-              <span className="flex items-center gap-1">
-                <input
-                  id={`${id}-length`}
-                  name="plan-length"
-                  type="number"
-                  min={15}
-                  max={180}
-                  step={15}
-                  className="lgv-input"
-                  style={{ width: "5rem" }}
-                  value={values.length}
-                  onChange={(e) => set("length", e.target.value)}
-                />
-                <span className="text-xs">{t("consult.schedule.minutes")}</span>
-              </span>
-            </div>
+            <TimeLengthFields
+              inline
+              name="plan"
+              time={values.time}
+              length={values.length}
+              onTime={(v) => set("time", v)}
+              onLength={(v) => set("length", v)}
+            />
             <label className="flex flex-col gap-1" htmlFor={`${id}-acu`}>
               <span className="lgv-label">{t("detail.acuCadence")}</span>
               <select

@@ -2,25 +2,32 @@ import { useId, useState } from "react";
 import { useI18n } from "../i18n";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 
-/** A time and a length field with the unit, labelled; shared by the session editor and the add form. */
+/**
+ * A time and a length field with the unit, labelled; shared by the session editor, the add form and the plan
+ * dialog. `name` prefixes the fields' names; `inline` leaves them to the caller's row instead of their own.
+ */
 export function TimeLengthFields({
   time,
   length,
   onTime,
   onLength,
+  name = "session",
+  inline = false,
 }: {
   time: string;
   length: string;
   onTime: (v: string) => void;
   onLength: (v: string) => void;
+  name?: string;
+  inline?: boolean;
 }) {
   const { t } = useI18n();
   const id = useId();
-  return (
-    <div className="flex items-end gap-2 flex-wrap">
+  const fields = (
+    <>
       <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
         <span className="lgv-label">{t("consult.schedule.time")}</span>
-        <input id={`${id}-time`} type="time" className="lgv-input" name="session-time" value={time} onChange={(e) => onTime(e.target.value)} />
+        <input id={`${id}-time`} type="time" className="lgv-input" name={`${name}-time`} value={time} onChange={(e) => onTime(e.target.value)} />
       </label>
       <div className="flex flex-col gap-1">
         <label className="lgv-label" htmlFor={`${id}-length`}>
@@ -32,7 +39,7 @@ export function TimeLengthFields({
             type="number"
             className="lgv-input"
             style={{ width: "5rem" }}
-            name="session-length"
+            name={`${name}-length`}
             min={15}
             max={180}
             step={15}
@@ -42,8 +49,9 @@ export function TimeLengthFields({
           <span className="text-xs">{t("consult.schedule.minutes")}</span>
         </span>
       </div>
-    </div>
+    </>
   );
+  return inline ? fields : <div className="flex items-end gap-2 flex-wrap">{fields}</div>;
 }
 
 export interface SessionTimeEditorProps {
