@@ -1,3 +1,5 @@
+import type { AcupointDetails } from "../lib/acupoint";
+
 // Documents of a consultation: the findings stored in a visit, the diagnosis request and its reply.
 
 export const TONGUE_COLORS = [
@@ -92,16 +94,8 @@ export interface HerbalSuggestion {
   composition?: CompositionEntry[];
 }
 
-export interface AcupunctureSuggestion {
+export interface AcupunctureSuggestion extends AcupointDetails {
   point_name_cn: string;
-  point_name_en?: string | null;
-  point_code?: string | null;
-  meridian?: string | null;
-  meridian_en?: string | null;
-  indication?: string | null;
-  indication_en?: string | null;
-  technique?: string | null;
-  technique_en?: string | null;
 }
 
 export interface Icd10Suggestion {

@@ -1,6 +1,8 @@
 // The JSON documents that the reports and letters read from a visit. They are written by other screens
 // and stored as text, so every field is optional here and read defensively.
 
+import type { AcupointDetails } from "../lib/acupoint";
+
 export type { CptCode, Icd10Code } from "../lib/billingCodes";
 
 export interface Pattern {
@@ -28,16 +30,8 @@ export interface Formula {
   composition?: HerbItem[];
 }
 
-export interface AcupuncturePoint {
+export interface AcupuncturePoint extends AcupointDetails {
   point_name_cn?: string | null;
-  point_name_en?: string | null;
-  point_code?: string | null;
-  meridian?: string | null;
-  meridian_en?: string | null;
-  indication?: string | null;
-  indication_en?: string | null;
-  technique?: string | null;
-  technique_en?: string | null;
 }
 
 export interface DiagnosisResult {
