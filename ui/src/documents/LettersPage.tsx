@@ -15,6 +15,7 @@ import { LetterPreview } from "./letters/LetterPreview";
 import { loadLetter, type LetterData } from "./letters/loadLetter";
 import { DRAFT_KEY, letterRequest, letterType, type LetterFacts, type LetterType } from "./letters/request";
 import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterText";
+import { NoClinicNote } from "./NoClinicNote";
 import { loadedDraft, mergedDraft } from "./reportDraft";
 import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
@@ -144,11 +145,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
           ) : null}
         </div>
       </div>
-      {!clinic?.clinic_name ? (
-        <div className="rounded p-3 text-sm" style={{ background: "var(--status-warn-bg)", color: "var(--status-warn)" }}>
-          {t("report.noClinicProfile")}
-        </div>
-      ) : null}
+      <NoClinicNote clinicName={clinic?.clinic_name} />
       <div className="grid grid-cols-2 gap-4">
         <div className="flex flex-col gap-4">
           {type === "prior_auth" ? (

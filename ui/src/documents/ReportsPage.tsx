@@ -8,6 +8,7 @@ import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { complianceWarnings } from "./reports/compliance";
+import { NoClinicNote } from "./NoClinicNote";
 import { englishDraftText, hasEnglish, replyEnglish, shownTexts, translationPayload, type EnglishState } from "./reports/english";
 import { loadReport, type ReportData } from "./reports/loadReport";
 import { reportType, type ReportType, type SoapTexts } from "./reports/prefill";
@@ -176,11 +177,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
           </button>
         </div>
       </div>
-      {!clinic?.clinic_name ? (
-        <div className="rounded p-3 text-sm" style={{ background: "var(--status-warn-bg)", color: "var(--status-warn)" }}>
-          {t("report.noClinicProfile")}
-        </div>
-      ) : null}
+      <NoClinicNote clinicName={clinic?.clinic_name} />
       {warnings.length > 0 ? (
         <div data-testid="compliance-warnings" className="rounded p-3" style={{ background: "rgba(199,123,58,0.1)", border: "1px solid rgba(199,123,58,0.3)" }}>
           <div className="font-semibold" style={{ color: "var(--status-warn)" }}>
