@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
 import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { signInFromPage } from './lib/signin.mjs';
 import { pressKey, topWindows, windowProperty } from './lib/x11.mjs';
 
 // node-x12 is a development dependency of the UI; the same strict parser reads the file from disk.
@@ -39,17 +40,7 @@ before(async () => {
   service = await startService(sandbox);
   app = await launchApp(sandbox);
   // An account of the stand-in service; the page keeps its token like after signing in.
-  const signedIn = await app.evalAsync(`
-    const post = (path, body) => fetch(args[0] + path, {
-      method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
-    const account = { email: 'lin@example.com', password: 'correct horse battery', name: 'Lin Zhao' };
-    const made = await post('/auth/register', account);
-    if (!made.ok) throw new Error('register: ' + made.status);
-    const reply = await post('/auth/login', { email: account.email, password: account.password });
-    if (!reply.ok) throw new Error('login: ' + reply.status);
-    localStorage.setItem('lgv_token', (await reply.json()).access_token);
-    return true;`, service.url);
-  assert.ok(signedIn.ok, signedIn.error);
+  await signInFromPage(app, service, { email: 'lin@example.com', password: 'correct horse battery', name: 'Lin Zhao' });
 });
 
 after(async () => {

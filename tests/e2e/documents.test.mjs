@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
 import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { signInFromPage } from './lib/signin.mjs';
 
 const built = existsSync(serviceBinary);
 let sandbox;
@@ -24,16 +25,7 @@ before(async () => {
   sandbox = await newSandbox('documents');
   service = await startService(sandbox);
   app = await launchApp(sandbox);
-  const signedIn = await app.evalAsync(`
-    const post = (path, body) => fetch(args[0] + path, {
-      method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
-    const account = { email: 'lin@example.com', password: 'correct horse battery', name: 'Lin Zhao' };
-    if (!(await post('/auth/register', account)).ok) throw new Error('register');
-    const reply = await post('/auth/login', { email: account.email, password: account.password });
-    if (!reply.ok) throw new Error('login: ' + reply.status);
-    localStorage.setItem('lgv_token', (await reply.json()).access_token);
-    return true;`, service.url);
-  assert.ok(signedIn.ok, signedIn.error);
+  await signInFromPage(app, service, { email: 'lin@example.com', password: 'correct horse battery', name: 'Lin Zhao' });
 
   const check = (answer) => {
     assert.ok(answer.ok, answer.error);

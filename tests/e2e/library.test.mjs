@@ -5,25 +5,14 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { eventually, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { launchSignedIn } from './lib/signin.mjs';
 
 const built = existsSync(serviceBinary);
 const skip = !built && 'lingvale-service is not built';
 let sandbox;
 let service;
 let app;
-let token = '';
-
-async function post(path, body) {
-  const res = await fetch(service.url + path, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: JSON.stringify(body),
-  });
-  const text = await res.text();
-  assert.ok(res.ok, `${path}: ${res.status} ${text}`);
-  return text ? JSON.parse(text) : null;
-}
 
 const css = (selector) => app.find(selector);
 const all = (selector) => app.driver.findElements(By.css(selector));
@@ -62,12 +51,7 @@ before(async () => {
   if (!built) return;
   sandbox = await newSandbox('library');
   service = await startService(sandbox);
-  await post('/auth/register', { email: 'lin@clinic.test', password: 'correct horse battery', name: 'Dr. Lin Qing' });
-  ({ access_token: token } = await post('/auth/login', { email: 'lin@clinic.test', password: 'correct horse battery' }));
-  app = await launchApp(sandbox);
-  await eventually('the first sign-in check', async () => (await app.driver.executeScript('return location.pathname')) === '/login');
-  const r = await app.evalAsync('localStorage.setItem("lgv_token", args[0]); return true;', token);
-  assert.ok(r.ok, r.error);
+  ({ app } = await launchSignedIn(sandbox, service));
 });
 
 after(async () => {

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { eventually, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { launchSignedIn } from './lib/signin.mjs';
 
 const built = existsSync(serviceBinary);
 const skip = !built && 'lingvale-service is not built';
@@ -13,16 +14,6 @@ let sandbox;
 let service;
 let app;
 
-async function post(path, body, token) {
-  const res = await fetch(service.url + path, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: JSON.stringify(body),
-  });
-  const text = await res.text();
-  assert.ok(res.ok, `${path}: ${res.status} ${text}`);
-  return text ? JSON.parse(text) : null;
-}
 
 async function call(cmd, args = {}) {
   const r = await app.invoke(cmd, args);
@@ -55,14 +46,7 @@ before(async () => {
   if (!built) return;
   sandbox = await newSandbox('main-road');
   service = await startService(sandbox);
-  await post('/auth/register', { email: 'lin@clinic.test', password: 'correct horse battery', name: 'Dr. Lin Qing' });
-  const { access_token } = await post('/auth/login', { email: 'lin@clinic.test', password: 'correct horse battery' });
-  app = await launchApp(sandbox);
-  // Let the first page's sign-in check finish (no token: on to /login) before a token is stored, or
-  // that page's check may see the token, be cut off by the next navigation and forget it.
-  await eventually('the first sign-in check', async () => (await app.driver.executeScript('return location.pathname')) === '/login');
-  const r = await app.evalAsync('localStorage.setItem("lgv_token", args[0]); return true;', access_token);
-  assert.ok(r.ok, r.error);
+  ({ app } = await launchSignedIn(sandbox, service));
 });
 
 after(async () => {

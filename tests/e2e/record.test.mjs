@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { eventually, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { launchSignedIn, postJson } from './lib/signin.mjs';
 
 const built = existsSync(serviceBinary);
 const skip = !built && 'lingvale-service is not built';
@@ -54,16 +55,7 @@ const TEXT = {
   },
 };
 
-async function post(path, body, bearer) {
-  const res = await fetch(service.url + path, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(bearer ? { Authorization: `Bearer ${bearer}` } : {}) },
-    body: JSON.stringify(body),
-  });
-  const text = await res.text();
-  assert.ok(res.ok, `${path}: ${res.status} ${text}`);
-  return text ? JSON.parse(text) : null;
-}
+const post = (path, body, bearer) => postJson(service.url, path, body, bearer);
 
 async function call(cmd, args = {}) {
   const r = await app.invoke(cmd, args);
@@ -116,12 +108,7 @@ before(async () => {
   if (!built) return;
   sandbox = await newSandbox('record');
   service = await startService(sandbox);
-  await post('/auth/register', { email: 'lin@clinic.test', password: 'correct horse battery', name: 'Dr. Lin Qing' });
-  ({ access_token: token } = await post('/auth/login', { email: 'lin@clinic.test', password: 'correct horse battery' }));
-  app = await launchApp(sandbox);
-  await eventually('the first sign-in check', async () => (await app.driver.executeScript('return location.pathname')) === '/login');
-  const r = await app.evalAsync('localStorage.setItem("lgv_token", args[0]); return true;', token);
-  assert.ok(r.ok, r.error);
+  ({ app, token } = await launchSignedIn(sandbox, service));
 });
 
 after(async () => {
