@@ -8,15 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "http_server.h"
-#include "options.h"
+#include "running_service.hpp"
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
@@ -85,28 +82,13 @@ double throughput(int port, const httplib::Headers& h, const Request& r, int cli
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  auto dir = fs::temp_directory_path() / ("lgv-bench-service-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
-  lgv::service::Config config;
-  config.port = 0;
-  config.data_dir = dir;
-  config.reference_dir = LGV_SERVICE_DATA_DIR;
-  config.quiet = true;
-  config.sign_in.max_failures_per_address = 1 << 30;
-  auto service = lgv::service::Service::create(config);
-  if (!service) {
-    std::fprintf(stderr, "%s\n", service.error().c_str());
-    return 1;
-  }
-  auto port = (*service)->bind();
-  if (!port) {
-    std::fprintf(stderr, "%s\n", port.error().c_str());
-    return 1;
-  }
-  std::thread server([&] { (*service)->run(); });
+  auto running = lgv::bench::RunningService::start("lgv-bench-service-", [](lgv::service::Config& config) {
+    config.sign_in.max_failures_per_address = 1 << 30;
+  });
+  if (!running) return 1;
+  const int port = running->port();
 
-  httplib::Client c("127.0.0.1", *port);
+  httplib::Client c("127.0.0.1", port);
   c.set_tcp_nodelay(true);
   json account = {{"email", "bench@clinic.example"}, {"password", "bench-password"}, {"name", "Bench"}};
   c.Post("/api/auth/register", account.dump(), "application/json");
@@ -137,20 +119,16 @@ int main() {
   };
   std::printf("%-34s %12s %12s %16s\n", "request (1,000 each)", "median ms", "p99 ms", "8 clients req/s");
   for (const auto& r : cases) {
-    Stats s = latency(*port, h, r, 1000);
-    double rps = throughput(*port, h, r, 8, 2.0);
+    Stats s = latency(port, h, r, 1000);
+    double rps = throughput(port, h, r, 8, 2.0);
     std::printf("%-34s %12.3f %12.3f %16.0f\n", r.name, s.median, s.p99, rps);
   }
 
   // Sign-in: Argon2id at libsodium's interactive cost (2 passes, 64 MiB), by design.
   Request sign_in{"POST /auth/login", "POST", "/api/auth/login", login.dump()};
-  Stats s = latency(*port, {}, sign_in, 50);
-  double rps = throughput(*port, {}, sign_in, 8, 3.0);
+  Stats s = latency(port, {}, sign_in, 50);
+  double rps = throughput(port, {}, sign_in, 8, 3.0);
   std::printf("%-34s %12.3f %12.3f %16.1f\n", "POST /auth/login (Argon2id, 50)", s.median, s.p99, rps);
 
-  (*service)->stop();
-  server.join();
-  service->reset();
-  fs::remove_all(dir);
   return 0;
 }

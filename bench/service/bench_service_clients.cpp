@@ -6,16 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "http_server.h"
-#include "options.h"
 #include "raw_client.h"
+#include "running_service.hpp"
 
 using lgv::service::testing::loopback_client;
 using lgv::service::testing::RawConnection;
@@ -50,31 +47,16 @@ Stats new_client_latency(int port, const std::string& token, int count) {
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  auto dir = fs::temp_directory_path() / ("lgv-bench-clients-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
-  lgv::service::Config config;
-  config.port = 0;
-  config.data_dir = dir;
-  config.reference_dir = LGV_SERVICE_DATA_DIR;
-  config.quiet = true;
-  config.fast_hash = true;  // sign-in is not measured here
-  auto service = lgv::service::Service::create(config);
-  if (!service) {
-    std::fprintf(stderr, "%s\n", service.error().c_str());
-    return 1;
-  }
-  auto port = (*service)->bind();
-  if (!port) {
-    std::fprintf(stderr, "%s\n", port.error().c_str());
-    return 1;
-  }
-  std::thread server([&] { (*service)->run(); });
+  auto running = lgv::bench::RunningService::start("lgv-bench-clients-", [](lgv::service::Config& config) {
+    config.fast_hash = true;  // sign-in is not measured here
+  });
+  if (!running) return 1;
+  const int port = running->port();
 
   std::string account = R"({"email":"bench@clinic.example","password":"bench-password","name":"Bench"})";
   std::string login = R"({"email":"bench@clinic.example","password":"bench-password"})";
   auto post = [&](const std::string& path, const std::string& body) {
-    RawConnection c(*port);
+    RawConnection c(port);
     c.send_all("POST " + path +
                " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\n\r\n" + body);
@@ -86,17 +68,17 @@ int main() {
   std::string token = signed_in.body.substr(at + 16, signed_in.body.find('"', at + 16) - at - 16);
 
   constexpr int kSamples = 2000;
-  new_client_latency(*port, token, 200);  // warm caches
-  Stats alone = new_client_latency(*port, token, kSamples);
+  new_client_latency(port, token, 200);  // warm caches
+  Stats alone = new_client_latency(port, token, kSamples);
 
   // 40 slow heads, one line every 1.5 s from a thread of their own; 50 kept-alive idle clients.
   std::vector<std::unique_ptr<RawConnection>> slow, idle;
   for (int i = 0; i < 40; ++i) {
-    slow.push_back(std::make_unique<RawConnection>(*port, loopback_client(i)));
+    slow.push_back(std::make_unique<RawConnection>(port, loopback_client(i)));
     slow.back()->send_all("GET /api/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n");
   }
   for (int i = 0; i < 50; ++i) {
-    idle.push_back(std::make_unique<RawConnection>(*port, loopback_client(100 + i)));
+    idle.push_back(std::make_unique<RawConnection>(port, loopback_client(100 + i)));
     idle.back()->send_all("GET /api/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
                           "\r\n\r\n");
     idle.back()->read_reply(30s);
@@ -111,7 +93,7 @@ int main() {
       next += 1500ms;
     }
   });
-  Stats busy = new_client_latency(*port, token, kSamples);
+  Stats busy = new_client_latency(port, token, kSamples);
   done = true;
   trickle.join();
 
@@ -124,9 +106,5 @@ int main() {
 
   slow.clear();
   idle.clear();
-  (*service)->stop();
-  server.join();
-  service->reset();
-  fs::remove_all(dir);
   return 0;
 }
