@@ -7,17 +7,12 @@
 //   xvfb-run -a node bench/ui/record.mjs [BUILD_DIR]     (bench/ui/record wraps this)
 process.env.LGV_BUILD_DIR ??= process.argv[2] ?? 'build';
 const { launchApp, newSandbox, startService } = await import('../../tests/e2e/lib/app.mjs');
+const { registeredToken } = await import('../../tests/e2e/lib/signin.mjs');
 
 const RUNS = Number(process.env.LGV_BENCH_RUNS ?? 5);
 const USER = { name: 'Bench', email: 'bench@clinic.test', password: 'bench-password' };
 
-async function token(serviceUrl) {
-  const post = (path, body) =>
-    fetch(serviceUrl + path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
-  await post('/auth/register', USER);
-  const reply = await post('/auth/login', { email: USER.email, password: USER.password });
-  return (await reply.json()).access_token;
-}
+const token = (serviceUrl) => registeredToken(serviceUrl, USER);
 
 async function page(app, body, ...args) {
   const r = await app.evalAsync(body, ...args);

@@ -9,18 +9,13 @@ import { performance } from 'node:perf_hooks';
 
 process.env.LGV_BUILD_DIR ??= process.argv[2] ?? 'build';
 const { buildDir, launchApp, newSandbox, startService } = await import('../../tests/e2e/lib/app.mjs');
+const { registeredToken } = await import('../../tests/e2e/lib/signin.mjs');
 
 const RUNS = Number(process.env.LGV_BENCH_RUNS ?? 3);
 const SIZES = (process.env.LGV_BENCH_SIZES ?? '0,10000,50000').split(',').map(Number);
 const USER = { name: 'Bench', email: 'bench@clinic.test', password: 'bench-password' };
 
-async function token(serviceUrl) {
-  const post = (path, body) =>
-    fetch(serviceUrl + path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
-  await post('/auth/register', USER);
-  const reply = await post('/auth/login', { email: USER.email, password: USER.password });
-  return (await reply.json()).access_token;
-}
+const token = (serviceUrl) => registeredToken(serviceUrl, USER);
 
 // Stores `count` patients in the sandbox's data folder through the command table, one call a line.
 async function createPatients(sandbox, count) {
