@@ -8,11 +8,10 @@ import {
   type PlanSession,
 } from "../host";
 import { useI18n } from "../i18n";
-import { ConfirmDialog } from "../layout";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
-import { SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
-import { SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
+import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
+import { SaveCancelButtons, SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
 
 export interface DaySessionManagerProps {
   dateKey: string;
@@ -63,14 +62,7 @@ function AddSessionForm({
         ))}
       </div>
       {kind === "acupuncture" && <TimeLengthFields time={time} length={length} onTime={setTime} onLength={setLength} />}
-      <div className="flex gap-2">
-        <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={() => onSave(kind, time, lengthFromInput(length))}>
-          {t("common.save")}
-        </button>
-        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onCancel}>
-          {t("common.cancel")}
-        </button>
-      </div>
+      <SaveCancelButtons busy={busy} onSave={() => onSave(kind, time, lengthFromInput(length))} onCancel={onCancel} />
     </div>
   );
 }
@@ -106,8 +98,6 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
     );
   const remove = (id: string) => run(() => deleteSession(id), () => setDeletingId(null));
 
-  const errorBox = <SessionErrorBox error={error} />;
-
   return (
     <SessionDialogFrame
       label={t("schedule.manageDay", { date: dateKey })}
@@ -118,14 +108,8 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
       onClose={onClose}
       after={
         deletingId !== null && (
-          <ConfirmDialog
-            danger
-            message={
-              <>
-                {t("schedule.confirmDelete")}
-                {errorBox}
-              </>
-            }
+          <DeleteSessionConfirm
+            error={error}
             onConfirm={() => void remove(deletingId)}
             onCancel={() => {
               setError("");
@@ -141,7 +125,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
             ✕
           </button>
         </div>
-        {deletingId === null && errorBox}
+        {deletingId === null && <SessionErrorBox error={error} />}
         <div className="flex flex-col gap-2">
           {sessions.map((s) => {
             const acu = s.kind === "acupuncture";

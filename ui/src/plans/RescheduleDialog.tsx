@@ -5,7 +5,7 @@ import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
-import { SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
+import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { firstConflict } from "./scheduleRules";
 
 export interface RescheduleDialogProps {
@@ -48,8 +48,6 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
     else void move();
   }
 
-  const errorBox = <SessionErrorBox error={error} />;
-
   return (
     <SessionDialogFrame
       label={t("schedule.reschedule")}
@@ -70,14 +68,8 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
             />
           )}
           {pending?.kind === "delete" && (
-            <ConfirmDialog
-              danger
-              message={
-                <>
-                  {t("schedule.confirmDelete")}
-                  {errorBox}
-                </>
-              }
+            <DeleteSessionConfirm
+              error={error}
               onConfirm={() => void run(() => deleteSession(session.id))}
               onCancel={() => {
                 setError("");
@@ -98,7 +90,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
             {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
           </div>
         </div>
-        {pending === null && errorBox}
+        {pending === null && <SessionErrorBox error={error} />}
         <label className="flex flex-col gap-1" htmlFor={`${id}-date`}>
           <span className="lgv-label">{t("schedule.rescheduleDate")}</span>
           <input id={`${id}-date`} name="reschedule-date" type="date" className="lgv-input" value={date} onChange={(e) => setDate(e.target.value)} />

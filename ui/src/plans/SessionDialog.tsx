@@ -1,4 +1,6 @@
 import { useState, type ReactNode } from "react";
+import { useI18n } from "../i18n";
+import { ConfirmDialog } from "../layout";
 import { failureText } from "../lib/failureText";
 
 /** Busy and error state of a dialog that runs one host command at a time. */
@@ -71,5 +73,23 @@ export function SessionDialogFrame({
       </div>
       {after}
     </div>
+  );
+}
+
+/** Asks before a session is deleted; a failed delete shows its message inside the question. */
+export function DeleteSessionConfirm({ error, onConfirm, onCancel }: { error: string; onConfirm: () => void; onCancel: () => void }) {
+  const { t } = useI18n();
+  return (
+    <ConfirmDialog
+      danger
+      message={
+        <>
+          {t("schedule.confirmDelete")}
+          <SessionErrorBox error={error} />
+        </>
+      }
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+    />
   );
 }

@@ -54,6 +54,21 @@ export function TimeLengthFields({
   return inline ? fields : <div className="flex items-end gap-2 flex-wrap">{fields}</div>;
 }
 
+/** Save (held while a command runs) and cancel, under a session's fields. */
+export function SaveCancelButtons({ busy, onSave, onCancel }: { busy: boolean; onSave: () => void; onCancel: () => void }) {
+  const { t } = useI18n();
+  return (
+    <div className="flex gap-2">
+      <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={onSave}>
+        {t("common.save")}
+      </button>
+      <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onCancel}>
+        {t("common.cancel")}
+      </button>
+    </div>
+  );
+}
+
 export interface SessionTimeEditorProps {
   time: string | null;
   durationMin: number | null;
@@ -64,20 +79,12 @@ export interface SessionTimeEditorProps {
 
 /** Edits one session's time and length in place of its row. */
 export function SessionTimeEditor({ time, durationMin, onSave, onCancel, busy = false }: SessionTimeEditorProps) {
-  const { t } = useI18n();
   const [timeText, setTimeText] = useState(time || DEFAULT_SESSION_TIME);
   const [lengthText, setLengthText] = useState(String(durationMin || DEFAULT_SESSION_MIN));
   return (
     <div className="flex flex-col gap-2 p-2 rounded" style={{ background: "var(--bg-sunk)" }} data-testid="session-time-editor">
       <TimeLengthFields time={timeText} length={lengthText} onTime={setTimeText} onLength={setLengthText} />
-      <div className="flex gap-2">
-        <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={() => onSave(timeText, lengthFromInput(lengthText))}>
-          {t("common.save")}
-        </button>
-        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onCancel}>
-          {t("common.cancel")}
-        </button>
-      </div>
+      <SaveCancelButtons busy={busy} onSave={() => onSave(timeText, lengthFromInput(lengthText))} onCancel={onCancel} />
     </div>
   );
 }
