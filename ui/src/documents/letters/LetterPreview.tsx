@@ -1,7 +1,7 @@
 import type { ClinicProfile, Patient } from "../../host";
 import { useI18n } from "../../i18n";
 import { letterDate, sectionText } from "../pdf/letterText";
-import { ClinicHeading, Sheet } from "../reports/ReportPreview";
+import { ClinicHeading, Sheet, SignatureFooter } from "../reports/ReportPreview";
 import { clinicAddress } from "../visitData";
 import type { LetterFacts, LetterType } from "./request";
 
@@ -34,7 +34,6 @@ export function LetterPreview({ type, keys, patient, clinic, insurerName, sectio
         ] as [string, string][])
       : []),
   ];
-  const provider = `${clinic?.provider_name || "Provider Name"}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
   return (
     <Sheet testId="letter-preview">
       <ClinicHeading clinic={clinic} address={clinicAddress(clinic)} />
@@ -69,14 +68,7 @@ export function LetterPreview({ type, keys, patient, clinic, insurerName, sectio
           {locale === "en" ? "Letter preview will appear here after generation" : "生成后信函预览将显示在此处"}
         </p>
       )}
-      <div className="mt-6 pt-4 text-xs" style={{ borderTop: "1px solid #999" }}>
-        <div>Respectfully,</div>
-        <div style={{ width: 200, borderBottom: "1px solid #111", height: 24 }} />
-        <div className="mt-1">{provider}</div>
-        {clinic?.npi_number ? <div>NPI: {clinic.npi_number}</div> : null}
-        {clinic?.state_license ? <div>License: {clinic.state_license}</div> : null}
-        <div>Date: {date}</div>
-      </div>
+      <SignatureFooter clinic={clinic} date={date} closing="Respectfully," />
     </Sheet>
   );
 }

@@ -48,10 +48,12 @@ export function ClinicHeading({ clinic, address }: { clinic: ClinicProfile | nul
   );
 }
 
-export function SignatureFooter({ clinic, date }: { clinic: ClinicProfile | null; date: string }) {
+/** The provider's signature block under a document; a letter puts its closing words above the line. */
+export function SignatureFooter({ clinic, date, closing }: { clinic: ClinicProfile | null; date: string; closing?: string }) {
   const provider = `${clinic?.provider_name || "Provider Name"}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
   return (
     <div className="mt-6 pt-4 text-xs" style={{ borderTop: "1px solid #999" }}>
+      {closing ? <div>{closing}</div> : null}
       <div style={{ width: 200, borderBottom: "1px solid #111", height: 24 }} />
       <div className="mt-1">{provider}</div>
       {clinic?.npi_number ? <div>NPI: {clinic.npi_number}</div> : null}
