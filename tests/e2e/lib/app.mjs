@@ -228,7 +228,18 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
     await driver.manage().setTimeouts({ script: STEP_TIMEOUT_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
   } catch (e) {
     await stopDriver();
-    await waitForSandboxProcessesToEnd(sandbox).catch(() => {});
+    await waitForSandboxProcessesToEnd(sandbox).catch(async () => {
+      // A driver that gave up while its browser was still starting (a loaded machine) leaves that
+      // window running with nobody to close it: end what is left of this sandbox.
+      for (const pid of await sandboxProcesses(sandbox)) {
+        try {
+          process.kill(pid, 'SIGTERM');
+        } catch {
+          // gone meanwhile
+        }
+      }
+      await waitForSandboxProcessesToEnd(sandbox).catch(() => {});
+    });
     throw e;
   }
 
