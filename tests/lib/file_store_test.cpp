@@ -54,6 +54,29 @@ std::vector<std::string> temporaries_in(const fs::path& dir) {
   return names;
 }
 
+// Writes past 1,000 bytes fail with EFBIG (SIGXFSZ ignored) while this lives, for any user.
+class SmallFileLimit {
+ public:
+  SmallFileLimit() : old_handler_(::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    struct ::rlimit small = old_;
+    small.rlim_cur = 1000;
+    applied_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~SmallFileLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, old_handler_);
+  }
+  SmallFileLimit(const SmallFileLimit&) = delete;
+  SmallFileLimit& operator=(const SmallFileLimit&) = delete;
+  bool applied() const { return applied_; }
+
+ private:
+  struct ::rlimit old_ {};
+  sighandler_t old_handler_;
+  bool applied_ = false;
+};
+
 // Runs `save` in a child process that the system kills in the middle of its write (a file-size
 // limit of 1 MiB with SIGXFSZ's default action): what a crash mid-save leaves on disk.
 void kill_mid_write(const std::function<void()>& save) {
@@ -151,15 +174,11 @@ TEST_F(FileStore, FailedResaveKeepsTheOldFile) {
 TEST_F(FileStore, WriteFailureKeepsTheOldFileWhole) {
   // A file-size limit makes the write itself fail part way, for any user.
   ASSERT_TRUE(store::save_claim_file(data, "p1", "claim.x12", "good"));
-  struct ::rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct ::rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto r = store::save_claim_file(data, "p1", "claim.x12", std::string(5000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, old_handler);
+  auto r = [&] {
+    SmallFileLimit limit;
+    EXPECT_TRUE(limit.applied());
+    return store::save_claim_file(data, "p1", "claim.x12", std::string(5000, 'x'));
+  }();
   ASSERT_FALSE(r);
   EXPECT_EQ(test::error_of(r), "File too large (os error 27)");
   EXPECT_EQ(slurp(data / "claims" / "p1" / "claim.x12"), "good");
@@ -291,15 +310,11 @@ TEST_F(FileStore, RefusedSaveChangesNothingOnDisk) {
   }
   // A write that fails part way, into folders made for it: they go again.
   ASSERT_TRUE(store::save_claim_file(data, "p1", "a.x12", "x"));
-  struct ::rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct ::rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto r = store::save_claim_file(data, "p2", "claim.x12", std::string(5000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, old_handler);
+  auto r = [&] {
+    SmallFileLimit limit;
+    EXPECT_TRUE(limit.applied());
+    return store::save_claim_file(data, "p2", "claim.x12", std::string(5000, 'x'));
+  }();
   EXPECT_EQ(test::error_of(r), "File too large (os error 27)");
   EXPECT_EQ(names_in(data / "claims"), std::vector<std::string>{"p1"});
 }
