@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../ratio_reporter.hpp"
 #include "db/database.hpp"
 #include "lib/command_args.hpp"
 #include "lib/page_call.hpp"
@@ -155,35 +156,23 @@ BENCHMARK(BM_FileBytes_Decode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FileBytes_Echo)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-  }
-  void print_ratio(const char* what, const std::string& a, const std::string& b, double limit) const {
-    const auto ia = times_.find(a), ib = times_.find(b);
-    if (ia == times_.end() || ib == times_.end() || ib->second == 0) return;
-    const double ratio = ia->second / ib->second;
-    std::cout << what << ": " << ratio << "x (target within " << limit << "x)\n";
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+void print_ratio(const lgv::bench::RatioReporter& reporter, const char* what, const std::string& a,
+                 const std::string& b, double limit) {
+  if (const auto r = reporter.ratio(a, b))
+    std::cout << what << ": " << *r << "x (target within " << limit << "x)\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  lgv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio("get_patient page call / direct", "BM_GetPatient_PageCall", "BM_GetPatient_Direct", 2);
-  reporter.print_ratio("get_patient request text / direct", "BM_GetPatient_PageCallText",
-                       "BM_GetPatient_Direct", 2);
-  reporter.print_ratio("5 MB fileBytes decode / the JSON value tree alone", "BM_FileBytes_Decode",
-                       "BM_FileBytes_ValueTree", 3);
+  print_ratio(reporter, "get_patient page call / direct", "BM_GetPatient_PageCall", "BM_GetPatient_Direct",
+              2);
+  print_ratio(reporter, "get_patient request text / direct", "BM_GetPatient_PageCallText",
+              "BM_GetPatient_Direct", 2);
+  print_ratio(reporter, "5 MB fileBytes decode / the JSON value tree alone", "BM_FileBytes_Decode",
+              "BM_FileBytes_ValueTree", 3);
   benchmark::Shutdown();
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../ratio_reporter.hpp"
 #include "db/database.hpp"
 #include "db/dates.hpp"
 #include "db/ids.hpp"
@@ -417,39 +418,25 @@ BENCHMARK(BM_create_treatment_plan_raw)->Unit(benchmark::kMillisecond);
 namespace {
 
 // Keeps each case's time (the median when repeated) so the pairs' ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Iteration || median)
-        times_[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
-            r.GetAdjustedRealTime();
-    }
-  }
-  void print_ratio(const std::string& ours, const std::string& baseline) const {
-    const auto a = times_.find(ours), b = times_.find(baseline);
-    if (a == times_.end() || b == times_.end() || b->second == 0) return;
-    std::cout << ours << " / " << baseline << ": " << a->second / b->second << "x\n";
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// Prints ours ÷ baseline, when both ran.
+void print_ratio(const lgv::bench::RatioReporter& reporter, const std::string& ours,
+                 const std::string& baseline) {
+  if (const auto r = reporter.ratio(ours, baseline))
+    std::cout << ours << " / " << baseline << ": " << *r << "x\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  lgv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* n : {"/10000", "/50000"}) {
-    reporter.print_ratio(std::string("BM_list_patients_store") + n, std::string("BM_list_patients_raw") + n);
-    reporter.print_ratio(std::string("BM_list_patients_fresh") + n, std::string("BM_list_patients_raw") + n);
+    print_ratio(reporter, std::string("BM_list_patients_store") + n, std::string("BM_list_patients_raw") + n);
+    print_ratio(reporter, std::string("BM_list_patients_fresh") + n, std::string("BM_list_patients_raw") + n);
   }
-  reporter.print_ratio("BM_list_sessions_in_range_store", "BM_list_sessions_in_range_raw");
-  reporter.print_ratio("BM_list_sessions_in_range_fresh", "BM_list_sessions_in_range_raw");
-  reporter.print_ratio("BM_create_treatment_plan_store", "BM_create_treatment_plan_raw");
+  print_ratio(reporter, "BM_list_sessions_in_range_store", "BM_list_sessions_in_range_raw");
+  print_ratio(reporter, "BM_list_sessions_in_range_fresh", "BM_list_sessions_in_range_raw");
+  print_ratio(reporter, "BM_create_treatment_plan_store", "BM_create_treatment_plan_raw");
   benchmark::Shutdown();
 }
