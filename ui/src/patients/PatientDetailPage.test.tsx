@@ -150,6 +150,37 @@ describe("PatientDetailPage", () => {
     });
   });
 
+  it.each([
+    ["patient", "insurers", "plans"],
+    ["insurers", "patient", "plans"],
+    ["patient", "plans", "insurers"],
+  ])("the plan dialog starts with the stored insurer and plan, replies in the order %s, %s, %s", async (...order) => {
+    const gates: Record<string, () => void> = {};
+    const gate = (name: string) => new Promise<void>((go) => (gates[name] = go));
+    const [patientReply, insurersReply, plansReply] = [gate("patient"), gate("insurers"), gate("plans")];
+    fakeHost({
+      get_patient: async () => (await patientReply, patient),
+      list_visits: [],
+      get_active_plan: plan,
+      list_plan_sessions: sessions,
+    });
+    const { requests } = fakeService({
+      "GET /insurers/": async () => (await insurersReply, { status: 200, body: [{ id: "pacific", name: "Pacific Crest" }] }),
+      "GET /insurers/pacific/plans": async () => (await plansReply, { status: 200, body: [{ id: "gold", name: "PPO Gold" }] }),
+    });
+    renderDetail("pt");
+    for (const step of order) {
+      // The plans are asked for once the patient names the insurer; each reply lands after the page drew.
+      if (step === "plans") await waitFor(() => expect(requests.some((r) => r.path === "/insurers/pacific/plans")).toBe(true));
+      await new Promise((r) => setTimeout(r, 20));
+      gates[step]!();
+    }
+    fireEvent.click(await screen.findByText("Modify Plan"));
+    const dialog = screen.getByTestId("plan-edit-dialog");
+    await waitFor(() => expect((within(dialog).getByLabelText("Plan") as HTMLSelectElement).value).toBe("gold"));
+    expect((within(dialog).getByLabelText("Insurance") as HTMLSelectElement).value).toBe("pacific");
+  });
+
   it("sends the time and length once changed; another insurer clears the plan; a failure keeps the dialog with the message", async () => {
     let fail = true;
     const host = fakeHost({

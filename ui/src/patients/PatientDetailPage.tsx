@@ -19,7 +19,7 @@ import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
 import { DaySessionManager, PlanCalendar, type DetailKind } from "../plans";
 import { HistoryCard } from "./HistoryCard";
-import { useInsurers, usePlans } from "./insurers";
+import { useInsurers, usePlansOf } from "./insurers";
 import { PatientForm } from "./PatientForm";
 import { PlanCard } from "./PlanCard";
 import { PlanEditDialog } from "./PlanEditDialog";
@@ -70,16 +70,19 @@ export function PatientDetailPage() {
   const [reference, setReference] = useState<{ kind: DetailKind; name: string } | null>(null);
   const [editingPlan, setEditingPlan] = useState(false);
 
-  // Insurer and plan choice of the plan dialog; the stored plan id waits for the insurer's plan list.
+  // Insurer and plan choice of the plan dialog; the stored plan id waits for its own insurer's plan list
+  // (not the empty one shown while that list loads), whichever reply comes first.
   const insurers = useInsurers();
   const [insurerId, setInsurerId] = useState("");
   const [insurancePlanId, setInsurancePlanId] = useState("");
-  const pendingPlanId = useRef<string | null>(null);
-  const insurancePlans = usePlans(insurerId);
+  const pendingPlan = useRef<{ insurer: string; plan: string } | null>(null);
+  const { plans: insurancePlans, settledFor } = usePlansOf(insurerId);
   useEffect(() => {
-    setInsurancePlanId(pendingPlanId.current ?? "");
-    pendingPlanId.current = null;
-  }, [insurancePlans]);
+    const pending = pendingPlan.current;
+    if (!pending || settledFor !== pending.insurer) return;
+    pendingPlan.current = null;
+    setInsurancePlanId(pending.plan);
+  }, [settledFor]);
 
   const detail = loaded.data ?? null;
   useEffect(() => {
@@ -91,14 +94,16 @@ export function PatientDetailPage() {
     setError(detail.sessionsError);
     const storedInsurer = detail.patient.insurance_id ?? "";
     const storedPlan = detail.patient.insurance_plan_id ?? "";
-    if (storedInsurer === "" || storedInsurer === insurerId) {
-      // No list to wait for: no insurer has no plans, and the chosen insurer's list is already here.
-      pendingPlanId.current = null;
-      setInsurerId(storedInsurer);
-      setInsurancePlanId(storedInsurer === "" ? "" : storedPlan);
+    setInsurerId(storedInsurer);
+    if (storedInsurer === "") {
+      pendingPlan.current = null;
+      setInsurancePlanId("");
+    } else if (storedInsurer === settledFor) {
+      // The stored insurer's list is already here: nothing to wait for.
+      pendingPlan.current = null;
+      setInsurancePlanId(storedPlan);
     } else {
-      pendingPlanId.current = storedPlan;
-      setInsurerId(storedInsurer);
+      pendingPlan.current = { insurer: storedInsurer, plan: storedPlan };
     }
     // eslint-disable-next-line react-hooks/exhaustive-deps -- runs once per finished load
   }, [loaded.status, detail]);
@@ -214,6 +219,7 @@ export function PatientDetailPage() {
           insurerId={insurerId}
           insurancePlanId={insurancePlanId}
           onInsurerChange={(value) => {
+            pendingPlan.current = null;
             setInsurancePlanId("");
             setInsurerId(value);
           }}

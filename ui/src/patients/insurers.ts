@@ -40,6 +40,14 @@ export function useInsurers(): Insurer[] {
  * insurer that is no longer chosen is dropped, so the list never shows another insurer's plans.
  */
 export function usePlans(insurerId: string): InsurancePlan[] {
-  const load = useLoad(() => (insurerId ? api.getPlans(insurerId) : Promise.resolve([])), [insurerId]);
-  return useMemo(() => normalise<InsurancePlan>(load.data), [load.data]);
+  return usePlansOf(insurerId).plans;
+}
+
+/**
+ * As `usePlans`, with the insurer whose answer the list is (null while it loads), so that a stored plan id
+ * waits for its own insurer's list rather than the empty one shown in the meantime.
+ */
+export function usePlansOf(insurerId: string): { plans: InsurancePlan[]; settledFor: string | null } {
+  const load = useLoad(async () => ({ insurer: insurerId, reply: insurerId ? await api.getPlans(insurerId) : [] }), [insurerId]);
+  return useMemo(() => ({ plans: normalise<InsurancePlan>(load.data?.reply), settledFor: load.data?.insurer ?? null }), [load.data]);
 }
