@@ -5,6 +5,7 @@ import { Card } from "../layout";
 import { DEFAULT_SESSION_MIN } from "../lib/sessionDefaults";
 import {
   blockGeometry,
+  blockLanes,
   conflictingIds,
   dayOrder,
   DAY_END_HOUR,
@@ -35,6 +36,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
   const conflicts = conflictingIds(day);
   const untimed = day.filter((s) => !isGridSession(s));
   const timed = day.filter(isGridSession);
+  const lanes = blockLanes(timed);
   const today = dayOrder(sessions, todayKey);
 
   return (
@@ -83,6 +85,8 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
             const done = s.completed_at != null;
             const clash = conflicts.has(s.id);
             const length = s.duration_min ?? DEFAULT_SESSION_MIN;
+            // Overlapping blocks share the column beside the hour labels (52 px in, 8 px from the edge).
+            const { lane, lanes: shared } = lanes.get(s.id) ?? { lane: 0, lanes: 1 };
             let tip = `${s.patient_name} · ${s.scheduled_time} · ${length}min`;
             if (clash) tip += ` · ${t("schedule.conflictTitle")}`;
             return (
@@ -96,8 +100,8 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                 style={{
                   top: box.top,
                   height: box.height,
-                  left: 52,
-                  right: 8,
+                  left: `calc(52px + (100% - 60px) * ${lane / shared})`,
+                  width: `calc((100% - 60px) / ${shared})`,
                   background: done ? "var(--status-success-bg)" : "var(--status-danger-bg)",
                   color: done ? "var(--status-success)" : "var(--accent-seal)",
                   textDecoration: done ? "line-through" : undefined,

@@ -48,6 +48,13 @@ describe("SchedulePage", () => {
       ["09:30 Patient b ⚠", "true"],
       ["10:00 Patient c60 min", "false"],
     ]);
+    // The two overlapping blocks share the column side by side, each at its own time; the third has it whole.
+    const boxes = screen.getAllByTestId("schedule-block").map((b) => [b.style.top, b.style.left, b.style.width]);
+    expect(boxes).toEqual([
+      ["48px", "calc(52px + 0 * (100% - 60px))", "calc(0.5 * (100% - 60px))"],
+      ["72px", "calc(52px + 0.5 * (100% - 60px))", "calc(0.5 * (100% - 60px))"],
+      ["96px", "calc(52px + 0 * (100% - 60px))", "calc(1 * (100% - 60px))"],
+    ]);
     expect(screen.getByTestId("schedule-chip").textContent).toContain("Patient h · Pickup");
     expect(screen.getByTestId("figure-upcoming").textContent).toContain("4");
     expect(screen.getAllByTestId("schedule-today-row")).toHaveLength(4);

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { blockGeometry, conflictingIds, dayOrder, loadRange, scheduleFigures, sessionsOverlap, timeToMinutes, type TimedSession } from "./scheduleRules";
+import { blockGeometry, blockLanes, conflictingIds, dayOrder, loadRange, scheduleFigures, sessionsOverlap, timeToMinutes, type TimedSession } from "./scheduleRules";
 
 let n = 0;
 function acu(time: string | null, duration: number | null, extra: Partial<TimedSession> = {}): TimedSession {
@@ -39,6 +39,31 @@ describe("sessionsOverlap", () => {
     const b = acu("09:30", 30);
     const c = acu("10:00", 60);
     expect([...conflictingIds([a, b, c])].sort()).toEqual([a.id, b.id].sort());
+  });
+});
+
+describe("blockLanes", () => {
+  // Each case: [time, length] per block → [lane, lanes] per block, in the given order.
+  it.each<[string, [string | null, number | null][], [number, number][]]>([
+    ["one block has the column", [["09:00", 60]], [[0, 1]]],
+    ["two at the same time share it", [["09:00", 60], ["09:00", 60]], [[0, 2], [1, 2]]],
+    ["touching ends do not share", [["09:00", 60], ["10:00", 60]], [[0, 1], [0, 1]]],
+    [
+      "a chain shares over its widest point, and a freed place is taken again",
+      [["09:00", 60], ["09:30", 60], ["10:00", 60]],
+      [[0, 2], [1, 2], [0, 2]],
+    ],
+    ["three at once take three places", [["09:00", 90], ["09:15", 30], ["09:30", 30]], [[0, 3], [1, 3], [2, 3]]],
+    ["a missing length counts as the default", [["09:00", null], ["09:45", 15]], [[0, 2], [1, 2]]],
+    ["a later group starts afresh", [["09:00", 60], ["09:30", 60], ["14:00", 60]], [[0, 2], [1, 2], [0, 1]]],
+  ])("%s", (_, blocks, expected) => {
+    const sessions = blocks.map(([time, length]) => acu(time, length));
+    const lanes = blockLanes(sessions);
+    expect(sessions.map((s) => [lanes.get(s.id)?.lane, lanes.get(s.id)?.lanes])).toEqual(expected);
+  });
+  it("leaves untimed sessions and refills off the grid", () => {
+    const lanes = blockLanes([acu(null, 60), acu("09:00", 60, { kind: "herb_refill" })]);
+    expect(lanes.size).toBe(0);
   });
 });
 

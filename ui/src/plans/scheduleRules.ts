@@ -68,6 +68,49 @@ export function blockGeometry(time: string, durationMin: number | null): BlockGe
   return { top: ((start - gridStart) / 60) * HOUR_HEIGHT_PX, height: (length / 60) * HOUR_HEIGHT_PX - 2 };
 }
 
+export interface BlockLane {
+  /** The block's place in its column, from 0. */
+  lane: number;
+  /** How many places the column is shared by, over the group of blocks that overlap one another. */
+  lanes: number;
+}
+
+/**
+ * Side-by-side places for one day's grid sessions: a block takes the first place left free by the blocks
+ * before it, and every block of a group that overlaps (directly or through another) shares its width.
+ */
+export function blockLanes(sessions: readonly TimedSession[]): Map<string, BlockLane> {
+  const spans = sessions
+    .filter(isGridSession)
+    .map((s, i) => {
+      const start = timeToMinutes(s.scheduled_time ?? "");
+      return { id: s.id, start, end: start + lengthOf(s), i };
+    })
+    .sort((a, b) => a.start - b.start || a.i - b.i);
+  const placed = new Map<string, BlockLane>();
+  let group: BlockLane[] = [];
+  let laneEnds: number[] = [];
+  let groupEnd = -Infinity;
+  const closeGroup = () => {
+    for (const g of group) g.lanes = laneEnds.length;
+    group = [];
+    laneEnds = [];
+    groupEnd = -Infinity;
+  };
+  for (const span of spans) {
+    if (span.start >= groupEnd) closeGroup();
+    let lane = laneEnds.findIndex((end) => end <= span.start);
+    if (lane < 0) lane = laneEnds.length;
+    laneEnds[lane] = span.end;
+    groupEnd = Math.max(groupEnd, span.end);
+    const place = { lane, lanes: 1 };
+    group.push(place);
+    placed.set(span.id, place);
+  }
+  closeGroup();
+  return placed;
+}
+
 /** A day's sessions by time as text, untimed last; equal times keep the given order. */
 export function dayOrder<S extends TimedSession>(sessions: readonly S[], dateKey: string): S[] {
   const key = (s: S) => s.scheduled_time || "99:99";
