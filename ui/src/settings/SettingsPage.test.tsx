@@ -141,7 +141,8 @@ describe("SettingsPage", () => {
     for (const [label, value] of typed) await user.type(screen.getByLabelText(label), value);
     await user.click(save());
 
-    await screen.findByText("Settings saved");
+    // One message: saved, and how many fields a claim will refuse (each still marked beside its field).
+    expect((await screen.findByRole("status")).textContent).toBe("Settings saved; a claim will refuse 4 fields, marked below");
     const data = host.called("upsert_clinic_profile")[0]!.args.data as Record<string, string>;
     expect([data.clinic_address_zip, data.npi_number, data.clinic_address_state, data.clinic_name]).toEqual(["90001", "12345", "California", "青岚诊所"]);
     const problemOf = (label: string) => {

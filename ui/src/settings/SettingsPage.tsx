@@ -98,6 +98,8 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
   const [rows, setRows] = useState<CptRow[]>(() => (profile ? cptRowsFromText(profile.default_cpt_codes) : defaultCptRows()));
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
+  // How many fields of the last save a claim will refuse, told with the save itself.
+  const [refused, setRefused] = useState(0);
   // What the claim page would refuse in the saved values; each goes once its field is edited.
   const [problems, setProblems] = useState<Record<string, string>>({});
   const [checks, setChecks] = useState(0);
@@ -132,11 +134,13 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
 
   const save = async () => {
     // The clinic's details are stored whatever they hold; what a claim would refuse is shown beside them.
-    setProblems(clinicFieldProblems(fields));
+    const found = clinicFieldProblems(fields);
+    setProblems(found);
     setChecks((n) => n + 1);
     setSaving(true);
     try {
       await upsertClinicProfile(profileUpdate(fields, rows));
+      setRefused(Object.keys(found).length);
       setSaved(false);
       setSaved(true);
     } catch (failure) {
@@ -151,8 +155,13 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
   return (
     <div ref={form} className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
       {saved && (
-        <div role="status" className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white" style={{ background: "var(--status-success)" }}>
-          {t("settings.saved")}
+        // One message for the save and what a claim will refuse in it: a green "saved" beside red fields misleads.
+        <div
+          role="status"
+          className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white"
+          style={{ background: refused === 0 ? "var(--status-success)" : "var(--accent-ink)" }}
+        >
+          {refused === 0 ? t("settings.saved") : refused === 1 ? t("settings.savedRefusedOne") : t("settings.savedRefused", { count: refused })}
         </div>
       )}
 
