@@ -89,6 +89,8 @@ describe("KnowledgePage", () => {
     fireEvent.click(screen.getByText("wind-cold cough"));
     expect((await screen.findByRole("alert")).textContent).toBe("Library unreachable");
     expect(errors).toHaveBeenCalledWith("Knowledge search failed:", expect.anything());
+    // The failure alone: not above a card saying nothing was found.
+    expect(screen.queryByText("No results")).toBeNull();
     reply = { status: 200, body: classics };
     fireEvent.submit(screen.getByRole("search"));
     const results = await screen.findAllByTestId("knowledge-result");
@@ -100,5 +102,11 @@ describe("KnowledgePage", () => {
     expect(screen.getByTestId("classic-excerpt-text").textContent).toBe(`${"经".repeat(120)} <b>${"文".repeat(130)}</b>`);
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByTestId("classic-excerpt")).toBeNull();
+    // A later failure keeps the passages found before it.
+    reply = { status: 502, body: { detail: "Library unreachable" } };
+    fireEvent.submit(screen.getByRole("search"));
+    expect((await screen.findByRole("alert")).textContent).toBe("Library unreachable");
+    expect(screen.getAllByTestId("knowledge-result")).toHaveLength(12);
+    expect(screen.queryByText("No results")).toBeNull();
   });
 });

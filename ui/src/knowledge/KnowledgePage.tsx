@@ -178,7 +178,7 @@ export function KnowledgePage() {
         </Card>
       ) : loading ? (
         <p style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>
-      ) : (
+      ) : error && results[tab].list.length === 0 ? null : (
         <HubResultList
           results={results[tab]}
           onOpen={(e) => tab !== "classics" && setDetail({ kind: KIND_OF[tab], name: String(e.name_cn) })}
