@@ -1,5 +1,6 @@
 import { useId, type FormEvent } from "react";
 import { useI18n } from "../i18n";
+import { pickField } from "../lib/twins";
 import { SERIF } from "../theme/fonts";
 import type { FormulaComparison } from "./types";
 import { asList, asText } from "./values";
@@ -53,7 +54,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
   onChange: (field: "a" | "b", value: string) => void;
   onCompare: () => void;
 }) {
-  const { t } = useI18n();
+  const { t, locale } = useI18n();
   const id = useId();
   const blank = state.a.trim() === "" || state.b.trim() === "";
   const disabled = state.comparing || blank;
@@ -61,8 +62,10 @@ export function FormulaCompare({ state, onChange, onCompare }: {
     e.preventDefault();
     if (!disabled) onCompare();
   };
+  // Every field of the comparison follows the twin rule: its `_en` twin in English, itself otherwise.
   const reply = state.reply;
-  const overlap = reply ? asList(reply.ingredient_overlap) : [];
+  const field = (key: keyof FormulaComparison) => (reply ? pickField(reply as Record<string, unknown>, key, locale) : undefined);
+  const overlap = asList(field("ingredient_overlap"));
 
   return (
     <div className="flex flex-col gap-4" data-testid="formula-compare">
@@ -108,12 +111,12 @@ export function FormulaCompare({ state, onChange, onCompare }: {
               {t("formula.keyDiff")}
             </div>
             <p className="font-semibold lgv-text m-0" style={{ color: "var(--color-primary)" }}>
-              {asText(reply.key_differentiator)}
+              {asText(field("key_differentiator"))}
             </p>
           </div>
           <div className="grid grid-cols-2 gap-4">
-            <Column heading={state.a} indications={reply.indications_a} whenToUse={reply.when_to_use_a} />
-            <Column heading={state.b} indications={reply.indications_b} whenToUse={reply.when_to_use_b} />
+            <Column heading={state.a} indications={field("indications_a")} whenToUse={field("when_to_use_a")} />
+            <Column heading={state.b} indications={field("indications_b")} whenToUse={field("when_to_use_b")} />
           </div>
           {overlap.length > 0 && (
             <div className="rounded-xl p-4 flex flex-col gap-2" style={{ background: "var(--color-surface)", border: "1px solid var(--color-border)" }} data-testid="shared-herbs">
@@ -132,13 +135,13 @@ export function FormulaCompare({ state, onChange, onCompare }: {
               <span className="font-semibold" style={{ color: "var(--color-wood)" }}>
                 {t("formula.similarities")}
               </span>
-              <Lines items={reply.similarities} />
+              <Lines items={field("similarities")} />
             </div>
             <div className="flex flex-col gap-1">
               <span className="font-semibold" style={{ color: "var(--color-accent)" }}>
                 {t("formula.differences")}
               </span>
-              <Lines items={reply.differences} />
+              <Lines items={field("differences")} />
             </div>
           </div>
         </div>

@@ -6,6 +6,7 @@ import { I18nProvider } from "../i18n";
 import { fakeService, type FakeReply } from "../test/fakes";
 import { AcupointsPage } from "./AcupointsPage";
 import { ClassicsPage } from "./ClassicsPage";
+import { FormulaCompare } from "./FormulaCompare";
 import { FormulasPage } from "./FormulasPage";
 import { HerbsPage } from "./HerbsPage";
 
@@ -111,6 +112,20 @@ describe("FormulasPage", () => {
     fireEvent.click(screen.getByRole("button", { name: "Browse" }));
     fireEvent.click(screen.getByRole("button", { name: "Compare" }));
     expect(screen.getByText("气虚 vs 血虚")).toBeTruthy();
+  });
+
+  it.each([
+    ["en", ["A targets spleen qi", "Fatigue", "Sallow face", "Qi deficiency", "Blood deficiency", "Ren Shen", "Both tonify", "Qi or blood"]],
+    ["zh", ["甲主脾气", "乏力", "面色萎黄", "气虚", "血虚", "人参", "皆补益", "气或血"]],
+  ])("reads every field of the comparison in its twin for %s", (locale, texts) => {
+    const zh = ["甲主脾气", ["乏力"], ["面色萎黄"], "气虚", "血虚", ["人参"], ["皆补益"], ["气或血"]] as const;
+    const en = ["A targets spleen qi", ["Fatigue"], ["Sallow face"], "Qi deficiency", "Blood deficiency", ["Ren Shen"], ["Both tonify"], ["Qi or blood"]] as const;
+    const keys = ["key_differentiator", "indications_a", "indications_b", "when_to_use_a", "when_to_use_b", "ingredient_overlap", "similarities", "differences"];
+    const reply = Object.fromEntries(keys.flatMap((k, i) => [[k, zh[i]], [`${k}_en`, en[i]]]));
+    show(<FormulaCompare state={{ a: "四君子汤", b: "四物汤", reply, comparing: false, error: "" }} onChange={() => {}} onCompare={() => {}} />, locale);
+    const shown = screen.getByTestId("compare-result").textContent ?? "";
+    for (const text of texts) expect(shown).toContain(text);
+    for (const text of (locale === "en" ? zh : en).flat()) expect(shown).not.toContain(text);
   });
 
   it("shows a failed comparison's message", async () => {
