@@ -33,6 +33,10 @@ describe("AnalyticsPage", () => {
     const point = await screen.findByTestId("trend-point");
     expect(point.querySelector("circle")?.getAttribute("cx")).toBe("320");
     expect(screen.queryByTestId("trend-line")).toBeNull();
+    // The 600 × 200 drawing is scaled alike both ways: never stretched to the card's shape.
+    const chart = screen.getByTestId("trend-chart");
+    expect(chart.getAttribute("viewBox")).toBe("0 0 600 200");
+    expect(chart.getAttribute("preserveAspectRatio") ?? "xMidYMid meet").not.toMatch(/none/);
     expect(screen.getAllByTestId("trend-axis").map((t) => t.textContent)).toEqual(["2", "2", "1", "1", "0"]);
   });
 

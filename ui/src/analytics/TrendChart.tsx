@@ -1,11 +1,14 @@
 import { axisLabels, GRID_Y, LABEL_Y, LEFT, RIGHT, scaleOf, trendPoints, type TrendEntry } from "./chart";
 
-/** Visits per month as a line over a dashed grid, drawn in a 600 × 200 box. */
+/**
+ * Visits per month as a line over a dashed grid, drawn in a 600 × 200 box. The box keeps its proportions
+ * inside the card (centred, scaled alike both ways), so dots stay round and numbers unstretched at any width.
+ */
 export function TrendChart({ trend }: { trend: TrendEntry[] }) {
   const labels = axisLabels(scaleOf(trend.map((e) => e.visits)));
   const points = trendPoints(trend);
   return (
-    <svg viewBox="0 0 600 200" preserveAspectRatio="none" style={{ width: "100%", height: "12rem" }} data-testid="trend-chart" role="img" aria-label="月度趋势">
+    <svg viewBox="0 0 600 200" preserveAspectRatio="xMidYMid meet" style={{ width: "100%", height: "12rem" }} data-testid="trend-chart" role="img" aria-label="月度趋势">
       {GRID_Y.map((y) => (
         <line key={y} x1={LEFT} x2={RIGHT} y1={y} y2={y} stroke="var(--color-border)" strokeWidth={0.5} strokeDasharray="4 4" />
       ))}
