@@ -1,5 +1,6 @@
 import { useId, useRef } from "react";
 import { useI18n } from "../i18n";
+import { readableInk } from "../lib/contrast";
 import { moistureFromSlider } from "./rules";
 import { StepNav } from "./StepNav";
 import { TongueDiagram } from "./TongueDiagram";
@@ -83,7 +84,7 @@ export function TongueStep(p: Props) {
                     className="rounded-full px-3 py-1 text-xs"
                     style={
                       selected
-                        ? { background: c.swatch, color: "#fff", border: `2px solid ${c.swatch}` }
+                        ? { background: c.swatch, color: readableInk(c.swatch), border: `2px solid ${c.swatch}` }
                         : { background: "var(--bg-sunk)", border: "2px solid transparent" }
                     }
                     onClick={() => p.onTongue("color", c.value)}

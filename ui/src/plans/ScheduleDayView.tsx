@@ -55,7 +55,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                   className="lgv-chip flex items-center gap-1"
                   style={{
                     background: done ? "var(--status-success-bg)" : "var(--status-warn-bg)",
-                    color: done ? "var(--status-success)" : "var(--status-warn)",
+                    color: done ? "var(--status-success-ink)" : "var(--status-warn-ink)",
                     textDecoration: done ? "line-through" : undefined,
                   }}
                   onClick={() => onToggle(s)}
