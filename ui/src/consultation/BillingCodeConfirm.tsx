@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { useI18n } from "../i18n";
+import { NumberField } from "../layout";
 import { feeFromInput } from "../lib/billingCodes";
 import {
   confirmedEntries,
@@ -85,25 +86,25 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
                 </span>
                 <span className="truncate flex-1 min-w-0">{r.entry.description}</span>
                 <span className="text-xs">Units:</span>
-                <input
-                  type="number"
+                <NumberField
                   min={1}
                   className="lgv-input"
                   style={{ width: 52, padding: "0.25rem" }}
                   aria-label={`${r.entry.code} units`}
                   value={r.entry.units}
-                  onChange={(e) => editCpt(i, { units: parseUnits(e.target.value) })}
+                  read={parseUnits}
+                  onValue={(units) => editCpt(i, { units })}
                 />
                 <span>$</span>
-                <input
-                  type="number"
+                <NumberField
                   min={0}
                   step={0.01}
                   className="lgv-input"
                   style={{ width: 70, padding: "0.25rem" }}
                   aria-label={`${r.entry.code} fee`}
                   value={r.entry.fee}
-                  onChange={(e) => editCpt(i, { fee: feeFromInput(e.target.value) })}
+                  read={feeFromInput}
+                  onValue={(fee) => editCpt(i, { fee })}
                 />
               </div>
             ))}

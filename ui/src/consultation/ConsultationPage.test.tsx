@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
@@ -179,6 +180,31 @@ describe("ConsultationPage", () => {
     toStep(2);
     expect((screen.getByRole("slider") as HTMLInputElement).value).toBe("80");
     expect(screen.getByTestId("moisture-readout").textContent).toContain("Moist");
+  });
+
+  it("keeps a cleared length empty when left, so typing 45 reads 45; a length over a day is refused, not stored", async () => {
+    const host = fakeHost({});
+    const service = fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 200, body: diagnosis } });
+    renderAt("/consultation");
+    const user = userEvent.setup();
+    const length = document.querySelector<HTMLInputElement>('input[name="visit-length"]')!;
+    await user.clear(length);
+    await user.tab();
+    expect(length.value).toBe("");
+    expect(events.at(-1)?.visitDurationMin).toBe(60);
+    await user.type(length, "45");
+    await user.tab();
+    expect(length.value).toBe("45");
+    expect(events.at(-1)?.visitDurationMin).toBe(45);
+
+    await user.clear(length);
+    await user.type(length, "6045");
+    fireEvent.change(complaintBox(), { target: { value: "headache" } });
+    toStep(4);
+    fireEvent.click(screen.getByTestId("consult-submit"));
+    expect((await screen.findByTestId("consult-error")).textContent).toBe("A session cannot last longer than a day (1440 minutes)");
+    expect(service.requests.some((r) => r.path === "/diagnosis/")).toBe(false);
+    expect(host.calls.some((c) => c.cmd === "create_visit")).toBe(false);
   });
 
   it("falls back to 60 minutes for a length below 1 and keeps Submit off for a blank complaint", async () => {

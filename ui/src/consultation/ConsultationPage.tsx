@@ -3,6 +3,7 @@ import { useParams, useSearchParams } from "react-router";
 import { api } from "../api";
 import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Visit } from "../host";
 import { useI18n } from "../i18n";
+import { lengthTooLong } from "../lib/sessionDefaults";
 import { Avatar, useBreadcrumb } from "../layout";
 import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
@@ -101,6 +102,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
 
   const submit = async () => {
     if (submitting) return;
+    if (lengthTooLong(durationMin)) return setError(t("schedule.lengthTooLong"));
     setSubmitting(true);
     setError("");
     setResult(null);
@@ -159,7 +161,6 @@ function Consultation({ patientId }: { patientId: string | null }) {
         onTime={edit.time}
         lengthText={lengthText}
         onLength={edit.length}
-        onLengthBlur={edit.lengthDone}
         insurers={insurers}
         insurerId={insurerId}
         onInsurer={edit.insurer}

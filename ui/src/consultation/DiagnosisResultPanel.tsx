@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { Link } from "react-router";
 import { createTreatmentPlan, getClinicProfile, updateVisitBilling } from "../host";
 import { useI18n } from "../i18n";
+import { lengthTooLong } from "../lib/sessionDefaults";
 import { KnowledgeDetailModal, type KnowledgeKind } from "../knowledge";
 import { localDateKey } from "../lib/dates";
 import {
@@ -91,6 +92,8 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
 
   const activate = async () => {
     if (!patient || !visitId || activating) return;
+    // Every session of the plan takes this length: one no session can have is refused, not stored.
+    if (lengthTooLong(visitDurationMin)) return setActivationError(t("schedule.lengthTooLong"));
     setActivating(true);
     setActivationError("");
     try {

@@ -1,4 +1,6 @@
 import { useI18n } from "../i18n";
+import { NumberField } from "../layout";
+import { lengthFromInput } from "./rules";
 import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "../patients";
 
 interface Props {
@@ -8,7 +10,6 @@ interface Props {
   onTime: (time: string) => void;
   lengthText: string;
   onLength: (text: string) => void;
-  onLengthBlur: () => void;
   insurers: Insurer[];
   insurerId: string;
   onInsurer: (id: string) => void;
@@ -40,17 +41,17 @@ export function SlotBar(p: Props) {
       <label className="flex flex-col gap-1">
         <span className="lgv-label">{t("consult.schedule.duration")}</span>
         <span className="flex items-center gap-1">
-          <input
-            type="number"
+          <NumberField
             className="lgv-input"
             style={{ width: 80 }}
             name="visit-length"
             min={15}
             max={180}
             step={15}
-            value={p.lengthText}
-            onChange={(e) => p.onLength(e.target.value)}
-            onBlur={p.onLengthBlur}
+            value={lengthFromInput(p.lengthText)}
+            read={lengthFromInput}
+            onValue={(_, text) => p.onLength(text)}
+            emptyStays
           />
           {t("consult.schedule.minutes")}
         </span>

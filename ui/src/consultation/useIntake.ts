@@ -5,7 +5,6 @@ import {
   DEFAULT_TIME,
   emptyPositions,
   emptyZones,
-  lengthFromInput,
   MOISTURE_START,
   moistureFromSlider,
   togglePulseQuality,
@@ -50,7 +49,6 @@ type Action =
   | { type: "symptoms"; value: string[] }
   | { type: "time"; value: string }
   | { type: "length"; value: string }
-  | { type: "lengthDone" }
   | { type: "insurer"; value: string }
   | { type: "tongue"; key: "color" | "coating" | "shape"; value: string }
   | { type: "zone"; zone: ZoneKey }
@@ -127,8 +125,6 @@ function reduce(state: Intake, action: Action): Intake {
       return touch(state, "time", { time: action.value });
     case "length":
       return touch(state, "length", { lengthText: action.value });
-    case "lengthDone":
-      return { ...state, lengthText: String(lengthFromInput(state.lengthText)) };
     case "insurer":
       // Another insurer's plan never stays chosen.
       return { ...state, insurerId: action.value, planId: "" };
@@ -175,7 +171,6 @@ export function useIntake() {
       symptoms: (value: string[]) => dispatch({ type: "symptoms", value }),
       time: (value: string) => dispatch({ type: "time", value }),
       length: (value: string) => dispatch({ type: "length", value }),
-      lengthDone: () => dispatch({ type: "lengthDone" }),
       insurer: (value: string) => dispatch({ type: "insurer", value }),
       tongue: (key: "color" | "coating" | "shape", value: string) => dispatch({ type: "tongue", key, value }),
       zone: (zone: ZoneKey) => dispatch({ type: "zone", zone }),

@@ -3,7 +3,7 @@ import { Link, useSearchParams } from "react-router";
 import { api } from "../api";
 import { updateVisitBilling, type Patient, type Visit } from "../host";
 import { useI18n } from "../i18n";
-import { Card } from "../layout";
+import { Card, NumberField } from "../layout";
 import { unitsFromInput } from "../lib/billingCodes";
 import { failureText } from "../lib/failureText";
 import { isObject } from "../lib/json";
@@ -155,7 +155,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-sessions`}>
                     {t("letter.sessionsRequested")}
                   </label>
-                  <input id={`${id}-sessions`} type="number" min={1} className="lgv-input" value={facts.sessionsRequested} onChange={(e) => setFact("sessionsRequested", unitsFromInput(e.target.value))} />
+                  <NumberField id={`${id}-sessions`} min={1} className="lgv-input" value={facts.sessionsRequested} read={unitsFromInput} onValue={(n) => setFact("sessionsRequested", n)} />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-frequency`}>

@@ -9,4 +9,5 @@ export { BreadcrumbProvider } from "./BreadcrumbProvider";
 export { useBreadcrumb, type BreadcrumbItem } from "./breadcrumb";
 export { LanguageSwitch } from "./LanguageSwitch";
 export { PatientDirectoryProvider, usePatientDirectory, type PatientDirectoryView } from "./patientDirectory";
+export { NumberField, type NumberFieldProps } from "./NumberField";
 export { useWindowedRows } from "./useWindowedRows";

@@ -11,7 +11,7 @@ import {
 } from "../host";
 import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
-import { lengthFromInput } from "../lib/sessionDefaults";
+import { lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
 import { PlanContentEditor, TimeLengthFields, type DetailKind, type PlanAcupoints, type PlanFormula } from "../plans";
 import { planDialogSlot, readPlanAcupoints, readPlanFormula } from "./detailRules";
@@ -91,6 +91,7 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
   const set = <K extends keyof PlanEditValues>(key: K, value: PlanEditValues[K]) => setValues((v) => ({ ...v, [key]: value }));
 
   async function save() {
+    if (lengthTooLong(lengthFromInput(values.length))) return setError(t("schedule.lengthTooLong"));
     setSaving(true);
     setError("");
     try {

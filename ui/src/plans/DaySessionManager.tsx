@@ -8,7 +8,7 @@ import {
   type PlanSession,
 } from "../host";
 import { useI18n } from "../i18n";
-import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
 import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { SaveCancelButtons, SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
@@ -78,7 +78,8 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
   useEscapeKey(onClose);
 
   // Runs one command; only when it succeeded is the dialog's own state moved on and the caller told.
-  async function run(commandCall: () => Promise<unknown>, after: () => void) {
+  async function run(commandCall: () => Promise<unknown>, after: () => void, length: number | null = null) {
+    if (lengthTooLong(length)) return setError(t("schedule.lengthTooLong"));
     if (!(await command.run(commandCall))) return;
     after();
     await onChanged();
@@ -87,7 +88,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
   const toggle = (s: PlanSession) =>
     run(() => (s.completed_at == null ? completeSession(s.id) : uncompleteSession(s.id)), () => {});
   const retime = (s: PlanSession, time: string, length: number) =>
-    run(() => rescheduleSession(s.id, s.scheduled_date, time, length), () => setEditingId(null));
+    run(() => rescheduleSession(s.id, s.scheduled_date, time, length), () => setEditingId(null), length);
   const add = (kind: AddKind, time: string, length: number) =>
     run(
       () =>
@@ -95,6 +96,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
           ? addPlanSession(planId, patientId, kind, dateKey, time, length)
           : addPlanSession(planId, patientId, kind, dateKey, null, null),
       () => setAdding(false),
+      kind === "acupuncture" ? length : null,
     );
   const remove = (id: string) => run(() => deleteSession(id), () => setDeletingId(null));
 

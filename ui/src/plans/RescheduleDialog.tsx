@@ -2,8 +2,8 @@ import { useId, useState } from "react";
 import { Link } from "react-router";
 import { completeSession, deleteSession, rescheduleSession, uncompleteSession, type ScheduledSession } from "../host";
 import { useI18n } from "../i18n";
-import { ConfirmDialog } from "../layout";
-import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionDefaults";
+import { ConfirmDialog, NumberField } from "../layout";
+import { DEFAULT_SESSION_MIN, lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
 import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { firstConflict } from "./scheduleRules";
@@ -42,6 +42,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
 
   function save() {
     setError("");
+    if (lengthTooLong(newLength)) return setError(t("schedule.lengthTooLong"));
     const candidate = { ...session, scheduled_date: date, scheduled_time: newTime, duration_min: newLength };
     const other = firstConflict(loaded, candidate);
     if (other) setPending({ kind: "conflict", text: t("schedule.conflictBody", { name: other.patient_name, time: other.scheduled_time ?? "" }) });
@@ -103,16 +104,17 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
             </label>
             <label className="flex flex-col gap-1" htmlFor={`${id}-length`}>
               <span className="lgv-label">{t("schedule.rescheduleDuration")}</span>
-              <input
+              <NumberField
                 id={`${id}-length`}
                 name="reschedule-length"
-                type="number"
                 min={15}
                 max={180}
                 step={15}
                 className="lgv-input"
-                value={length}
-                onChange={(e) => setLength(e.target.value)}
+                value={lengthFromInput(length)}
+                read={lengthFromInput}
+                onValue={(_, text) => setLength(text)}
+                emptyStays
               />
             </label>
           </>

@@ -1,5 +1,6 @@
 import { useId, useState } from "react";
 import { useI18n } from "../i18n";
+import { NumberField } from "../layout";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 
 /**
@@ -34,17 +35,18 @@ export function TimeLengthFields({
           {t("consult.schedule.duration")}
         </label>
         <span className="flex items-center gap-1">
-          <input
+          <NumberField
             id={`${id}-length`}
-            type="number"
             className="lgv-input"
             style={{ width: "5rem" }}
             name={`${name}-length`}
             min={15}
             max={180}
             step={15}
-            value={length}
-            onChange={(e) => onLength(e.target.value)}
+            value={lengthFromInput(length)}
+            read={lengthFromInput}
+            onValue={(_, text) => onLength(text)}
+            emptyStays
           />
           <span className="text-xs">{t("consult.schedule.minutes")}</span>
         </span>

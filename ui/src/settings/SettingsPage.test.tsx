@@ -68,7 +68,13 @@ describe("SettingsPage", () => {
     const rows = screen.getAllByTestId("cpt-row");
     const [code, , units, fee] = Array.from(rows[1]!.querySelectorAll("input"));
     await user.type(code!, "97811");
+    // Units stand empty while edited (typing 2 then reads 2, not 12); left empty, they read and show 1.
     await user.clear(units!);
+    expect(units!.value).toBe("");
+    await user.type(units!, "2");
+    expect(units!.value).toBe("2");
+    await user.clear(units!);
+    await user.tab();
     expect(units!.value).toBe("1");
     await user.type(fee!, "2.5");
     await user.click(save());

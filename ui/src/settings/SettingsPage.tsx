@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { getClinicProfile, upsertClinicProfile, type ClinicProfile } from "../host";
 import { useI18n } from "../i18n";
-import { Card, useBreadcrumb } from "../layout";
+import { Card, NumberField, useBreadcrumb } from "../layout";
 import { clinicFieldProblems } from "../x12";
 import {
   cptRowsFromText,
@@ -57,29 +57,6 @@ function SettingsField({ name, label, value, placeholder, problem, onChange }: S
   );
 }
 
-/**
- * The fee of one row. While the field has focus it shows the text as typed, so a half-typed decimal
- * ("12.") is not replaced by the number read so far; otherwise it shows the row's fee.
- */
-function FeeInput({ label, fee, onChange }: { label: string; fee: number; onChange: (fee: number) => void }) {
-  const [draft, setDraft] = useState<string | null>(null);
-  return (
-    <input
-      className="lgv-input"
-      type="number"
-      min={0}
-      step={0.01}
-      aria-label={label}
-      value={draft ?? String(fee)}
-      onFocus={() => setDraft(String(fee))}
-      onBlur={() => setDraft(null)}
-      onChange={(e) => {
-        setDraft(e.target.value);
-        onChange(feeFromInput(e.target.value));
-      }}
-    />
-  );
-}
 
 /** Edits the clinic profile: clinic, provider, clearinghouse submitter id and default procedure codes. */
 export function SettingsPage() {
@@ -211,15 +188,23 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
             <div key={i} className="grid items-center gap-2" style={grid} data-testid="cpt-row">
               <input className="lgv-input" aria-label={t("settings.cptCode")} placeholder="97810" value={String(row.code ?? "")} onChange={(e) => setRow(i, { code: e.target.value })} />
               <input className="lgv-input" aria-label={t("settings.cptDesc")} value={String(row.description ?? "")} onChange={(e) => setRow(i, { description: e.target.value })} />
-              <input
+              <NumberField
                 className="lgv-input text-center"
-                type="number"
                 min={1}
                 aria-label={t("billing.units")}
-                value={String(row.units)}
-                onChange={(e) => setRow(i, { units: unitsFromInput(e.target.value) })}
+                value={Number(row.units)}
+                read={unitsFromInput}
+                onValue={(units) => setRow(i, { units })}
               />
-              <FeeInput label={t("settings.cptFee")} fee={Number(row.fee)} onChange={(fee) => setRow(i, { fee })} />
+              <NumberField
+                className="lgv-input"
+                min={0}
+                step={0.01}
+                aria-label={t("settings.cptFee")}
+                value={Number(row.fee)}
+                read={feeFromInput}
+                onValue={(fee) => setRow(i, { fee })}
+              />
               <button type="button" className="text-sm" style={{ color: "var(--status-danger, #c0392b)" }} onClick={() => setRows((list) => list.filter((_, j) => j !== i))}>
                 {t("settings.removeCpt")}
               </button>

@@ -1,6 +1,6 @@
 import { useId } from "react";
 import { useI18n } from "../../i18n";
-import { Card } from "../../layout";
+import { Card, NumberField } from "../../layout";
 import { feeFromInput, unitsFromInput } from "../../lib/billingCodes";
 import type { CptCode, Icd10Code } from "../types";
 
@@ -73,9 +73,9 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
               <input aria-label={`CPT code ${i + 1}`} className="lgv-input font-mono" style={{ width: 70 }} value={c.code} onChange={(e) => setCpt(i, { code: e.target.value })} />
               <input aria-label={`CPT description ${i + 1}`} className="lgv-input flex-1" value={c.description} onChange={(e) => setCpt(i, { description: e.target.value })} />
               <span>×</span>
-              <input aria-label={`CPT units ${i + 1}`} type="number" min={1} className="lgv-input" style={{ width: 40, padding: "0.25rem" }} value={c.units} onChange={(e) => setCpt(i, { units: unitsFromInput(e.target.value) })} />
+              <NumberField aria-label={`CPT units ${i + 1}`} min={1} className="lgv-input" style={{ width: 40, padding: "0.25rem" }} value={c.units} read={unitsFromInput} onValue={(units) => setCpt(i, { units })} />
               <span>$</span>
-              <input aria-label={`CPT fee ${i + 1}`} type="number" min={0} step={0.01} className="lgv-input" style={{ width: 70, padding: "0.25rem" }} value={c.fee} onChange={(e) => setCpt(i, { fee: feeFromInput(e.target.value) })} />
+              <NumberField aria-label={`CPT fee ${i + 1}`} min={0} step={0.01} className="lgv-input" style={{ width: 70, padding: "0.25rem" }} value={c.fee} read={feeFromInput} onValue={(fee) => setCpt(i, { fee })} />
               <button type="button" aria-label={`Remove CPT code ${i + 1}`} style={removeStyle} onClick={() => props.onCpt(cptCodes.filter((_, j) => j !== i))}>
                 ✕
               </button>

@@ -28,6 +28,7 @@ export const schedule = {
   "schedule.addAcu": ["Acupuncture", "针灸"],
   "schedule.addHerb": ["Herb pickup", "取药"],
   "schedule.manageDay": ["Appointments · {date}", "{date} 预约管理"],
+  "schedule.lengthTooLong": ["A session cannot last longer than a day (1440 minutes)", "时段不能超过一天（1440 分钟）"],
 } satisfies Texts;
 
 export const plan = {
