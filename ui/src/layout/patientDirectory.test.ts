@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { addDays, localDateKey } from "../lib/dates";
 import { fakeHost } from "../test/fakes";
+import type { Patient } from "../host";
 import { createPatientDirectory } from "./patientDirectory";
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -40,5 +41,27 @@ describe("patient directory", () => {
     expect(store.get().patients.map((p) => p.id)).toEqual(["new"]);
     expect(store.get().sessionsFailure).toEqual({ error: "database is locked" });
     expect(store.get().sessions).toEqual([]);
+  });
+
+  it("after an edit puts the changed patient in place and reloads sessions only, never the whole list", async () => {
+    const host = fakeHost({
+      list_patients: [{ id: "b", name: "Bo" }, { id: "a", name: "Ann" }],
+      list_sessions_in_range: [],
+    });
+    const store = createPatientDirectory();
+    store.request(0);
+    await tick();
+    store.putPatient({ id: "a", name: "Ann Lee" } as Patient);
+    store.putPatient({ id: "c", name: "Cy" } as Patient);
+    expect(store.get().patients.map((p) => [p.id, p.name])).toEqual([["c", "Cy"], ["b", "Bo"], ["a", "Ann Lee"]]);
+    const round = store.request(0, true);
+    await tick();
+    expect(host.calls.map((c) => c.cmd)).toEqual(["list_patients", "list_sessions_in_range", "list_sessions_in_range"]);
+    expect(store.get()).toMatchObject({ sessionsRound: round, patientsRound: 1 });
+    // A full request in the same turn as a sessions-only one still loads the patients.
+    store.request(0, true);
+    store.request(0);
+    await tick();
+    expect(host.calls.filter((c) => c.cmd === "list_patients")).toHaveLength(2);
   });
 });

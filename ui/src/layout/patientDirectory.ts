@@ -39,8 +39,16 @@ export interface PatientDirectoryStore {
   subscribe(listener: () => void): () => void;
   /** Keeps a reader's horizon while it is shown, so that any load covers every reader. */
   join(horizon: number): () => void;
-  /** Asks for a fresh load; requests made in the same turn share one. Answers the round that serves it. */
-  request(horizon: number): number;
+  /**
+   * Asks for a fresh load; requests made in the same turn share one. Answers the round that serves it.
+   * `sessionsOnly` leaves the list of patients as it is (a session changed, no patient did).
+   */
+  request(horizon: number, sessionsOnly?: boolean): number;
+  /**
+   * Puts one patient's record, as the host answered it after a change, in place of its row (a new one
+   * first, as the list is newest first): an edit never costs a reload of every patient.
+   */
+  putPatient(patient: Patient): void;
 }
 
 export function createPatientDirectory(): PatientDirectoryStore {
@@ -48,20 +56,21 @@ export function createPatientDirectory(): PatientDirectoryStore {
   const listeners = new Set<() => void>();
   const horizons = new Map<symbol, number>();
   let started = 0;
-  let pending: { round: number; horizon: number } | null = null;
+  let pending: { round: number; horizon: number; patients: boolean } | null = null;
 
   const update = (patch: Partial<PatientDirectory>) => {
     state = { ...state, ...patch };
     for (const listener of listeners) listener();
   };
 
-  const load = (round: number, horizon: number) => {
+  const load = (round: number, horizon: number, withPatients: boolean) => {
     const today = localDateKey();
     // An answer older than one already shown is dropped; the two calls answer independently.
-    listPatients().then(
-      (patients) => round > state.patientsRound && update({ patients, patientsFailure: null, patientsRound: round }),
-      (error: unknown) => round > state.patientsRound && update({ patientsFailure: { error }, patientsRound: round }),
-    );
+    if (withPatients)
+      listPatients().then(
+        (patients) => round > state.patientsRound && update({ patients, patientsFailure: null, patientsRound: round }),
+        (error: unknown) => round > state.patientsRound && update({ patientsFailure: { error }, patientsRound: round }),
+      );
     listSessionsInRange(today, addDays(today, horizon)).then(
       (sessions) =>
         round > state.sessionsRound && update({ sessions, sessionsFailure: null, today, horizon, sessionsRound: round }),
@@ -80,18 +89,25 @@ export function createPatientDirectory(): PatientDirectoryStore {
       horizons.set(key, horizon);
       return () => horizons.delete(key);
     },
-    request(horizon) {
+    request(horizon, sessionsOnly = false) {
       if (pending) {
         pending.horizon = Math.max(pending.horizon, horizon);
+        pending.patients ||= !sessionsOnly;
         return pending.round;
       }
-      const next = { round: ++started, horizon };
+      const next = { round: ++started, horizon, patients: !sessionsOnly };
       pending = next;
       queueMicrotask(() => {
         pending = null;
-        load(next.round, Math.max(next.horizon, ...horizons.values()));
+        load(next.round, Math.max(next.horizon, ...horizons.values()), next.patients);
       });
       return next.round;
+    },
+    putPatient(patient) {
+      const at = state.patients.findIndex((p) => p.id === patient.id);
+      const patients = at < 0 ? [patient, ...state.patients] : state.patients.slice();
+      if (at >= 0) patients[at] = patient;
+      update({ patients });
     },
   };
 }
@@ -108,8 +124,12 @@ export interface PatientDirectoryView extends PatientDirectory {
   /** Whether the list / the sessions answered for this reader's latest request. */
   patientsLoaded: boolean;
   sessionsLoaded: boolean;
-  /** Loads again, after this screen changed a patient or a session. */
+  /** Loads everything again (after a change whose record the screen does not have). */
   refresh: () => void;
+  /** After this screen changed a patient: its record as the host answered it. */
+  patientChanged: (patient: Patient) => void;
+  /** After this screen changed sessions only: they load again, the patients stay. */
+  sessionsChanged: () => void;
 }
 
 /**
@@ -122,16 +142,27 @@ export function usePatientDirectory(horizon: number, key: unknown = null): Patie
   const [own] = useState(() => (shared ? null : createPatientDirectory()));
   const store = shared ?? own!;
   const state = useSyncExternalStore(store.subscribe, store.get);
-  const [wanted, setWanted] = useState<number | null>(null);
+  // The rounds this reader waits for: the list's and the sessions'.
+  const [wanted, setWanted] = useState<{ patients: number; sessions: number } | null>(null);
+  const everything = useCallback(() => {
+    const round = store.request(horizon);
+    setWanted({ patients: round, sessions: round });
+  }, [store, horizon]);
 
   useEffect(() => store.join(horizon), [store, horizon]);
-  useEffect(() => setWanted(store.request(horizon)), [store, horizon, key]);
-  const refresh = useCallback(() => setWanted(store.request(horizon)), [store, horizon]);
+  useEffect(everything, [everything, key]);
+  const patientChanged = useCallback((patient: Patient) => store.putPatient(patient), [store]);
+  const sessionsChanged = useCallback(() => {
+    const round = store.request(horizon, true);
+    setWanted((w) => ({ patients: w?.patients ?? round, sessions: round }));
+  }, [store, horizon]);
 
   return {
     ...state,
-    patientsLoaded: wanted !== null && state.patientsRound >= wanted,
-    sessionsLoaded: wanted !== null && state.sessionsRound >= wanted,
-    refresh,
+    patientsLoaded: wanted !== null && state.patientsRound >= wanted.patients,
+    sessionsLoaded: wanted !== null && state.sessionsRound >= wanted.sessions,
+    refresh: everything,
+    patientChanged,
+    sessionsChanged,
   };
 }

@@ -58,7 +58,8 @@ export function PatientDetailPage() {
   const id = params.get("id") ?? "";
   const loaded = useLoad(() => loadDetail(id), [id]);
   // The sidebar's shared list of patients and upcoming sessions, told after every change made here.
-  const { refresh: refreshDirectory } = usePatientDirectory(0);
+  // The patient changed here is put in place and sessions load again; the whole list is never reloaded.
+  const { patientChanged, sessionsChanged } = usePatientDirectory(0);
 
   const [patient, setPatient] = useState<Patient | null>(null);
   const [plan, setPlan] = useState<TreatmentPlan | null>(null);
@@ -134,7 +135,7 @@ export function PatientDetailPage() {
   const today = toDateKey(new Date());
   const reloadSessions = async () => {
     if (!plan) return;
-    refreshDirectory();
+    sessionsChanged();
     try {
       setSessions(await listPlanSessions(plan.id));
     } catch (e) {
@@ -150,7 +151,8 @@ export function PatientDetailPage() {
     }
     setEditingProfile(false);
     setError("");
-    refreshDirectory();
+    const fresh = await getPatient(id).catch(() => null);
+    if (fresh) patientChanged(fresh);
     loaded.reload();
   };
 
@@ -169,7 +171,7 @@ export function PatientDetailPage() {
               patientId={id}
               visits={visits}
               onVisitDeleted={() => {
-                refreshDirectory();
+                sessionsChanged();
                 loaded.reload();
               }}
             />
@@ -227,11 +229,13 @@ export function PatientDetailPage() {
           onShowDetail={(kind, name) => setReference({ kind, name })}
           onPlan={(p) => {
             setPlan(p);
-            refreshDirectory();
+            sessionsChanged();
           }}
           onPatient={(p) => {
-            if (p) setPatient(p);
-            refreshDirectory();
+            if (p) {
+              setPatient(p);
+              patientChanged(p);
+            }
           }}
           onSessions={setSessions}
           onClose={() => setEditingPlan(false)}

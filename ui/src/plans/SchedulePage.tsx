@@ -45,7 +45,8 @@ export function SchedulePage() {
   const [open, setOpen] = useState<ScheduledSession | null>(null);
   const [actionError, setActionError] = useState("");
   // The sidebar's shared list of upcoming sessions, told after every change made here.
-  const { refresh: refreshDirectory } = usePatientDirectory(0);
+  // Only sessions change here: the sidebar reloads them, never the whole list of patients.
+  const { sessionsChanged: refreshDirectory } = usePatientDirectory(0);
   const range = loadRange(view, cursor);
   const rangeKey = `${range.start}..${range.end}`;
   const loaded = useLoad(async () => ({ range: rangeKey, list: await listSessionsInRange(range.start, range.end) }), [rangeKey]);
