@@ -35,8 +35,10 @@ describe("HerbsPage", () => {
     fireEvent.keyDown(cards[1]!, { key: "Enter" });
     expect(cards[0]!.textContent).not.toContain("Dosage：");
     expect(cards[1]!.getAttribute("aria-expanded")).toBe("true");
-    fireEvent.change(screen.getByRole("textbox"), { target: { value: "  " } });
-    fireEvent.submit(screen.getByRole("search"));
+    // Found by name: a role query walks the accessibility tree of every card, costly under load.
+    const box = document.querySelector<HTMLInputElement>('input[name="herb-search"]')!;
+    fireEvent.change(box, { target: { value: "  " } });
+    fireEvent.submit(box.form!);
     await waitFor(() => expect(paths(service)[1]).toBe("GET /herbs/?q=++"));
     expect((await screen.findAllByTestId("herb-card"))[1]!.getAttribute("aria-expanded")).toBe("true");
   });

@@ -163,7 +163,8 @@ describe("patient sidebar", () => {
     await signedInAt("/schedule", many);
     const bar = () => within(screen.getByTestId("patient-sidebar"));
     await bar().findByText("Patient 0");
-    const rows = () => bar().getAllByRole("link").filter((a) => a.getAttribute("href")!.startsWith("/patients/detail"));
+    // Rows found by their address: a role query over the whole window is costly on a loaded machine.
+    const rows = () => Array.from(screen.getByTestId("patient-sidebar").querySelectorAll('a[href^="/patients/detail"]'));
     expect(rows().length).toBeLessThan(40);
     expect(bar().queryByText("Patient 1999")).toBeNull();
     const list = rows()[0]!.parentElement!.parentElement!.parentElement!;
@@ -185,17 +186,18 @@ describe("patient sidebar", () => {
     const many = Array.from({ length: 25 }, (_, i) => patient(String(i), `Patient ${i}`));
     await signedInAt("/schedule", many);
     const bar = () => screen.getByTestId("patient-sidebar");
+    const links = () => Array.from(bar().querySelectorAll("a"));
     await within(bar()).findByText("Patient 24");
     expect(localStorage.getItem("lgv_sidebar_collapsed")).toBe("0");
     act(() => within(bar()).getByTitle("Collapse").click());
     expect(localStorage.getItem("lgv_sidebar_collapsed")).toBe("1");
-    expect(within(bar()).getAllByRole("link")).toHaveLength(20);
-    expect(within(bar()).getAllByRole("link")[0]!.getAttribute("title")).toBe("Patient 0");
+    expect(links()).toHaveLength(20);
+    expect(links()[0]!.getAttribute("title")).toBe("Patient 0");
     act(() => within(bar()).getByTitle("Expand").click());
     fireEvent.change(within(bar()).getByPlaceholderText("Search by name..."), { target: { value: "patient 2" } });
     act(() => within(bar()).getByTitle("Collapse").click());
     // "Patient 2" and "Patient 20" to "Patient 24"
-    expect(within(bar()).getAllByRole("link").map((a) => a.getAttribute("title"))).toEqual([
+    expect(links().map((a) => a.getAttribute("title"))).toEqual([
       "Patient 2", "Patient 20", "Patient 21", "Patient 22", "Patient 23", "Patient 24",
     ]);
   });
