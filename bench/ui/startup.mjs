@@ -2,14 +2,12 @@
 // same run. Uses the end-to-end harness (WebKitWebDriver, lingvale --automation, the service); the patients
 // are stored through lgv-harness, which runs the same command table without a window.
 //   xvfb-run -a node bench/ui/startup.mjs [BUILD_DIR]     (bench/ui/startup wraps this)
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 
 process.env.LGV_BUILD_DIR ??= process.argv[2] ?? 'build';
 const { buildDir, launchApp, newSandbox, startService } = await import('../../tests/e2e/lib/app.mjs');
 const { registeredToken } = await import('../../tests/e2e/lib/signin.mjs');
+const { createPatients } = await import('./patients.mjs');
 
 const RUNS = Number(process.env.LGV_BENCH_RUNS ?? 3);
 const SIZES = (process.env.LGV_BENCH_SIZES ?? '0,10000,50000').split(',').map(Number);
@@ -17,33 +15,8 @@ const USER = { name: 'Bench', email: 'bench@clinic.test', password: 'bench-passw
 
 const token = (serviceUrl) => registeredToken(serviceUrl, USER);
 
-// Stores `count` patients in the sandbox's data folder through the command table, one call a line.
-async function createPatients(sandbox, count) {
-  if (count === 0) return;
-  const harness = spawn(path.join(buildDir, 'tools', 'lgv-harness'), ['stdio'], { env: sandbox.env, stdio: ['pipe', 'pipe', 'inherit'] });
-  let answered = 0;
-  let failed = '';
-  let rest = '';
-  harness.stdout.on('data', (chunk) => {
-    const lines = (rest + chunk).split('\n');
-    rest = lines.pop();
-    for (const line of lines) {
-      answered += 1;
-      if (!failed && !line.startsWith('{"ok":true')) failed = line;
-    }
-  });
-  for (let i = 0; i < count; i++) {
-    const gender = i % 3 === 0 ? 'female' : i % 3 === 1 ? 'male' : null;
-    const line = JSON.stringify({ cmd: 'create_patient', args: { data: { name: `Patient ${i}`, gender } } }) + '\n';
-    if (!harness.stdin.write(line)) await once(harness.stdin, 'drain');
-  }
-  harness.stdin.end();
-  const [code] = await once(harness, 'close');
-  if (code !== 0 || failed || answered !== count) throw new Error(`could not create ${count} patients: ${failed || `exit ${code}, ${answered} answers`}`);
-}
-
 async function prepare(sandbox, count, accessToken) {
-  await createPatients(sandbox, count);
+  await createPatients(buildDir, sandbox, count);
   const app = await launchApp(sandbox);
   try {
     const r = await app.evalAsync(`localStorage.setItem('lgv_token', args[0]); return true;`, accessToken);
