@@ -214,6 +214,18 @@ describe("PatientDetailPage", () => {
     spy.mockRestore();
   });
 
+  it("refuses a session length over a day with a message, and sends nothing", async () => {
+    const host = fakeHost({ get_patient: patient, list_visits: [], get_active_plan: plan, list_plan_sessions: sessions, update_treatment_plan: plan, update_patient: true });
+    service();
+    renderDetail("pt");
+    fireEvent.click(await screen.findByText("Modify Plan"));
+    const dialog = screen.getByTestId("plan-edit-dialog");
+    fireEvent.change(within(dialog).getByLabelText("Length"), { target: { value: "6045" } });
+    fireEvent.click(within(dialog).getByText("Save"));
+    expect((await within(dialog).findByRole("alert")).textContent).toBe("A session cannot last longer than a day (1440 minutes)");
+    expect(host.calls.some((c) => c.cmd === "update_treatment_plan" || c.cmd === "update_patient")).toBe(false);
+  });
+
   it("shows ten of twelve visits; a refused deletion keeps the dialog with the host's message, another goes", async () => {
     const visits = Array.from({ length: 12 }, (_, i) => ({
       id: `v${i}`,
