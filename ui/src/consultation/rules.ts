@@ -2,7 +2,7 @@
 // prefill from the newest prior visit.
 import { parseDateKey } from "../lib/dates";
 import { isObject, readJson } from "../lib/json";
-import { parseDob } from "../patients";
+import { parseDob } from "../records";
 import { byLocale } from "./language";
 import {
   POSITION_KEYS,

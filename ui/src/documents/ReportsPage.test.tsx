@@ -67,7 +67,7 @@ describe("reports page: superbill", { timeout: 30_000 }, () => {
       letter_draft_appeal: letterDraft,
       soapS: "Low back pain",
       soapO: "",
-      soapA: "Spleen Qi Deficiency (脾气虚) — zangfu, 82%",
+      soapA: "Spleen Qi Deficiency — zangfu, 82%",
       soapP: "Zusanli (ST36)\nFormula: Si Jun Zi Tang",
     });
     expect(JSON.parse(data.cpt_codes ?? "[]")).toEqual(cpt);

@@ -76,7 +76,7 @@ describe("VisitDetailPage", () => {
     renderAt("/patients/ann/visits/v1");
     await screen.findByTestId("visit-record");
     expect(hrefs()).toHaveLength(5);
-    expect(screen.getByTestId("visit-tongue").textContent).toBe("Color: Pale red · Moisture: 适中");
+    expect(screen.getByTestId("visit-tongue").textContent).toBe("Color: Pale red · Moisture: Normal");
     expect(screen.getByTestId("visit-pulse").textContent).toBe("Quality: Floating, Rapid");
     expect(screen.getByTestId("visit-patterns").textContent).toContain("86%");
   });

@@ -7,7 +7,7 @@ import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { visitTime } from "./detailRules";
-import { firstPatternName } from "./visitDocuments";
+import { firstPatternName } from "../records";
 import { VisitRecordView } from "./VisitRecordView";
 
 /** A patient's whole visit history: the list on the left, the selected visit's record on the right. */

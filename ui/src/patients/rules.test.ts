@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readDocument, writeDocument, ADDRESS_KEYS } from "./documents";
+import { readFieldGroup, writeFieldGroup, ADDRESS_KEYS } from "../records";
 import {
   buildPatientRecord,
   canSave,
@@ -95,17 +95,17 @@ describe("visiblePatients", () => {
 describe("patient documents", () => {
   it("reads absent, empty and broken documents as empty, missing keys as empty strings", () => {
     const empty = { street: "", city: "", state: "", zip: "" };
-    expect(readDocument(ADDRESS_KEYS, null)).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, "")).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, "{not json")).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, "[1,2]")).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, '{"city":"Boston"}')).toEqual({ ...empty, city: "Boston" });
+    expect(readFieldGroup(ADDRESS_KEYS, null)).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, "")).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, "{not json")).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, "[1,2]")).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, '{"city":"Boston"}')).toEqual({ ...empty, city: "Boston" });
   });
   it("writes all keys in order when one field is filled, nothing when all are empty", () => {
-    expect(writeDocument(ADDRESS_KEYS, { street: "", city: "Boston", state: "", zip: "" })).toBe(
+    expect(writeFieldGroup(ADDRESS_KEYS, { street: "", city: "Boston", state: "", zip: "" })).toBe(
       '{"street":"","city":"Boston","state":"","zip":""}',
     );
-    expect(writeDocument(ADDRESS_KEYS, { street: "", city: "", state: "", zip: "" })).toBeUndefined();
+    expect(writeFieldGroup(ADDRESS_KEYS, { street: "", city: "", state: "", zip: "" })).toBeUndefined();
   });
 });
 

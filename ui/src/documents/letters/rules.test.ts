@@ -55,7 +55,7 @@ describe("letter request", () => {
     expect(body).not.toHaveProperty("denial_reason");
     expect(body).not.toHaveProperty("pain_scores");
     expect(body.claim_reference).toBe("CLM-2025-1");
-    expect(body.tongue_pulse).toBe("Tongue: color: red; Pulse: rate: rapid");
+    expect(body.tongue_pulse).toBe("Tongue: Color: red; Pulse: Rate: rapid");
     expect(body.insurer_name).toBe("Aetna");
     expect(body.prior_auth_rules).toEqual({ required_after_visits: 12 });
   });
