@@ -59,7 +59,7 @@ describe.each([
   ["clinical report", () => reportTexts("clinical", false)],
 ] as const)("the %s in Chinese", (_doc, texts) => {
   it.each(texts().map((text, i) => [i, text]))("text %i has no English word beyond point codes", (_i, text) => {
-    expect((text.match(LATIN_WORD) ?? []).filter((w) => !CODES.has(w))).toEqual([]);
+    expect((text.match(LATIN_WORD) ?? []).filter((w: string) => !CODES.has(w))).toEqual([]);
   });
 });
 
