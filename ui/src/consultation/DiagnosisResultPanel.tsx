@@ -144,7 +144,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
         <div className="text-sm">
           {t("diagnosis.patient")}
           <Link to={patientLink} className="underline">
-            {patient.name}
+            <bdi>{patient.name}</bdi>
           </Link>
         </div>
       )}

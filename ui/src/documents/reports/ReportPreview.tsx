@@ -82,13 +82,13 @@ export function ReportPreview(props: ReportPreviewProps) {
       <div className="mt-3 flex justify-between text-xs">
         <div>
           <div>
-            <b>Patient:</b> {patient.name}
+            <b>Patient:</b> <bdi>{patient.name}</bdi>
           </div>
           {patient.dob ? <div>DOB: {patient.dob}</div> : null}
           {patient.gender ? <div>Gender: {patient.gender}</div> : null}
         </div>
         <div className="text-right">
-          <div>Date: {visit.date}</div>
+          <div>Date: <bdi>{visit.date}</bdi></div>
           {time ? <div>Time: {time}</div> : null}
         </div>
       </div>
