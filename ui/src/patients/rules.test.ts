@@ -141,6 +141,14 @@ describe("buildPatientRecord", () => {
     expect(record.insurance_card_front).toBe("p1_front.png");
     expect("insurance_card_back" in record).toBe(false);
   });
+  it.each([
+    ["晓梅", "王", "王晓梅"],
+    ["Hương", "Nguyễn", "Hương Nguyễn"],
+    ["晓梅", "Wang", "晓梅 Wang"],
+  ])("composes %s and %s as %s", (first_name, last_name, name) => {
+    const record = buildPatientRecord({ ...EMPTY_FORM, first_name, last_name });
+    expect(record).toMatchObject({ name, first_name, last_name });
+  });
   it("needs both names after trimming", () => {
     expect(canSave({ first_name: "Ann", last_name: "" })).toBe(false);
     expect(canSave({ first_name: "Ann", last_name: "   " })).toBe(false);
