@@ -108,5 +108,8 @@ describe("drafts and the refinement payload", () => {
     const payload = translationPayload(texts, "clinical", diagnosis) as { diagnosisContext: { herbal: { herbs: string }[]; patterns: unknown[] } };
     expect(payload.diagnosisContext.herbal[0]?.herbs).toBe("Ren Shen 9g, Bai Zhu 9g, 茯苓 9g, Zhi Gan Cao 6g");
     expect(payload.diagnosisContext.patterns).toEqual([{ pattern: "Spleen Qi Deficiency", framework: "zangfu", explanation: "Weak digestion" }]);
+    const paired = { ...diagnosis, patterns: [{ ...diagnosis.patterns![0]!, framework: "脏腑辨证 Zang-fu" }] };
+    const sent = translationPayload(texts, "clinical", paired) as { diagnosisContext: { patterns: { framework: string }[] } };
+    expect(sent.diagnosisContext.patterns[0]?.framework).toBe("Zang-fu");
   });
 });

@@ -87,9 +87,9 @@ export const TONGUE_COATINGS = [
   ["黄厚", "Thick yellow"],
   ["灰黑", "Grey-black"],
   ["无苔", "No coating"],
-  ["剥苔", "Peeling"],
 ] as const;
 
+// The moisture slider's readout has its own three texts; documents read the stored term from this table.
 export const TONGUE_MOISTURES = [
   ["润", "Moist"],
   ["燥", "Dry"],
@@ -142,7 +142,6 @@ export const consultTerms: Texts = {
   ...termKeys("consult.tongue.color.", TONGUE_COLORS),
   ...termKeys("consult.tongue.coating.", TONGUE_COATINGS),
   ...termKeys("consult.tongue.shape.", TONGUE_SHAPES),
-  ...termKeys("consult.tongue.moisture.", TONGUE_MOISTURES),
   ...termKeys("consult.pulse.pos.", PULSE_POSITIONS, true),
   ...termKeys("consult.pulse.q.", PULSE_QUALITIES, true),
 };
