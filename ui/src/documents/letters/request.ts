@@ -74,7 +74,12 @@ export function planDefaults(plan: TreatmentPlan, sessions: PlanSession[]): Part
   if (open === 0) return {};
   const facts: Partial<LetterFacts> = { sessionsRequested: open };
   const cadence = plan.acupuncture_cadence;
-  if (cadence) facts.treatmentFrequency = `${cadence}x/week for ${Math.ceil(open / cadence)} weeks`;
+  if (cadence) {
+    // The weeks are rounded up, so a count that does not fill the last week is asked for as "up to" the
+    // cadence: 7 sessions are "up to 2x/week for 4 weeks", never a plain cadence that makes 8.
+    const weeks = Math.ceil(open / cadence);
+    facts.treatmentFrequency = `${open === weeks * cadence ? "" : "up to "}${cadence}x/week for ${weeks} ${weeks === 1 ? "week" : "weeks"}`;
+  }
   return facts;
 }
 
