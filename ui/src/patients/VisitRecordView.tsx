@@ -3,7 +3,7 @@ import { Link } from "react-router";
 import type { Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Card } from "../layout";
-import { findingsLine, pick, prescribedFormula, readCpt, readDiagnosis, readIcd10, readSymptoms } from "../records";
+import { findingsLine, frameworkName, pick, prescribedFormula, readCpt, readDiagnosis, readIcd10, readSymptoms } from "../records";
 
 export interface VisitRecordViewProps {
   visit: Visit;
@@ -97,7 +97,7 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
                     <span className="lgv-chip lgv-chip-success">{Math.round(p.confidence * 100)}%</span>
                   </div>
                   <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
-                    {english ? p.pattern_name_cn : p.pattern_name_en} · {p.framework}
+                    {english ? p.pattern_name_cn : p.pattern_name_en} · {frameworkName(locale, p.framework)}
                   </div>
                   <p className="text-sm whitespace-pre-wrap">{pick(locale, p.explanation_en, p.explanation)}</p>
                 </div>
