@@ -20,6 +20,7 @@ import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCard
 import type { ConsultPatient, DiagnosisResult } from "./types";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
+import { DEFAULT_SESSION_MIN } from "../lib/sessionDefaults";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -205,7 +206,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
                   <circle cx="8" cy="8" r="6.5" />
                   <path d="M8 4.5V8l2.5 1.5" />
                 </svg>
-                {t("plan.slotHint", { time: visitTime, duration: visitDurationMin ?? 60 })}
+                {t("plan.slotHint", { time: visitTime, duration: visitDurationMin ?? DEFAULT_SESSION_MIN })}
               </div>
             )}
             {/* A formula is sent whenever one is proposed, even with no herbs left, and the host then
