@@ -4,13 +4,8 @@ import { createTreatmentPlan, getClinicProfile, updateVisitBilling } from "../ho
 import { useI18n } from "../i18n";
 import { KnowledgeDetailModal, type KnowledgeKind } from "../knowledge";
 import { localDateKey } from "../lib/dates";
-import {
-  PlanContentEditor,
-  PlanScheduleEditor,
-  type PlanAcupoints,
-  type PlanFormula,
-  type PlanScheduleValue,
-} from "../plans";
+import { PlanContentEditor, PlanScheduleEditor, type PlanScheduleValue } from "../plans";
+import type { PlanAcupoints, PlanFormula } from "../records";
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";
