@@ -132,7 +132,8 @@ test('a SOAP note keeps its saved draft across a reload and prints the edited te
   await app.screenshot('documents-soap');
   const text = pdfText(await savePdf(`SOAP_${fileNamePart}_${VISIT_DATE}.pdf`));
   assert.match(text, /SUBJECTIVE \(S\) 腰痛 three weeks Pain: 7\/10 Worse when sitting 久坐加重/);
-  assert.match(text, /Spleen Qi Deficiency \(脾气虚\) — zangfu, 80%/);
+  assert.match(text, /Spleen Qi Deficiency — zangfu, 80%/);
+  assert.doesNotMatch(text, /脾气虚/);
 });
 
 test('a prior-authorisation letter is written by the service and saved as a PDF', { skip: !built && 'lingvale-service is not built' }, async () => {

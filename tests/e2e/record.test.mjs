@@ -281,7 +281,7 @@ for (const locale of ['en', 'zh']) {
     await css('[data-testid="visit-record"]');
     assert.ok((await contentOf('[data-testid="visit-intake"]')).includes(`${tx.intake} ${today}`));
     const tongue = await textOf('[data-testid="visit-tongue"]');
-    assert.equal(tongue, locale === 'en' ? 'Color: Pale · Coating: Thin white · Moisture: 适中' : '舌色: 淡白 · 舌苔: 薄白 · 润燥: 适中');
+    assert.equal(tongue, locale === 'en' ? 'Color: Pale · Coating: Thin white · Moisture: Normal' : '舌色: 淡白 · 舌苔: 薄白 · 润燥: 适中');
     const links = await app.driver.findElements(By.css('[data-testid="visit-documents"] a'));
     assert.equal(links.length, 5); // no billing codes confirmed: no claim button
     for (const a of links) assert.match(await a.getAttribute('href'), new RegExp(`visitId=${visit.id}`));

@@ -7,6 +7,7 @@ import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
 import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
+import { personName } from "../records";
 import { build837P, claimFileName, cleanElement, formatCents, lineCents, ruleLabels, totalCents, validateClaim, type ClaimIssue } from "../x12";
 import { ClaimField } from "./ClaimField";
 import {
@@ -121,7 +122,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
     setGenerating(true);
     try {
       const content = build837P(input);
-      const filename = claimFileName(`${form.first_name}_${form.last_name}`, cleanElement(form.serviceDate));
+      const filename = claimFileName(personName(form.first_name, form.last_name, "_"), cleanElement(form.serviceDate));
       // A file of the same name would be replaced: only when the practitioner says so.
       const existing = await listClaimFiles(patientId);
       if (existing.some((f) => f.filename === filename) && !window.confirm(t("claim.replaceConfirm", { name: filename }))) return;

@@ -2,8 +2,8 @@
 // the visit; the payer looked up from the visit's (or else the patient's) plan and insurer; and the
 // ClaimInput built from the form as the user corrected it.
 import type { ClinicProfile, Patient, Visit } from "../host";
-import { objectEntries, readJson, textOf } from "../lib/json";
-import { readDocument, ADDRESS_KEYS } from "../patients";
+import { textOf } from "../lib/json";
+import { ADDRESS_KEYS, readCpt, readFieldGroup, readIcd10 } from "../records";
 import type { ClaimDiagnosis, ClaimInput, ClaimProcedure } from "../x12";
 
 export const CLINIC_KEYS = [
@@ -53,13 +53,11 @@ export function initialForm(profile: ClinicProfile | null, patient: Patient | nu
   if (profile) for (const key of CLINIC_KEYS) form[key] = textOf(profile[key]);
   if (patient) {
     for (const key of PATIENT_KEYS) form[key] = textOf(patient[key]);
-    Object.assign(form, readDocument(ADDRESS_KEYS, patient.address));
+    Object.assign(form, readFieldGroup(ADDRESS_KEYS, patient.address));
   }
   if (visit) form.serviceDate = textOf(visit.date);
   return form;
 }
-
-const readList = (json: string | null | undefined) => objectEntries(readJson(json));
 
 export interface ShownDiagnosis extends ClaimDiagnosis {
   code: string;
@@ -72,18 +70,12 @@ export interface ShownProcedure extends ClaimProcedure {
 
 /** The visit's diagnosis list; unreadable or missing text gives none. */
 export function visitDiagnoses(visit: Visit | null): ShownDiagnosis[] {
-  return readList(visit?.icd10_codes).map((e) => ({ ...e, code: textOf(e.code), description: textOf(e.description) }));
+  return readIcd10(visit?.icd10_codes);
 }
 
-/** The visit's procedure list, units and fee read as numbers; unreadable or missing text gives none. */
+/** The visit's procedure list, units and fee as stored, so the claim's checks name a broken count. */
 export function visitProcedures(visit: Visit | null): ShownProcedure[] {
-  return readList(visit?.cpt_codes).map((e) => ({
-    ...e,
-    code: textOf(e.code),
-    description: textOf(e.description),
-    units: Number(e.units),
-    fee: Number(e.fee),
-  }));
+  return readCpt(visit?.cpt_codes, "stored");
 }
 
 export function claimInput(form: ClaimForm, diagnoses: ClaimDiagnosis[], procedures: ClaimProcedure[], totalCharge: number): ClaimInput {

@@ -142,7 +142,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
           <Avatar gender={patient.gender ?? ""} name={patient.name} size={36} />
           <div className="flex flex-col">
             <div className="flex items-center gap-2">
-              <span className="font-bold">{patient.name}</span>
+              <bdi className="font-bold">{patient.name}</bdi>
               {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
             </div>
             {patient.allergies && (

@@ -5,13 +5,8 @@ import { useI18n } from "../i18n";
 import { lengthTooLong } from "../lib/sessionDefaults";
 import { KnowledgeDetailModal, type KnowledgeKind } from "../knowledge";
 import { localDateKey } from "../lib/dates";
-import {
-  PlanContentEditor,
-  PlanScheduleEditor,
-  type PlanAcupoints,
-  type PlanFormula,
-  type PlanScheduleValue,
-} from "../plans";
+import { PlanContentEditor, PlanScheduleEditor, type PlanScheduleValue } from "../plans";
+import type { PlanAcupoints, PlanFormula } from "../records";
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";
@@ -21,6 +16,7 @@ import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCard
 import type { ConsultPatient, DiagnosisResult } from "./types";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
+import { DEFAULT_SESSION_MIN } from "../lib/sessionDefaults";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -147,7 +143,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
         <div className="text-sm">
           {t("diagnosis.patient")}
           <Link to={patientLink} className="underline">
-            {patient.name}
+            <bdi>{patient.name}</bdi>
           </Link>
         </div>
       )}
@@ -208,7 +204,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
                   <circle cx="8" cy="8" r="6.5" />
                   <path d="M8 4.5V8l2.5 1.5" />
                 </svg>
-                {t("plan.slotHint", { time: visitTime, duration: visitDurationMin ?? 60 })}
+                {t("plan.slotHint", { time: visitTime, duration: visitDurationMin ?? DEFAULT_SESSION_MIN })}
               </div>
             )}
             {/* A formula is sent whenever one is proposed, even with no herbs left, and the host then

@@ -2,6 +2,7 @@ import { useState, type ReactNode } from "react";
 import { useI18n } from "../i18n";
 import { asText, byLocale, pickField, pickText } from "../lib/twins";
 import { SERIF } from "../theme/fonts";
+import { frameworkName } from "../records";
 import type { Citation, PatternEntry, SafetyWarning } from "./types";
 
 export function TitledCard({ title, children, testId }: { title: string; children: ReactNode; testId?: string }) {
@@ -50,7 +51,7 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
               {name}
             </div>
             <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
-              {[other, p.framework].filter(Boolean).join(" · ")}
+              {[other, frameworkName(locale, p.framework)].filter(Boolean).join(" · ")}
             </div>
             <p className="text-sm">{byLocale(locale, p.explanation, p.explanation_en)}</p>
           </div>

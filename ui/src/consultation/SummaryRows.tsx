@@ -1,4 +1,5 @@
 import { useI18n } from "../i18n";
+import { qualitiesLabel } from "../records";
 import { tongueLabel } from "./labels";
 import { complaintSummary } from "./rules";
 import type { PulseSelection, TongueSelection } from "./types";
@@ -35,7 +36,7 @@ export function SummaryRows({ step, complaint, symptoms, tongue, pulse }: Props)
       {step >= 1 && complaint !== "" && <Row label={t("consult.summary.chief")} value={complaintSummary(complaint)} />}
       {step >= 2 && symptoms.length > 0 && <Row label={t("consult.summary.symptoms")} value={symptoms.join(" · ")} />}
       {step >= 3 && tongue.color !== "" && <Row label={t("consult.summary.tongue")} value={tongueText} />}
-      {step >= 4 && pulse.quality !== "" && <Row label={t("consult.summary.pulse")} value={pulse.quality} />}
+      {step >= 4 && pulse.quality !== "" && <Row label={t("consult.summary.pulse")} value={qualitiesLabel(locale, pulse.quality)} />}
     </div>
   );
 }

@@ -1,8 +1,12 @@
-// Labels of the stored Chinese terms: tongue terms are translated in English only, pulse terms always.
+// Labels of the stored Chinese terms: tongue terms are translated in English only, through the one term
+// table the records use; the pulse buttons always show the English term beside the stored one.
+import type { Locale } from "../i18n";
+import { termLabel } from "../records";
+
 type Translate = (key: string, values?: Record<string, string | number>) => string;
 
-export function tongueLabel(t: Translate, locale: string, group: "color" | "coating" | "shape", value: string): string {
-  return locale === "en" ? t(`consult.tongue.${group}.${value}`) : value;
+export function tongueLabel(_t: Translate, locale: Locale, group: "color" | "coating" | "shape", value: string): string {
+  return termLabel(locale, group, value);
 }
 
 export function pulseQualityLabel(t: Translate, value: string): string {

@@ -1,5 +1,5 @@
 // The plan proposal built from a diagnosis: the first suggested formula and the suggested points.
-import type { PlanAcupoints, PlanFormula, PlanPoint } from "../plans";
+import type { PlanAcupoints, PlanFormula, PlanPoint } from "../records";
 import { byLocale } from "./language";
 import type { DiagnosisResult } from "./types";
 

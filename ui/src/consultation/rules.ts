@@ -2,7 +2,7 @@
 // prefill from the newest prior visit.
 import { parseDateKey } from "../lib/dates";
 import { isObject, readJson } from "../lib/json";
-import { parseDob } from "../patients";
+import { parseDob } from "../records";
 import { byLocale } from "./language";
 import {
   POSITION_KEYS,
@@ -16,9 +16,9 @@ import {
   type ZoneMarks,
 } from "./types";
 import { failureText } from "../lib/failureText";
+// The appointment a consultation books starts from the same slot a plan's sessions get.
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefaults";
 
-export const DEFAULT_TIME = "09:00";
-export const DEFAULT_LENGTH = 60;
 export const MOISTURE_START = 50;
 
 export function moistureFromSlider(value: number): string {
@@ -47,13 +47,13 @@ export function hasQuality(stored: string, value: string): boolean {
 /** Appointment length from the number field: not a number, or below 1, falls back to 60 minutes. */
 export function lengthFromInput(text: string): number {
   const n = Number(text);
-  if (text.trim() === "" || !Number.isFinite(n) || n < 1) return DEFAULT_LENGTH;
+  if (text.trim() === "" || !Number.isFinite(n) || n < 1) return DEFAULT_SESSION_MIN;
   return Math.round(n);
 }
 
 /** A cleared time field means the generator's default time, never an empty time. */
 export function effectiveTime(time: string): string {
-  return time.trim() === "" ? DEFAULT_TIME : time;
+  return time.trim() === "" ? DEFAULT_SESSION_TIME : time;
 }
 
 /** Age in whole years on a local calendar date: the birthday itself counts. */
@@ -175,7 +175,7 @@ export function buildVisitCreate(
     patient_id: patientId,
     date: slot.date,
     time: effectiveTime(slot.time),
-    duration_min: slot.durationMin >= 1 ? slot.durationMin : DEFAULT_LENGTH,
+    duration_min: slot.durationMin >= 1 ? slot.durationMin : DEFAULT_SESSION_MIN,
     chief_complaint: v.chiefComplaint,
     symptoms: JSON.stringify(v.symptoms),
     tongue: JSON.stringify(buildTongueFindings(v)),

@@ -1,6 +1,7 @@
-import type { AcupointDetails } from "../lib/acupoint";
+import type { DiagnosisResult } from "../records";
 
-// Documents of a consultation: the findings stored in a visit, the diagnosis request and its reply.
+// What a consultation stores and sends: the findings kept in a visit and the diagnosis request; the reply
+// is a stored record.
 
 export const TONGUE_COLORS = [
   { value: "淡红", swatch: "#e8a0a0" },
@@ -69,77 +70,17 @@ export interface DiagnosisRequest {
   age?: number;
 }
 
-export interface PatternEntry {
-  pattern_name_cn: string;
-  pattern_name_en?: string | null;
-  confidence: number;
-  framework: string;
-  explanation: string;
-  explanation_en?: string | null;
-}
-
-export interface CompositionEntry {
-  herb: string;
-  herb_en?: string | null;
-  dosage: string;
-}
-
-export interface HerbalSuggestion {
-  formula_name_cn: string;
-  formula_name_en?: string | null;
-  rationale?: string | null;
-  rationale_en?: string | null;
-  modifications?: string | null;
-  modifications_en?: string | null;
-  composition?: CompositionEntry[];
-}
-
-export interface AcupunctureSuggestion extends AcupointDetails {
-  point_name_cn: string;
-}
-
-export interface Icd10Suggestion {
-  code: string;
-  description: string;
-  rationale: string;
-}
-
-export interface CptSuggestion {
-  code: string;
-  description: string;
-  units: number;
-}
-
-export interface SafetyWarning {
-  severity: string;
-  message: string;
-  message_en?: string | null;
-  herbs_involved?: string[];
-  herbs_involved_en?: string[];
-  [key: string]: unknown;
-}
-
-export interface Citation {
-  book_title: string;
-  book_title_en?: string | null;
-  section_title?: string | null;
-  section_title_en?: string | null;
-  quote: string;
-  quote_en?: string | null;
-  [key: string]: unknown;
-}
-
-export interface DiagnosisResult {
-  patterns?: PatternEntry[];
-  herbal_treatment?: HerbalSuggestion[];
-  acupuncture_treatment?: AcupunctureSuggestion[] | null;
-  insurance_codes?: { icd10_suggestions?: Icd10Suggestion[] | null; cpt_suggestions?: CptSuggestion[] | null } | null;
-  safety_warnings?: SafetyWarning[];
-  dietary_advice?: string | null;
-  dietary_advice_en?: string | null;
-  citations?: Citation[] | null;
-  [key: string]: unknown;
-}
+export type {
+  AcupunctureSuggestion,
+  Citation,
+  CompositionEntry,
+  CptSuggestion,
+  DiagnosisResult,
+  HerbalSuggestion,
+  Icd10Suggestion,
+  PatternEntry,
+  SafetyWarning,
+} from "../records";
 
 /** The patient fields the consultation reads. */
 export interface ConsultPatient {

@@ -1,8 +1,6 @@
 import { useMemo, useReducer } from "react";
 import { localDateKey } from "../lib/dates";
 import {
-  DEFAULT_LENGTH,
-  DEFAULT_TIME,
   emptyPositions,
   emptyZones,
   MOISTURE_START,
@@ -11,6 +9,7 @@ import {
   type IntakeValues,
   type Prefill,
 } from "./rules";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefaults";
 import type { Hand, PulseSelection, TongueSelection, ZoneKey, ZoneMarks } from "./types";
 
 /** Fields the practitioner can edit that a prior visit also fills; a late prefill leaves edited ones alone. */
@@ -61,8 +60,8 @@ type Action =
 function start(): Intake {
   return {
     date: localDateKey(),
-    time: DEFAULT_TIME,
-    lengthText: String(DEFAULT_LENGTH),
+    time: DEFAULT_SESSION_TIME,
+    lengthText: String(DEFAULT_SESSION_MIN),
     pain: null,
     insurerId: "",
     planId: "",

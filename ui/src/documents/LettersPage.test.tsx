@@ -39,7 +39,7 @@ describe("letters page", { timeout: 30_000 }, () => {
   it("takes the request's defaults from the active plan when no letter is stored", async () => {
     renderPage(path, "/letters", <LettersPage />, answers());
     expect(await screen.findByLabelText("Sessions Requested")).toHaveProperty("value", "10");
-    expect(screen.getByLabelText("Treatment Frequency")).toHaveProperty("value", "3x/week for 4 weeks");
+    expect(screen.getByLabelText("Treatment Frequency")).toHaveProperty("value", "up to 3x/week for 4 weeks");
     expect(screen.getByText("To: Aetna")).toBeTruthy();
   });
 
@@ -50,7 +50,7 @@ describe("letters page", { timeout: 30_000 }, () => {
     await screen.findByText("Letter generated successfully");
     const body = generate.mock.calls[0]?.[0] as Record<string, unknown>;
     expect(body.sessions_requested).toBe(10);
-    expect(body.treatment_frequency).toBe("3x/week for 4 weeks");
+    expect(body.treatment_frequency).toBe("up to 3x/week for 4 weeks");
     expect(body.prior_auth_rules).toEqual({ after: 12 });
     const preview = screen.getByTestId("letter-preview");
     expect(preview.querySelector("b")?.textContent).toBe("Patient:");
@@ -58,7 +58,7 @@ describe("letters page", { timeout: 30_000 }, () => {
     const draft = JSON.parse(String((host.called("update_visit_billing")[0]?.args.data as { report_draft: string }).report_draft));
     expect(draft).toEqual({
       ...reportTexts,
-      letter_draft_prior_auth: { letterType: "prior_auth", sections: written, sessionsRequested: 10, treatmentFrequency: "3x/week for 4 weeks" },
+      letter_draft_prior_auth: { letterType: "prior_auth", sections: written, sessionsRequested: 10, treatmentFrequency: "up to 3x/week for 4 weeks" },
     });
   });
 

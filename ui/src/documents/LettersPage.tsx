@@ -128,7 +128,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
       <Toast toast={toast} />
       {saver.dialog}
       <Link to={visitPath(patientId, visitId)} className="text-sm hover:underline" style={{ color: "var(--accent-seal)" }}>
-        ← {patient.name} · {visit.date}
+        ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
         <h1 className="text-2xl" style={{ fontFamily: SERIF }}>

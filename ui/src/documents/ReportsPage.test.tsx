@@ -42,6 +42,17 @@ afterEach(() => vi.useRealTimers());
 
 // Building a PDF with the embedded font takes a while on a loaded machine.
 describe("reports page: superbill", { timeout: 30_000 }, () => {
+  it("previews the procedure table with padded cells, each header aligned with its column", async () => {
+    renderPage("/reports?visitId=v1&type=superbill", "/reports", <ReportsPage />, answers());
+    const table = await screen.findByTestId("superbill-procedures");
+    const align = (cell: Element) => cell.className.match(/text-(left|center|right)/)?.[1] ?? "left";
+    const heads = Array.from(table.querySelectorAll("th"));
+    const firstRow = Array.from(table.querySelectorAll("tbody tr")[0]!.querySelectorAll("td"));
+    expect(heads.map((h) => h.textContent)).toEqual(["Code", "Description", "Units", "Fee", "Total"]);
+    expect(heads.map(align)).toEqual(firstRow.map(align));
+    expect(firstRow.map((c) => c.textContent)).toEqual(["97810", "Acupuncture, initial 15 min", "1", "$80.00", "$80.00"]);
+    for (const cell of [...heads, ...table.querySelectorAll("td")]) expect(cell.className).toMatch(/\bpx-\d/);
+  });
   it("shows the plan's warnings in order and drops the time warning once both times are filled", async () => {
     renderPage("/reports?visitId=v1&type=superbill", "/reports", <ReportsPage />, answers());
     const box = await screen.findByTestId("compliance-warnings");
@@ -67,7 +78,7 @@ describe("reports page: superbill", { timeout: 30_000 }, () => {
       letter_draft_appeal: letterDraft,
       soapS: "Low back pain",
       soapO: "",
-      soapA: "Spleen Qi Deficiency (脾气虚) — zangfu, 82%",
+      soapA: "Spleen Qi Deficiency — zangfu, 82%",
       soapP: "Zusanli (ST36)\nFormula: Si Jun Zi Tang",
     });
     expect(JSON.parse(data.cpt_codes ?? "[]")).toEqual(cpt);

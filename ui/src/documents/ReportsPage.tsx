@@ -151,7 +151,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
       {saver.dialog}
       {confirming ? <RefineDialog onConfirm={() => void refine()} onCancel={() => setConfirming(false)} /> : null}
       <Link to={visitPath(visit.patient_id, visit.id)} className="text-sm hover:underline" style={{ color: "var(--accent-seal)" }}>
-        ← {patient.name} · {visit.date}
+        ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
         <h1 className="text-2xl" style={{ fontFamily: SERIF }}>

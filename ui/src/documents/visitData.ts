@@ -1,38 +1,11 @@
-// Reading the JSON documents a visit stores as text: a missing or unreadable text counts as absent, a
-// missing list as empty.
+// What the reports and letters read beside the stored records: the drafts they save into a visit (a
+// missing or unreadable text counts as absent), the clinic's address and the tag of a visit's files.
 import type { ClinicProfile, Visit } from "../host";
-import { isObject, readJson, textOf } from "../lib/json";
-import type { CptCode, DiagnosisResult, Icd10Code } from "./types";
+import { isObject, readJson } from "../lib/json";
 
 export function readObject(text: string | null | undefined): Record<string, unknown> | null {
   const value = readJson(text);
   return isObject(value) ? value : null;
-}
-
-function readList(text: string | null | undefined): unknown[] {
-  const value = readJson(text);
-  return Array.isArray(value) ? value : [];
-}
-
-
-export function visitIcd10(visit: Visit): Icd10Code[] {
-  return readList(visit.icd10_codes)
-    .filter(isObject)
-    .map((c) => ({ ...c, code: textOf(c.code), description: textOf(c.description) }));
-}
-
-export function visitCpt(visit: Visit): CptCode[] {
-  return readList(visit.cpt_codes)
-    .filter(isObject)
-    .map((c) => ({ ...c, code: textOf(c.code), description: textOf(c.description), units: Number(c.units ?? 1) || 1, fee: Number(c.fee ?? 0) || 0 }));
-}
-
-export function visitDiagnosis(visit: Visit): DiagnosisResult | null {
-  return readObject(visit.diagnosis) as DiagnosisResult | null;
-}
-
-export function visitSymptoms(visit: Visit): string[] {
-  return readList(visit.symptoms).map(textOf).filter((s) => s !== "");
 }
 
 /** The first text that is present. */
@@ -40,22 +13,6 @@ export function firstText(...choices: unknown[]): string {
   for (const c of choices) if (typeof c === "string" && c !== "") return c;
   return "";
 }
-
-/**
- * label + the findings stored as non-empty text (key + ": " + value, in stored order, joined by ", "),
- * leaving out the keys named; null when the text is not a JSON object.
- */
-export function findingsLine(label: string, text: string | null | undefined, leaveOut: string[]): string | null {
-  const findings = readObject(text);
-  if (!findings) return null;
-  const entries = Object.entries(findings)
-    .filter(([key, value]) => !leaveOut.includes(key) && typeof value === "string" && value !== "")
-    .map(([key, value]) => `${key}: ${String(value)}`);
-  return `${label}${entries.join(", ")}`;
-}
-
-export const tongueLine = (visit: Visit) => findingsLine("Tongue: ", visit.tongue, ["zones", "has_photo"]);
-export const pulseLine = (visit: Visit) => findingsLine("Pulse: ", visit.pulse, ["positions"]);
 
 /** The profile's one-line address, or the street, city, state and zip that are present. */
 export function clinicAddress(clinic: ClinicProfile | null): string {

@@ -4,7 +4,7 @@ import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { patientPath, visitPath } from "../lib/paths";
 import type { CptCode, Icd10Code } from "./types";
-import { visitCpt, visitIcd10 } from "./visitData";
+import { readCpt, readIcd10 } from "../records";
 
 export interface VisitRecords {
   visit: Visit | null;
@@ -24,8 +24,8 @@ export async function loadVisitRecords(visitId: string, data: VisitRecords): Pro
   data.clinic = clinic;
   if (!visit) return;
   data.patient = await getPatient(visit.patient_id);
-  data.icd10Codes = visitIcd10(visit);
-  data.cptCodes = visitCpt(visit);
+  data.icd10Codes = readIcd10(visit.icd10_codes);
+  data.cptCodes = readCpt(visit.cpt_codes, "billed");
 }
 
 type Found<T> = T & { visit: Visit; patient: Patient };

@@ -10,11 +10,11 @@ import { lookup } from "./lookup";
 const placeholders = (text: string) => [...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]).sort();
 
 describe("translation table", () => {
-  it("holds the same 505 keys in both locales, each with text", () => {
+  it("holds the same 515 keys in both locales, each with text", () => {
     const en = [...translations.en.keys()].sort();
     const zh = [...translations.zh.keys()].sort();
     expect(en).toEqual(zh);
-    expect(en).toHaveLength(505);
+    expect(en).toHaveLength(515);
     for (const locale of LOCALES) for (const [key, text] of translations[locale]) expect(text, `${locale} ${key}`).not.toBe("");
   });
 
@@ -25,7 +25,7 @@ describe("translation table", () => {
       counts[ns] = (counts[ns] ?? 0) + 1;
     }
     expect(counts).toEqual({
-      common: 11, nav: 5, settings: 27, billing: 11, consult: 90, report: 26, claim: 19, letter: 20, document: 2, herb: 14,
+      common: 11, nav: 5, settings: 27, billing: 11, consult: 100, report: 26, claim: 19, letter: 20, document: 2, herb: 14,
       formula: 28, patient: 52, detail: 70, visits: 2, brand: 2, login: 8, account: 3, patients: 8, schedule: 28,
       sidebar: 5, visit: 12, knowledge: 9, classics: 2, plan: 19, diagnosis: 15, planEdit: 17,
     });

@@ -115,7 +115,7 @@ export function PatientSidebar() {
                         className="truncate"
                         style={{ fontSize: "0.875rem", lineHeight: "1.25rem", fontWeight: active ? 600 : 500, color: "var(--text-primary)" }}
                       >
-                        {p.name}
+                        <bdi>{p.name}</bdi>
                       </div>
                       {next ? <div style={{ fontSize: 10, lineHeight: "14px", color: "var(--text-muted)" }}>{next}</div> : null}
                     </div>

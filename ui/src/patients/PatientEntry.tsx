@@ -40,7 +40,7 @@ export function PatientEntry({ patient, next, today }: Props) {
       <div className="flex-1 min-w-0">
         <div className="flex items-center gap-2 min-w-0">
           <span className="font-semibold whitespace-nowrap" style={{ fontSize: 15 }}>
-            {patient.name}
+            <bdi>{patient.name}</bdi>
           </span>
           {next && <span className="lgv-chip lgv-chip-success">{t("patient.inTreatment")}</span>}
           {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}

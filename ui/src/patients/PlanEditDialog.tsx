@@ -13,7 +13,8 @@ import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
 import { lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
 import { useEscapeKey } from "../lib/useEscapeKey";
-import { PlanContentEditor, TimeLengthFields, type DetailKind, type PlanAcupoints, type PlanFormula } from "../plans";
+import { PlanContentEditor, TimeLengthFields, type DetailKind } from "../plans";
+import type { PlanAcupoints, PlanFormula } from "../records";
 import { planDialogSlot, readPlanAcupoints, readPlanFormula } from "./detailRules";
 import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "./insurers";
 

@@ -26,7 +26,7 @@ export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient
         <div className="flex-1 min-w-0 flex flex-col gap-3">
           <div className="flex items-center gap-2 flex-wrap">
             <h1 className="text-xl font-semibold" style={{ fontFamily: SERIF }} data-testid="patient-name">
-              {patient.name}
+              <bdi>{patient.name}</bdi>
             </h1>
             {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
             {inTreatment && <span className="lgv-chip lgv-chip-success">{t("patient.inTreatment")}</span>}

@@ -49,7 +49,7 @@ export function VisitDetailPage() {
     <div className="p-6 flex flex-col gap-4" data-testid="visit-detail-page">
       <div className="flex items-center justify-between">
         <Link to={`/patients/detail?id=${ownPatientId}`} className="text-sm" style={{ color: "var(--accent-seal)" }} data-testid="visit-back">
-          ← {patient?.name ?? ""}
+          ← <bdi>{patient?.name ?? ""}</bdi>
         </Link>
         <Link to={`/patients/${ownPatientId}/visits/new`} className="lgv-btn lgv-btn-primary text-sm">
           {t("visit.followUp")}

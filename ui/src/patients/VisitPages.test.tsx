@@ -76,9 +76,27 @@ describe("VisitDetailPage", () => {
     renderAt("/patients/ann/visits/v1");
     await screen.findByTestId("visit-record");
     expect(hrefs()).toHaveLength(5);
-    expect(screen.getByTestId("visit-tongue").textContent).toBe("Color: Pale red · Moisture: 适中");
+    expect(screen.getByTestId("visit-tongue").textContent).toBe("Color: Pale red · Moisture: Normal");
     expect(screen.getByTestId("visit-pulse").textContent).toBe("Quality: Floating, Rapid");
     expect(screen.getByTestId("visit-patterns").textContent).toContain("86%");
+  });
+
+  it("tells the prescribed formula from the service's alternative", async () => {
+    const diagnosis = JSON.stringify({
+      patterns: [],
+      herbal_treatment: [
+        { formula_name_cn: "右归丸", formula_name_en: "You Gui Wan", composition: [{ herb: "熟地黄", dosage: "24g" }] },
+        { formula_name_cn: "独活寄生汤", formula_name_en: "Du Huo Ji Sheng Tang" },
+      ],
+    });
+    fakeHost({ get_visit: visit({ diagnosis }), get_patient: { id: "ann", name: "Ann Lee" } });
+    renderAt("/patients/ann/visits/v1");
+    const herbal = await screen.findByTestId("visit-herbal");
+    const prescribed = within(herbal).getByTestId("visit-formula-prescribed");
+    expect(prescribed.textContent).toContain("You Gui Wan (右归丸)");
+    expect(prescribed.textContent).not.toContain("Alternative");
+    const alternatives = within(herbal).getAllByTestId("visit-formula-alternative");
+    expect(alternatives.map((a) => a.textContent)).toEqual(["Alternative suggested, not prescribedDu Huo Ji Sheng Tang (独活寄生汤)"]);
   });
 
   it("a visit without a diagnosis has no document buttons but its intake and billing card", async () => {

@@ -3,7 +3,7 @@ import { Link } from "react-router";
 import type { Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Card } from "../layout";
-import { pick, pulseLine, readCpt, readDiagnosis, readIcd10, readSymptoms, tongueLine } from "./visitDocuments";
+import { findingsLine, frameworkName, pick, prescribedFormula, readCpt, readDiagnosis, readIcd10, readSymptoms } from "../records";
 
 export interface VisitRecordViewProps {
   visit: Visit;
@@ -42,10 +42,13 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
   const { t, locale } = useI18n();
   const diagnosis = readDiagnosis(visit.diagnosis);
   const symptoms = readSymptoms(visit.symptoms);
-  const tongue = tongueLine(visit.tongue, locale);
-  const pulse = pulseLine(visit.pulse, locale);
+  const tongue = findingsLine("tongue", visit.tongue, locale);
+  const pulse = findingsLine("pulse", visit.pulse, locale);
   const icd = readIcd10(visit.icd10_codes);
-  const cpt = readCpt(visit.cpt_codes);
+  const cpt = readCpt(visit.cpt_codes, "stored");
+  const { prescribed, alternatives } = prescribedFormula(diagnosis?.herbal_treatment);
+  const formulas = prescribed ? [prescribed, ...alternatives] : [];
+  const shown = (n: number) => (Number.isFinite(n) ? n : "");
   const links = diagnosis ? documentLinks(visit, icd.length > 0 && cpt.length > 0) : [];
 
   return (
@@ -86,15 +89,15 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
         <Card accent="seal" title={t("visit.diagnosis")} data-testid="visit-patterns">
           <div className="flex flex-col gap-3">
             {diagnosis.patterns.map((p, i) => {
-              const english = locale === "en" && p.name_en !== "";
+              const english = locale === "en" && !!p.pattern_name_en;
               return (
                 <div key={i}>
                   <div className="flex items-center justify-between gap-2">
-                    <span className="font-semibold">{english ? p.name_en : p.name_cn}</span>
+                    <span className="font-semibold">{english ? p.pattern_name_en : p.pattern_name_cn}</span>
                     <span className="lgv-chip lgv-chip-success">{Math.round(p.confidence * 100)}%</span>
                   </div>
                   <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
-                    {english ? p.name_cn : p.name_en} · {p.framework}
+                    {english ? p.pattern_name_cn : p.pattern_name_en} · {frameworkName(locale, p.framework)}
                   </div>
                   <p className="text-sm whitespace-pre-wrap">{pick(locale, p.explanation_en, p.explanation)}</p>
                 </div>
@@ -103,16 +106,21 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
           </div>
         </Card>
       )}
-      {diagnosis && diagnosis.formulas.length > 0 && (
+      {formulas.length > 0 && (
         <Card accent="ink" title={t("visit.herbal")} data-testid="visit-herbal">
           <div className="flex flex-col gap-3">
-            {diagnosis.formulas.map((f, i) => {
+            {formulas.map((f, i) => {
               const modifications = pick(locale, f.modifications_en, f.modifications);
               return (
-                <div key={i} className="flex flex-col gap-1">
-                  <span className="font-semibold">{locale === "en" && f.name_en ? `${f.name_en} (${f.name_cn})` : f.name_cn}</span>
+                <div key={i} className="flex flex-col gap-1" data-testid={i === 0 ? "visit-formula-prescribed" : "visit-formula-alternative"}>
+                  {i > 0 && (
+                    <span className="lgv-chip self-start" style={{ color: "var(--text-secondary)" }}>
+                      {t("consult.record.alternative")}
+                    </span>
+                  )}
+                  <span className="font-semibold">{locale === "en" && f.formula_name_en ? `${f.formula_name_en} (${f.formula_name_cn})` : f.formula_name_cn}</span>
                   <span className="flex flex-wrap gap-1">
-                    {f.composition.map((h, j) => (
+                    {(f.composition ?? []).map((h, j) => (
                       <span key={j} className="lgv-chip">
                         {locale === "en" && h.herb_en ? `${h.herb_en} (${h.herb})` : h.herb} {h.dosage}
                       </span>
@@ -130,22 +138,22 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
           </div>
         </Card>
       )}
-      {diagnosis && diagnosis.points.length > 0 && (
+      {diagnosis && diagnosis.acupuncture_treatment.length > 0 && (
         <Card accent="gold" title={t("visit.acupuncture")} data-testid="visit-acupuncture">
           <div className="flex flex-wrap gap-1">
-            {diagnosis.points.map((p, i) => (
+            {diagnosis.acupuncture_treatment.map((p, i) => (
               <span key={i} className="lgv-chip" title={pick(locale, p.indication_en, p.indication)}>
-                {locale === "en" && p.name_en ? p.name_en : p.name_cn}
-                {p.code ? ` (${p.code})` : ""}
+                {locale === "en" && p.point_name_en ? p.point_name_en : p.point_name_cn}
+                {p.point_code ? ` (${p.point_code})` : ""}
               </span>
             ))}
           </div>
         </Card>
       )}
-      {diagnosis && diagnosis.warnings.length > 0 && (
+      {diagnosis && diagnosis.safety_warnings.length > 0 && (
         <Card accent="seal" title={t("diagnosis.safety")} data-testid="visit-safety">
           <div className="flex flex-col gap-1">
-            {diagnosis.warnings.map((w, i) => (
+            {diagnosis.safety_warnings.map((w, i) => (
               <div key={i} className="text-sm flex items-start gap-2">
                 <span
                   className="rounded px-1 text-xs"
@@ -186,7 +194,7 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
               <span className="flex flex-wrap gap-1">
                 {cpt.map((c, i) => (
                   <span key={i} className="lgv-chip font-mono">
-                    {c.code} ×{c.units} (${c.fee})
+                    {c.code} ×{shown(c.units)} (${shown(c.fee)})
                   </span>
                 ))}
               </span>

@@ -5,7 +5,7 @@ import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import { failureText } from "../lib/failureText";
 import { visitTime } from "./detailRules";
-import { firstPatternName } from "./visitDocuments";
+import { firstPatternName } from "../records";
 
 export interface VisitTimelineProps {
   patientId: string;

@@ -7,7 +7,7 @@ import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
 import { visitTime } from "./detailRules";
-import { firstPatternName } from "./visitDocuments";
+import { firstPatternName } from "../records";
 import { VisitRecordView } from "./VisitRecordView";
 
 /** A patient's whole visit history: the list on the left, the selected visit's record on the right. */
@@ -42,7 +42,7 @@ export function VisitsPage() {
     <div className="flex h-full min-h-0" data-testid="visits-page">
       <aside className="overflow-y-auto flex flex-col gap-2 p-4" style={{ width: "18rem", flexShrink: 0, background: "var(--bg-card)", borderRight: "1px solid var(--border-hairline)" }}>
         <Link to={`/patients/detail?id=${patientId}`} className="text-sm" style={{ color: "var(--accent-seal)" }}>
-          ← {patient?.name ?? ""}
+          ← <bdi>{patient?.name ?? ""}</bdi>
         </Link>
         <h2 className="text-xs uppercase" style={{ fontFamily: SERIF, color: "var(--accent-ink)", letterSpacing: "0.05em" }} data-testid="visits-heading">
           {t("visits.history")} ({visits.length})

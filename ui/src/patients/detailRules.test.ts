@@ -56,11 +56,14 @@ describe("historySummary", () => {
     const h = historySummary([visit([{}]), visit([{}]), visit([A]), { diagnosis: "not json" }], "zh");
     expect(h).toMatchObject({ totalVisits: 4, topPattern: "", topPatternCount: 0 });
   });
-  it("recent formulas: three distinct names newest first; Chinese takes the Chinese name only", () => {
+  it("recent formulas: three distinct prescribed names newest first, never an alternative; Chinese takes the Chinese name only", () => {
     const f = (cn: string, en: string) => ({ formula_name_cn: cn, formula_name_en: en });
     const visits = [visit([], [f("归脾汤", "Gui Pi Tang"), f("", "English Only")]), visit([], [f("归脾汤", "Gui Pi Tang"), f("逍遥散", "Xiao Yao San")]), visit([], [f("酸枣仁汤", "")]), visit([], [f("四君子汤", "")])];
-    expect(historySummary(visits, "en").recentFormulas).toEqual(["Gui Pi Tang", "English Only", "Xiao Yao San"]);
-    expect(historySummary(visits, "zh").recentFormulas).toEqual(["归脾汤", "逍遥散", "酸枣仁汤"]);
+    expect(historySummary(visits, "en").recentFormulas).toEqual(["Gui Pi Tang", "酸枣仁汤", "四君子汤"]);
+    expect(historySummary(visits, "zh").recentFormulas).toEqual(["归脾汤", "酸枣仁汤", "四君子汤"]);
+    const alone = [visit([], [f("", "English Only"), f("独活寄生汤", "Du Huo Ji Sheng Tang")])];
+    expect(historySummary(alone, "en").recentFormulas).toEqual(["English Only"]);
+    expect(historySummary(alone, "zh").recentFormulas).toEqual([]);
   });
 });
 

@@ -3,8 +3,7 @@
 import type { Locale } from "../i18n";
 import { daysBetween } from "../lib/dates";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefaults";
-import type { PlanAcupoints, PlanFormula } from "../plans";
-import { parseDocument, patternName, readDiagnosis } from "./visitDocuments";
+import { nameIn, patternName, prescribedFormula, readDiagnosis } from "../records";
 
 export interface PlanProgress {
   /** Days from the start to today, held within 0 and `total`. */
@@ -67,10 +66,10 @@ export function historySummary(visits: readonly { diagnosis: string | null }[], 
       const name = patternName(locale, p);
       counts.set(name, (counts.get(name) ?? 0) + 1);
     }
-    for (const f of diagnosis.formulas) {
-      const name = locale === "en" ? f.name_en || f.name_cn : f.name_cn;
-      if (name !== "" && formulas.length < 3 && !formulas.includes(name)) formulas.push(name);
-    }
+    // Only what was prescribed: the service's other suggestions were never given.
+    const { prescribed } = prescribedFormula(diagnosis.herbal_treatment);
+    const name = !prescribed ? "" : locale === "en" ? nameIn(locale, prescribed.formula_name_cn, prescribed.formula_name_en) : prescribed.formula_name_cn;
+    if (name !== "" && formulas.length < 3 && !formulas.includes(name)) formulas.push(name);
   }
   let topPattern = "";
   let topPatternCount = 0;
@@ -84,23 +83,7 @@ export function historySummary(visits: readonly { diagnosis: string | null }[], 
   return { totalVisits: visits.length, topPattern, topPatternCount, recentFormulas: formulas };
 }
 
-const isObj = (v: unknown): v is Record<string, unknown> => v !== null && typeof v === "object" && !Array.isArray(v);
-
-/** The plan's formula document, or null when absent; a missing herb list is empty. */
-export function readPlanFormula(text: string | null | undefined): PlanFormula | null {
-  const doc = parseDocument(text);
-  if (!isObj(doc)) return null;
-  const herbs = Array.isArray(doc.herbs) ? doc.herbs.filter(isObj) : [];
-  return { ...doc, herbs: herbs.map((h) => ({ ...h, herb: typeof h.herb === "string" ? h.herb : "" })) } as PlanFormula;
-}
-
-/** The plan's acupoints document, or null when absent; a missing point list is empty. */
-export function readPlanAcupoints(text: string | null | undefined): PlanAcupoints | null {
-  const doc = parseDocument(text);
-  if (!isObj(doc)) return null;
-  const points = Array.isArray(doc.points) ? doc.points.filter(isObj) : [];
-  return { ...doc, points: points.map((p) => ({ ...p, name: typeof p.name === "string" ? p.name : "" })) } as PlanAcupoints;
-}
+export { readPlanAcupoints, readPlanFormula } from "../records";
 
 /** The time and length the plan dialog starts with: those of the first open acupuncture session. */
 export function planDialogSlot(sessions: readonly { kind: string; completed_at: string | null; scheduled_time: string | null; duration_min: number | null }[]): {

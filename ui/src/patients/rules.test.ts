@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readDocument, writeDocument, ADDRESS_KEYS } from "./documents";
+import { readFieldGroup, writeFieldGroup, ADDRESS_KEYS } from "../records";
 import {
   buildPatientRecord,
   canSave,
@@ -95,17 +95,17 @@ describe("visiblePatients", () => {
 describe("patient documents", () => {
   it("reads absent, empty and broken documents as empty, missing keys as empty strings", () => {
     const empty = { street: "", city: "", state: "", zip: "" };
-    expect(readDocument(ADDRESS_KEYS, null)).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, "")).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, "{not json")).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, "[1,2]")).toEqual(empty);
-    expect(readDocument(ADDRESS_KEYS, '{"city":"Boston"}')).toEqual({ ...empty, city: "Boston" });
+    expect(readFieldGroup(ADDRESS_KEYS, null)).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, "")).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, "{not json")).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, "[1,2]")).toEqual(empty);
+    expect(readFieldGroup(ADDRESS_KEYS, '{"city":"Boston"}')).toEqual({ ...empty, city: "Boston" });
   });
   it("writes all keys in order when one field is filled, nothing when all are empty", () => {
-    expect(writeDocument(ADDRESS_KEYS, { street: "", city: "Boston", state: "", zip: "" })).toBe(
+    expect(writeFieldGroup(ADDRESS_KEYS, { street: "", city: "Boston", state: "", zip: "" })).toBe(
       '{"street":"","city":"Boston","state":"","zip":""}',
     );
-    expect(writeDocument(ADDRESS_KEYS, { street: "", city: "", state: "", zip: "" })).toBeUndefined();
+    expect(writeFieldGroup(ADDRESS_KEYS, { street: "", city: "", state: "", zip: "" })).toBeUndefined();
   });
 });
 
@@ -140,6 +140,14 @@ describe("buildPatientRecord", () => {
     expect(record.emergency_contact).toBe('{"name":"Bo","phone":"","relationship":""}');
     expect(record.insurance_card_front).toBe("p1_front.png");
     expect("insurance_card_back" in record).toBe(false);
+  });
+  it.each([
+    ["晓梅", "王", "王晓梅"],
+    ["Hương", "Nguyễn", "Hương Nguyễn"],
+    ["晓梅", "Wang", "晓梅 Wang"],
+  ])("composes %s and %s as %s", (first_name, last_name, name) => {
+    const record = buildPatientRecord({ ...EMPTY_FORM, first_name, last_name });
+    expect(record).toMatchObject({ name, first_name, last_name });
   });
   it("needs both names after trimming", () => {
     expect(canSave({ first_name: "Ann", last_name: "" })).toBe(false);

@@ -1,6 +1,6 @@
 // Pure rules of the patient list and form: ages, day labels, next sessions, filtering and the record sent.
 import { daysBetween } from "../lib/dates";
-import { ADDRESS_KEYS, CONTACT_KEYS, HISTORY_KEYS, readDocument, writeDocument } from "./documents";
+import { ADDRESS_KEYS, CONTACT_KEYS, HISTORY_KEYS, parseDob, personName, readFieldGroup, writeFieldGroup } from "../records";
 
 export interface PatientSummary {
   id: string;
@@ -17,22 +17,7 @@ export interface SessionSummary {
 
 export type PatientFilter = "all" | "upcoming" | "archived";
 
-const DOB = /^(\d{4})[-/](\d{1,2})[-/](\d{1,2})$/;
-
-/**
- * Reads a date of birth typed into the free-text field: "YYYY-MM-DD", also with one-digit month or day or
- * with slashes. Anything else, or a day that does not exist, is no date.
- */
-export function parseDob(text: string | null | undefined): { year: number; month: number; day: number } | null {
-  const m = DOB.exec((text ?? "").trim());
-  if (!m) return null;
-  const year = Number(m[1]);
-  const month = Number(m[2]);
-  const day = Number(m[3]);
-  const probe = new Date(Date.UTC(year, month - 1, day));
-  if (probe.getUTCFullYear() !== year || probe.getUTCMonth() !== month - 1 || probe.getUTCDate() !== day) return null;
-  return { year, month, day };
-}
+export { parseDob };
 
 const YEAR_MS = 365.25 * 24 * 60 * 60 * 1000;
 
@@ -148,10 +133,6 @@ export const EMPTY_FORM: PatientFormValues = {
 /** The record the form sends: `name` always, every other key only when it has a value. */
 export type PatientRecord = { name: string } & Partial<Record<string, string>>;
 
-export function joinName(first: string, last: string): string {
-  return [first, last].filter((part) => part !== "").join(" ");
-}
-
 export function canSave(values: Pick<PatientFormValues, "first_name" | "last_name">): boolean {
   return values.first_name.trim() !== "" && values.last_name.trim() !== "";
 }
@@ -160,14 +141,14 @@ export function buildPatientRecord(
   v: PatientFormValues,
   cards: { front?: string | null; back?: string | null } = {},
 ): PatientRecord {
-  const address = writeDocument(ADDRESS_KEYS, { street: v.street, city: v.city, state: v.state, zip: v.zip });
-  const history = writeDocument(HISTORY_KEYS, {
+  const address = writeFieldGroup(ADDRESS_KEYS, { street: v.street, city: v.city, state: v.state, zip: v.zip });
+  const history = writeFieldGroup(HISTORY_KEYS, {
     chronic_conditions: v.chronic_conditions,
     surgeries: v.surgeries,
     medications: v.medications,
     family_history: v.family_history,
   });
-  const contact = writeDocument(CONTACT_KEYS, { name: v.ec_name, phone: v.ec_phone, relationship: v.ec_relationship });
+  const contact = writeFieldGroup(CONTACT_KEYS, { name: v.ec_name, phone: v.ec_phone, relationship: v.ec_relationship });
   const entries: [string, string | undefined | null][] = [
     ["first_name", v.first_name],
     ["last_name", v.last_name],
@@ -188,7 +169,7 @@ export function buildPatientRecord(
     ["insurance_card_front", cards.front],
     ["insurance_card_back", cards.back],
   ];
-  const record: PatientRecord = { name: joinName(v.first_name, v.last_name) };
+  const record: PatientRecord = { name: personName(v.first_name, v.last_name) };
   for (const [key, value] of entries) if (value) record[key] = value;
   return record;
 }
@@ -221,9 +202,9 @@ export interface StoredPatientFields {
 
 /** Start values of the form in edit mode; the name fields come from first and last name only. */
 export function formValuesFromPatient(p: StoredPatientFields): PatientFormValues {
-  const address = readDocument(ADDRESS_KEYS, p.address);
-  const history = readDocument(HISTORY_KEYS, p.medical_history);
-  const contact = readDocument(CONTACT_KEYS, p.emergency_contact);
+  const address = readFieldGroup(ADDRESS_KEYS, p.address);
+  const history = readFieldGroup(HISTORY_KEYS, p.medical_history);
+  const contact = readFieldGroup(CONTACT_KEYS, p.emergency_contact);
   return {
     first_name: p.first_name ?? "",
     last_name: p.last_name ?? "",

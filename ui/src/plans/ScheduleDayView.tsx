@@ -61,7 +61,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                   onClick={() => onToggle(s)}
                 >
                   <span className="inline-block rounded-full" style={{ width: 6, height: 6, background: "currentColor" }} />
-                  {s.patient_name} · {t("schedule.herbPickup")}
+                  <bdi>{s.patient_name}</bdi> · {t("schedule.herbPickup")}
                 </button>
               );
             })}
@@ -110,7 +110,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                 onClick={() => onOpen(s)}
               >
                 <div>
-                  {s.scheduled_time} {s.patient_name}
+                  {s.scheduled_time} <bdi>{s.patient_name}</bdi>
                   {clash ? " ⚠" : ""}
                 </div>
                 {box.height > 36 && (
@@ -142,7 +142,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                 </span>
                 <div className="flex-1 min-w-0">
                   <Link to={`/patients/detail?id=${s.patient_id}`} className="text-sm font-semibold">
-                    {s.patient_name}
+                    <bdi>{s.patient_name}</bdi>
                   </Link>
                   <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
                     {kindText(t, s)}

@@ -44,7 +44,7 @@ export function LetterPreview({ type, keys, patient, clinic, insurerName, sectio
       </div>
       <div className="mt-2 grid text-xs" style={{ gridTemplateColumns: "auto 1fr", columnGap: "0.5rem" }}>
         <b>Patient:</b>
-        <span>{patient.name}</span>
+        <bdi>{patient.name}</bdi>
         {rows
           .filter(([, value]) => value !== "")
           .map(([label, value]) => (

@@ -3,7 +3,7 @@ import { getActivePlan, listPlanSessions, type ClinicProfile, type Patient, type
 import type { InsurancePlan } from "../reports/compliance";
 import { loadedDraft } from "../reportDraft";
 import type { CptCode, DiagnosisResult, Icd10Code } from "../types";
-import { visitDiagnosis } from "../visitData";
+import { readDiagnosis } from "../../records";
 import { loadVisitRecords } from "../visitPage";
 import { DEFAULT_FACTS, planDefaults, restoreDraft, type LetterFacts, type LetterType } from "./request";
 
@@ -54,7 +54,7 @@ export async function loadLetter(visitId: string, type: LetterType): Promise<Let
   try {
     await loadVisitRecords(visitId, data);
     if (!data.visit) return data;
-    data.diag = visitDiagnosis(data.visit);
+    data.diag = readDiagnosis(data.visit.diagnosis);
     if (!data.patient) return data;
   } catch {
     return data;

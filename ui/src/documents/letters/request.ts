@@ -1,8 +1,11 @@
 import type { ClinicProfile, Patient, PlanSession, TreatmentPlan, Visit } from "../../host";
 import type { InsurancePlan } from "../reports/compliance";
 import type { CptCode, DiagnosisResult, Icd10Code } from "../types";
+import type { Locale } from "../../i18n";
 import { isObject } from "../../lib/json";
-import { clinicAddress, firstText, pulseLine, tongueLine } from "../visitData";
+import { nameIn, prescribedFormula } from "../../records";
+import { findingsHeadLine } from "../reports/prefill";
+import { clinicAddress } from "../visitData";
 
 export type LetterType = "prior_auth" | "appeal";
 
@@ -28,18 +31,27 @@ export const DEFAULT_FACTS: LetterFacts = {
   claimReference: "",
 };
 
-/** The acupuncture points with their indications, and the first formula, on two lines. */
+// Letters go to US insurers and are written in English, whatever the interface language.
+const LETTER: Locale = "en";
+
+/** The acupuncture points with their indications, and the prescribed formula, on two lines. */
 export function treatmentSummary(diag: DiagnosisResult | null): string {
   const points = (diag?.acupuncture_treatment ?? [])
-    .map((p) => `${firstText(p.point_name_en, p.point_name_cn)}${p.point_code ? ` (${p.point_code})` : ""}: ${firstText(p.indication_en, p.indication)}`)
+    .map((p) => {
+      const name = `${nameIn(LETTER, p.point_name_cn, p.point_name_en)}${p.point_code ? ` (${p.point_code})` : ""}`;
+      const indication = nameIn(LETTER, p.indication, p.indication_en);
+      return indication ? `${name}: ${indication}` : name;
+    })
     .join("; ");
-  const formula = diag?.herbal_treatment?.[0];
-  const formulaLine = formula ? `Formula: ${firstText(formula.formula_name_en, formula.formula_name_cn)}` : "";
+  const { prescribed: formula } = prescribedFormula(diag?.herbal_treatment);
+  const formulaLine = formula ? `Formula: ${nameIn(LETTER, formula.formula_name_cn, formula.formula_name_en)}` : "";
   return [points, formulaLine].filter((s) => s !== "").join("\n");
 }
 
 export function tonguePulseSummary(visit: Visit): string {
-  return [tongueLine(visit), pulseLine(visit)].filter((s): s is string => s !== null && s !== "").join("; ");
+  return [findingsHeadLine("tongue", visit.tongue, LETTER), findingsHeadLine("pulse", visit.pulse, LETTER)]
+    .filter((s): s is string => s !== null && s !== "")
+    .join("; ");
 }
 
 /** A stored letter of this type: its sections and the facts it holds (empty or zero facts keep the defaults). */
@@ -62,7 +74,12 @@ export function planDefaults(plan: TreatmentPlan, sessions: PlanSession[]): Part
   if (open === 0) return {};
   const facts: Partial<LetterFacts> = { sessionsRequested: open };
   const cadence = plan.acupuncture_cadence;
-  if (cadence) facts.treatmentFrequency = `${cadence}x/week for ${Math.ceil(open / cadence)} weeks`;
+  if (cadence) {
+    // The weeks are rounded up, so a count that does not fill the last week is asked for as "up to" the
+    // cadence: 7 sessions are "up to 2x/week for 4 weeks", never a plain cadence that makes 8.
+    const weeks = Math.ceil(open / cadence);
+    facts.treatmentFrequency = `${open === weeks * cadence ? "" : "up to "}${cadence}x/week for ${weeks} ${weeks === 1 ? "week" : "weeks"}`;
+  }
   return facts;
 }
 

@@ -9,8 +9,17 @@ const session = (kind: string, completed: string | null): PlanSession => ({ kind
 describe("defaults from the active plan", () => {
   it("counts the open acupuncture sessions, past ones included", () => {
     const sessions = [...Array.from({ length: 10 }, () => session("acupuncture", null)), session("acupuncture", "2025-01-01T00:00:00+00:00"), session("herb_refill", null)];
-    expect(planDefaults(plan, sessions)).toEqual({ sessionsRequested: 10, treatmentFrequency: "3x/week for 4 weeks" });
-    expect(planDefaults({ ...plan, acupuncture_cadence: 2 }, sessions.concat(session("acupuncture", null))).treatmentFrequency).toBe("2x/week for 6 weeks");
+    expect(planDefaults(plan, sessions)).toEqual({ sessionsRequested: 10, treatmentFrequency: "up to 3x/week for 4 weeks" });
+    expect(planDefaults({ ...plan, acupuncture_cadence: 2 }, sessions.concat(session("acupuncture", null))).treatmentFrequency).toBe("up to 2x/week for 6 weeks");
+  });
+  it.each([
+    [8, 2, "2x/week for 4 weeks"],
+    [7, 2, "up to 2x/week for 4 weeks"],
+    [2, 2, "2x/week for 1 week"],
+    [1, 3, "up to 3x/week for 1 week"],
+  ])("%i open sessions at %i a week ask for %s, a frequency whose count agrees", (open, cadence, frequency) => {
+    const sessions = Array.from({ length: open }, () => session("acupuncture", null));
+    expect(planDefaults({ ...plan, acupuncture_cadence: cadence }, sessions)).toEqual({ sessionsRequested: open, treatmentFrequency: frequency });
   });
   it("changes nothing without open sessions, and only the count without a cadence", () => {
     expect(planDefaults(plan, [])).toEqual({});
@@ -55,7 +64,7 @@ describe("letter request", () => {
     expect(body).not.toHaveProperty("denial_reason");
     expect(body).not.toHaveProperty("pain_scores");
     expect(body.claim_reference).toBe("CLM-2025-1");
-    expect(body.tongue_pulse).toBe("Tongue: color: red; Pulse: rate: rapid");
+    expect(body.tongue_pulse).toBe("Tongue: Color: red; Pulse: Rate: rapid");
     expect(body.insurer_name).toBe("Aetna");
     expect(body.prior_auth_rules).toEqual({ required_after_visits: 12 });
   });

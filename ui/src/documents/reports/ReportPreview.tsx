@@ -63,6 +63,16 @@ export function SignatureFooter({ clinic, date, closing }: { clinic: ClinicProfi
   );
 }
 
+// The procedure table's cells are padded and aligned as the PDF sets them: units centred, money right.
+const CELL = "px-2 py-1";
+const PROCEDURE_COLUMNS: [string, string][] = [
+  ["Code", "text-left"],
+  ["Description", "text-left"],
+  ["Units", "text-center"],
+  ["Fee", "text-right"],
+  ["Total", "text-right"],
+];
+
 const SECTIONS: [keyof SoapTexts, string][] = [
   ["soapS", "SUBJECTIVE (S)"],
   ["soapO", "OBJECTIVE (O)"],
@@ -82,13 +92,13 @@ export function ReportPreview(props: ReportPreviewProps) {
       <div className="mt-3 flex justify-between text-xs">
         <div>
           <div>
-            <b>Patient:</b> {patient.name}
+            <b>Patient:</b> <bdi>{patient.name}</bdi>
           </div>
           {patient.dob ? <div>DOB: {patient.dob}</div> : null}
           {patient.gender ? <div>Gender: {patient.gender}</div> : null}
         </div>
         <div className="text-right">
-          <div>Date: {visit.date}</div>
+          <div>Date: <bdi>{visit.date}</bdi></div>
           {time ? <div>Time: {time}</div> : null}
         </div>
       </div>
@@ -108,11 +118,11 @@ export function ReportPreview(props: ReportPreviewProps) {
           {cptCodes.length > 0 ? (
             <div>
               <b>Procedures (CPT):</b>
-              <table className="mt-1 w-full">
+              <table className="mt-1 w-full border-collapse" data-testid="superbill-procedures">
                 <thead>
-                  <tr>
-                    {["Code", "Description", "Units", "Fee", "Total"].map((h) => (
-                      <th key={h} className="text-left">
+                  <tr style={rule("#999")}>
+                    {PROCEDURE_COLUMNS.map(([h, align]) => (
+                      <th key={h} className={`${CELL} ${align} font-bold whitespace-nowrap`}>
                         {h}
                       </th>
                     ))}
@@ -120,21 +130,21 @@ export function ReportPreview(props: ReportPreviewProps) {
                 </thead>
                 <tbody>
                   {cptCodes.map((c, i) => (
-                    <tr key={i}>
-                      <td className="font-mono">{c.code}</td>
-                      <td>{c.description}</td>
-                      <td className="text-center">{c.units}</td>
-                      <td className="text-right">{money(c.fee)}</td>
-                      <td className="text-right">{money(c.units * c.fee)}</td>
+                    <tr key={i} style={rule("#eee")}>
+                      <td className={`${CELL} font-mono whitespace-nowrap`}>{c.code}</td>
+                      <td className={`${CELL} w-full`}>{c.description}</td>
+                      <td className={`${CELL} text-center whitespace-nowrap`}>{c.units}</td>
+                      <td className={`${CELL} text-right whitespace-nowrap`}>{money(c.fee)}</td>
+                      <td className={`${CELL} text-right whitespace-nowrap`}>{money(c.units * c.fee)}</td>
                     </tr>
                   ))}
                 </tbody>
                 <tfoot>
                   <tr>
-                    <td colSpan={4} className="text-right font-bold">
+                    <td colSpan={4} className={`${CELL} text-right font-bold`}>
                       Total:
                     </td>
-                    <td className="text-right font-bold">{money(total)}</td>
+                    <td className={`${CELL} text-right font-bold whitespace-nowrap`}>{money(total)}</td>
                   </tr>
                 </tfoot>
               </table>

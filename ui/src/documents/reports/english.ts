@@ -1,5 +1,6 @@
 import type { Visit } from "../../host";
 import type { DiagnosisResult } from "../types";
+import { frameworkName } from "../../records";
 import { firstText, readObject } from "../visitData";
 import { SOAP_KEYS, type ReportType, type SoapTexts } from "./prefill";
 
@@ -55,7 +56,8 @@ export function translationPayload(texts: SoapTexts, type: ReportType, diag: Dia
   if (Array.isArray(diag.patterns)) {
     context.patterns = diag.patterns.map((p) => ({
       pattern: firstText(p.pattern_name_en, p.pattern_name_cn),
-      framework: p.framework,
+      // The stored framework holds both names ("脏腑辨证 Zang-fu"); the refinement is English.
+      framework: frameworkName("en", p.framework),
       explanation: firstText(p.explanation_en, p.explanation),
     }));
   }
@@ -73,7 +75,7 @@ export function translationPayload(texts: SoapTexts, type: ReportType, diag: Dia
       formula: firstText(f.formula_name_en, f.formula_name_cn),
       rationale: firstText(f.rationale_en, f.rationale),
       modifications: firstText(f.modifications_en, f.modifications),
-      herbs: (f.composition ?? []).map((h) => `${firstText(h.herb_en, h.herb)} ${h.dosage ?? ""}`).join(", "),
+      herbs: (f.composition ?? []).map((h) => [firstText(h.herb_en, h.herb), h.dosage ?? ""].filter((s) => s !== "").join(" ")).join(", "),
     }));
   }
   payload.diagnosisContext = context;

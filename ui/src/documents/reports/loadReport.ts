@@ -2,7 +2,8 @@ import { api } from "../../api";
 import { listVisits, type ClinicProfile, type Patient, type Visit } from "../../host";
 import type { Locale } from "../../i18n";
 import type { CptCode, DiagnosisResult, Icd10Code } from "../types";
-import { readObject, visitDiagnosis } from "../visitData";
+import { readDiagnosis } from "../../records";
+import { readObject } from "../visitData";
 import { loadVisitRecords } from "../visitPage";
 import type { InsurancePlan } from "./compliance";
 import { NO_ENGLISH, storedEnglish, type EnglishState } from "./english";
@@ -57,7 +58,7 @@ export async function loadReport(visitId: string, type: ReportType, locale: Loca
     if (!visit) return data;
     data.plan = await visitPlan(visit);
     data.visits = await listVisits(visit.patient_id).catch(() => []);
-    data.diag = visitDiagnosis(visit);
+    data.diag = readDiagnosis(visit.diagnosis);
     const texts = prefill(visit, data.diag, type, locale === "en");
     data.english = storedEnglish(visit);
     const draft = readObject(visit.report_draft);

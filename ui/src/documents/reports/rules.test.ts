@@ -63,17 +63,24 @@ describe("prefill", () => {
   it("writes the SOAP note's texts in English", () => {
     expect(prefill(v, diagnosis, "soap", true)).toEqual({
       soapS: "Low back pain\nSymptoms: fatigue, 腰痛\nPain: 7/10",
-      soapO: "Tongue: color: pale, moisture: wet\nPulse: rate: slow, quality: weak",
-      soapA: "Spleen Qi Deficiency (脾气虚) — zangfu, 82%",
+      soapO: "Tongue: Color: pale · Moisture: wet\nPulse: Rate: slow · Quality: weak",
+      soapA: "Spleen Qi Deficiency — zangfu, 82%",
       soapP: "Zusanli (ST36)\nFormula: Si Jun Zi Tang",
     });
   });
 
-  it("writes the clinical report's texts, Chinese names first in the Chinese interface", () => {
+  it("writes the clinical report's texts in Chinese in the Chinese interface, English only where the record has no Chinese", () => {
     const texts = prefill(v, diagnosis, "clinical", false);
-    expect(texts.soapS).toBe("Low back pain\nSymptoms: fatigue, 腰痛\nPain: 7/10\nPost-treatment pain: 3/10");
-    expect(texts.soapO).toBe("Tongue: color: pale, moisture: wet\nPulse: rate: slow, quality: weak\nPain improved from 7/10 to 3/10 post-treatment.");
-    expect(texts.soapA).toBe("脾气虚 (Spleen Qi Deficiency) — zangfu, 82%\nWeak digestion");
+    expect(texts.soapS).toBe("Low back pain\n症状：fatigue、腰痛\n疼痛：7/10\n治疗后疼痛：3/10");
+    expect(texts.soapO).toBe("舌象：舌色: pale · 润燥: wet\n脉象：脉率: slow · 脉质: weak\n治疗后疼痛由 7/10 减至 3/10。");
+    expect(texts.soapA).toBe("脾气虚（zangfu），82%\n脾虚");
+    expect(texts.soapP).toBe("足三里 (ST36): Tonifies qi\n方剂：四君子汤");
+  });
+
+  it("writes the clinical report's texts in English", () => {
+    const texts = prefill(v, diagnosis, "clinical", true);
+    expect(texts.soapO).toBe("Tongue: Color: pale · Moisture: wet\nPulse: Rate: slow · Quality: weak\nPain improved from 7/10 to 3/10 post-treatment.");
+    expect(texts.soapA).toBe("Spleen Qi Deficiency — zangfu, 82%\nWeak digestion");
     expect(texts.soapP).toBe("Zusanli (ST36): Tonifies qi\nFormula: Si Jun Zi Tang");
   });
 
@@ -101,5 +108,8 @@ describe("drafts and the refinement payload", () => {
     const payload = translationPayload(texts, "clinical", diagnosis) as { diagnosisContext: { herbal: { herbs: string }[]; patterns: unknown[] } };
     expect(payload.diagnosisContext.herbal[0]?.herbs).toBe("Ren Shen 9g, Bai Zhu 9g, 茯苓 9g, Zhi Gan Cao 6g");
     expect(payload.diagnosisContext.patterns).toEqual([{ pattern: "Spleen Qi Deficiency", framework: "zangfu", explanation: "Weak digestion" }]);
+    const paired = { ...diagnosis, patterns: [{ ...diagnosis.patterns![0]!, framework: "脏腑辨证 Zang-fu" }] };
+    const sent = translationPayload(texts, "clinical", paired) as { diagnosisContext: { patterns: { framework: string }[] } };
+    expect(sent.diagnosisContext.patterns[0]?.framework).toBe("Zang-fu");
   });
 });

@@ -53,6 +53,16 @@ export const consultLabels = {
   "consult.summary.symptoms": ["Symptoms: ", "症状："],
   "consult.summary.tongue": ["Tongue: ", "舌象："],
   "consult.summary.pulse": ["Pulse: ", "脉象："],
+  "consult.finding.quality": ["Quality", "脉质"],
+  "consult.record.pain": ["Pain: {score}/10", "疼痛：{score}/10"],
+  "consult.record.painPost": ["Post-treatment pain: {score}/10", "治疗后疼痛：{score}/10"],
+  "consult.record.painImproved": ["Pain improved from {pre}/10 to {post}/10 post-treatment.", "治疗后疼痛由 {pre}/10 减至 {post}/10。"],
+  "consult.record.pattern": ["{name} — {framework}, {confidence}%", "{name}（{framework}），{confidence}%"],
+  "consult.record.patternBare": ["{name}, {confidence}%", "{name}，{confidence}%"],
+  "consult.record.formula": ["Formula: {name}", "方剂：{name}"],
+  "consult.record.modifications": ["Modifications: {text}", "加减：{text}"],
+  "consult.record.alternative": ["Alternative suggested, not prescribed", "备选方（未开具）"],
+  "consult.finding.abnormalZones": ["Abnormal zones", "异常区域"],
   "consult.schedule.title": ["Appointment slot", "预约时段"],
   "consult.schedule.date": ["Date", "日期"],
   "consult.schedule.time": ["Time", "时间"],
@@ -79,6 +89,14 @@ export const TONGUE_COATINGS = [
   ["无苔", "No coating"],
 ] as const;
 
+// The moisture slider's readout has its own three texts; documents read the stored term from this table.
+export const TONGUE_MOISTURES = [
+  ["润", "Moist"],
+  ["燥", "Dry"],
+  ["适中", "Normal"],
+  ["滑", "Slippery"],
+] as const;
+
 export const TONGUE_SHAPES = [
   ["正常", "Normal"],
   ["胖大", "Swollen"],
@@ -89,33 +107,34 @@ export const TONGUE_SHAPES = [
 ] as const;
 
 export const PULSE_POSITIONS = [
-  ["寸", "Cun (寸)"],
-  ["关", "Guan (关)"],
-  ["尺", "Chi (尺)"],
+  ["寸", "Cun"],
+  ["关", "Guan"],
+  ["尺", "Chi"],
 ] as const;
 
 export const PULSE_QUALITIES = [
-  ["浮", "Floating (浮)"],
-  ["沉", "Deep (沉)"],
-  ["迟", "Slow (迟)"],
-  ["数", "Rapid (数)"],
-  ["虚", "Vacuous (虚)"],
-  ["实", "Replete (实)"],
-  ["滑", "Slippery (滑)"],
-  ["涩", "Choppy (涩)"],
-  ["弦", "Wiry (弦)"],
-  ["紧", "Tight (紧)"],
-  ["洪", "Surging (洪)"],
-  ["细", "Thin (细)"],
-  ["濡", "Soggy (濡)"],
-  ["弱", "Weak (弱)"],
-  ["微", "Faint (微)"],
-  ["代", "Intermittent (代)"],
+  ["浮", "Floating"],
+  ["沉", "Deep"],
+  ["迟", "Slow"],
+  ["数", "Rapid"],
+  ["虚", "Vacuous"],
+  ["实", "Replete"],
+  ["滑", "Slippery"],
+  ["涩", "Choppy"],
+  ["弦", "Wiry"],
+  ["紧", "Tight"],
+  ["洪", "Surging"],
+  ["细", "Thin"],
+  ["濡", "Soggy"],
+  ["弱", "Weak"],
+  ["微", "Faint"],
+  ["代", "Intermittent"],
 ] as const;
 
-function termKeys(prefix: string, terms: readonly (readonly [string, string])[]): Texts {
+// The consultation's pulse buttons show the English term with the stored one beside it ("Floating (浮)").
+function termKeys(prefix: string, terms: readonly (readonly [string, string])[], withTerm = false): Texts {
   const out: Record<string, Pair> = {};
-  for (const [term, english] of terms) out[prefix + term] = [english, term];
+  for (const [term, english] of terms) out[prefix + term] = [withTerm ? `${english} (${term})` : english, term];
   return out;
 }
 
@@ -123,6 +142,6 @@ export const consultTerms: Texts = {
   ...termKeys("consult.tongue.color.", TONGUE_COLORS),
   ...termKeys("consult.tongue.coating.", TONGUE_COATINGS),
   ...termKeys("consult.tongue.shape.", TONGUE_SHAPES),
-  ...termKeys("consult.pulse.pos.", PULSE_POSITIONS),
-  ...termKeys("consult.pulse.q.", PULSE_QUALITIES),
+  ...termKeys("consult.pulse.pos.", PULSE_POSITIONS, true),
+  ...termKeys("consult.pulse.q.", PULSE_QUALITIES, true),
 };
