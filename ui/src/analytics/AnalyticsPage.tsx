@@ -7,13 +7,13 @@ import { barPercent, pillSize, scaleOf } from "./chart";
 import { readSummary, shown, type AnalyticsSummary } from "./summary";
 import { TrendChart } from "./TrendChart";
 
-const SECONDARY = { color: "var(--color-text-secondary)" };
-const PANEL = { background: "var(--color-surface)", border: "1px solid var(--color-border)" };
+const SECONDARY = { color: "var(--text-secondary)" };
+const PANEL = { background: "var(--bg-card)", border: "1px solid var(--border-soft)" };
 
 function Panel({ title, empty, children, testId }: { title: string; empty: boolean; children: ReactNode; testId: string }) {
   return (
     <div className="rounded-xl p-5 flex flex-col gap-3" style={PANEL} data-testid={testId}>
-      <h2 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--color-primary)" }}>
+      <h2 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
         {title}
       </h2>
       {empty ? (
@@ -30,7 +30,7 @@ function Panel({ title, empty, children, testId }: { title: string; empty: boole
 function Tile({ value, label, testId }: { value: unknown; label: string; testId: string }) {
   return (
     <div className="rounded-xl p-5 flex flex-col gap-1" style={PANEL} data-testid={testId}>
-      <span className="text-3xl font-bold" style={{ color: "var(--color-primary)" }}>
+      <span className="text-3xl font-bold" style={{ color: "var(--accent-ink)" }}>
         {shown(value)}
       </span>
       <span className="text-sm" style={SECONDARY}>
@@ -60,10 +60,10 @@ function Summary({ s }: { s: AnalyticsSummary }) {
                   {f.count}次 ({shown(f.percentage)}%)
                 </span>
               </div>
-              <div className="rounded-full overflow-hidden" style={{ height: "1.25rem", background: "var(--color-bg)" }}>
+              <div className="rounded-full overflow-hidden" style={{ height: "1.25rem", background: "var(--bg-base)" }}>
                 <div
                   className="h-full rounded-full"
-                  style={{ width: `${barPercent(f.count, formulaMax)}%`, background: "var(--color-primary)", transition: "width 0.6s ease" }}
+                  style={{ width: `${barPercent(f.count, formulaMax)}%`, background: "var(--accent-ink)", transition: "width 0.6s ease" }}
                 />
               </div>
             </div>
@@ -77,9 +77,9 @@ function Summary({ s }: { s: AnalyticsSummary }) {
                 className="rounded-full px-3 py-1 font-medium"
                 style={{
                   fontSize: `${pillSize(x.count, syndromeMax)}rem`,
-                  color: "var(--color-primary)",
-                  background: "var(--color-bg)",
-                  border: "1px solid var(--color-border)",
+                  color: "var(--accent-ink)",
+                  background: "var(--bg-base)",
+                  border: "1px solid var(--border-soft)",
                 }}
                 data-testid="syndrome-pill"
               >
@@ -110,7 +110,7 @@ export function AnalyticsPage() {
     );
   if (state.status === "failed")
     return (
-      <p className="text-center p-10 lgv-text" style={{ color: "var(--color-accent)" }} data-testid="analytics-page" role="alert">
+      <p className="text-center p-10 lgv-text" style={{ color: "var(--accent-seal)" }} data-testid="analytics-page" role="alert">
         {failureText(state.error, "Failed to load analytics")}
       </p>
     );
@@ -118,7 +118,7 @@ export function AnalyticsPage() {
     <div className="h-full overflow-y-auto">
       <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="analytics-page">
         <div>
-          <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--color-primary)" }}>
+          <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
             病案洞察
           </h1>
           <p className="text-sm m-0 mt-1" style={SECONDARY}>

@@ -35,11 +35,11 @@ function BrandPanel() {
           style={{ width: 40, height: 40, filter: "drop-shadow(0 2px 4px rgba(0,0,0,0.25))" }}
         />
         <div>
-          <div style={{ fontFamily: SERIF, color: "#faf6ee", fontSize: "1.125rem", fontWeight: 600 }}>{t("brand.title")}</div>
+          <div style={{ fontFamily: SERIF, color: "var(--text-on-dark)", fontSize: "1.125rem", fontWeight: 600 }}>{t("brand.title")}</div>
           <div style={{ fontSize: 10, color: "rgba(250,246,238,0.75)", letterSpacing: "0.08em" }}>{t("brand.subtitle")}</div>
         </div>
       </div>
-      <div style={{ color: "#faf6ee", fontFamily: SERIF, fontSize: "1rem", textShadow: "0 1px 4px rgba(0,0,0,0.45)" }}>
+      <div style={{ color: "var(--text-on-dark)", fontFamily: SERIF, fontSize: "1rem", textShadow: "0 1px 4px rgba(0,0,0,0.45)" }}>
         {locale === "zh" ? "融合传统辨证与现代智能" : "Classical Diagnosis, AI-assisted"}
       </div>
     </div>

@@ -191,7 +191,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
         {STEP_KEYS.map((key, i) => {
           const style =
             i === step
-              ? { background: "var(--accent-ink)", color: "#faf6ee", fontWeight: 600 }
+              ? { background: "var(--accent-ink)", color: "var(--text-on-dark)", fontWeight: 600 }
               : i < step
                 ? { background: "var(--status-success-bg)", color: "var(--status-success)" }
                 : { background: "var(--bg-card)", color: "var(--text-primary)" };

@@ -22,7 +22,7 @@ export function PulseStep(p: Props) {
   const { t } = useI18n();
   const id = useId();
   const ink = (selected: boolean) =>
-    selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
+    selected ? { background: "var(--accent-ink)", color: "var(--text-on-dark)" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
   return (
     <div className="flex flex-col gap-3">
       <div className="flex gap-2">

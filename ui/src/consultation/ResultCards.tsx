@@ -30,7 +30,7 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
             <div className="flex items-center gap-2 text-xs">
               <span
                 className="rounded px-1.5 py-0.5"
-                style={i === 0 ? { background: "var(--accent-seal)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-secondary)" }}
+                style={i === 0 ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : { background: "var(--bg-sunk)", color: "var(--text-secondary)" }}
               >
                 {i === 0 ? t("diagnosis.primaryPattern") : t("diagnosis.secondaryPattern")}
               </span>

@@ -27,7 +27,7 @@ export function TongueStep(p: Props) {
   const id = useId();
   const swatch = TONGUE_COLORS.find((c) => c.value === p.tongue.color)?.swatch ?? "#e8a0a0";
   const ink = (selected: boolean) =>
-    selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
+    selected ? { background: "var(--accent-ink)", color: "var(--text-on-dark)" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
 
   return (
     <div className="flex flex-col gap-3">

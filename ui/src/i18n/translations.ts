@@ -6,6 +6,7 @@ import { detail, patient, visit, visits } from "./texts/patient";
 import { diagnosis, plan, planEdit, schedule } from "./texts/plans";
 import { settings } from "./texts/settings";
 import type { Texts } from "./texts/types";
+import { ui } from "./texts/ui";
 
 export type Locale = "en" | "zh";
 export const LOCALES: readonly Locale[] = ["en", "zh"];
@@ -38,6 +39,7 @@ const all: Texts = {
   ...plan,
   ...diagnosis,
   ...planEdit,
+  ...ui,
 };
 
 function column(index: 0 | 1): Map<string, string> {

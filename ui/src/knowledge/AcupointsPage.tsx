@@ -35,12 +35,12 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
             <h3 className="text-base m-0">
               {names.main}{" "}
               {asText(point.code) && (
-                <span className="text-xs font-normal" style={{ color: "var(--color-text-secondary)" }}>
+                <span className="text-xs font-normal" style={{ color: "var(--text-secondary)" }}>
                   {asText(point.code)}
                 </span>
               )}
             </h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+            <div className="text-xs flex gap-2" style={{ color: "var(--text-secondary)" }}>
               {asText(point.pinyin) && <span>{asText(point.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>
@@ -48,7 +48,7 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
           <div className="flex items-center gap-2 shrink-0">
             <MeridianPill text={pickText(point, "meridian", locale)} />
             {pickText(point, "category", locale) && (
-              <span className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
+              <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
                 {pickText(point, "category", locale)}
               </span>
             )}
@@ -119,9 +119,9 @@ export function AcupointsPage() {
       </SearchForm>
       {failure !== undefined && <FailureBox text={failureText(failure, "Search failed")} />}
       {loading ? (
-        <p style={{ color: "var(--color-text-secondary)" }}>Loading...</p>
+        <p style={{ color: "var(--text-secondary)" }}>Loading...</p>
       ) : list.length === 0 ? (
-        failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>No results</p>
+        failure === undefined && <p style={{ color: "var(--text-secondary)" }}>No results</p>
       ) : (
         <div className="flex flex-col gap-2">
           {list.map((p) => {

@@ -1,5 +1,6 @@
 import { useI18n } from "../i18n";
 import { SERIF } from "../theme/fonts";
+import { DialogTitle } from "../ui";
 import { DialogCard } from "./DialogCard";
 import { normalisePassage } from "./passage";
 import type { ClassicExcerpt } from "./types";
@@ -18,9 +19,9 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
       onClose={onClose}
       title={
         <>
-          <h3 className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
+          <DialogTitle as="h3" className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
             《{pickText(item, "source_name", locale)}》
-          </h3>
+          </DialogTitle>
           {chapter && (
             <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
               {chapter}

@@ -15,8 +15,8 @@ const CLASSIC_EXAMPLES = ["心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", 
 function RelevanceBar({ score }: { score: unknown }) {
   const { width, label } = relevance(score);
   return (
-    <div className="flex items-center gap-1.5 shrink-0 text-xs" style={{ color: "var(--color-text-secondary)" }}>
-      <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--color-border)" }}>
+    <div className="flex items-center gap-1.5 shrink-0 text-xs" style={{ color: "var(--text-secondary)" }}>
+      <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--border-soft)" }}>
         <div className="h-full" style={{ width, background: "var(--color-wood)" }} data-testid="relevance-fill" />
       </div>
       <span data-testid="relevance-label">{label}</span>
@@ -37,8 +37,8 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       head={
         <div className="flex items-start justify-between gap-2">
           <div>
-            <span style={{ fontFamily: SERIF, color: "var(--color-accent)" }}>《{pickText(hit, "source_name", locale)}》</span>{" "}
-            {chapter && <span style={{ color: "var(--color-secondary)" }}>{chapter}</span>}
+            <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>《{pickText(hit, "source_name", locale)}》</span>{" "}
+            {chapter && <span style={{ color: "var(--gold-subtle)" }}>{chapter}</span>}
           </div>
           <RelevanceBar score={hit.relevance_score} />
         </div>
@@ -50,8 +50,8 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       }
       unfolded={
         interpretation && (
-          <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--color-border)" }}>
-            <span style={{ color: "var(--color-primary)" }}>现代解读：</span>
+          <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--border-soft)" }}>
+            <span style={{ color: "var(--accent-ink)" }}>现代解读：</span>
             {interpretation}
           </p>
         )
@@ -120,7 +120,7 @@ export function ClassicsPage() {
         <button
           type="submit"
           className="lgv-btn shrink-0"
-          style={{ background: "var(--color-primary)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
+          style={{ background: "var(--accent-ink)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
           disabled={disabled}
         >
           {searching ? "搜索中..." : "搜索"}
@@ -133,7 +133,7 @@ export function ClassicsPage() {
               key={ex}
               type="button"
               className="rounded-full px-3 py-1 text-sm"
-              style={{ background: "var(--color-surface)", border: "1px solid var(--color-border)", color: "var(--color-text)" }}
+              style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)", color: "var(--text-primary)" }}
               onClick={() => {
                 setText(ex);
                 search(ex);
@@ -144,13 +144,13 @@ export function ClassicsPage() {
           ))}
         </div>
       )}
-      {searching && <p style={{ color: "var(--color-text-secondary)" }}>搜索中...</p>}
+      {searching && <p style={{ color: "var(--text-secondary)" }}>搜索中...</p>}
       {error && (
-        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--color-accent)", background: "var(--color-danger-bg)" }} role="alert">
+        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--accent-seal)", background: "var(--status-danger-bg)" }} role="alert">
           {error}
         </div>
       )}
-      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--color-text-secondary)" }}>未找到相关结果</p>}
+      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--text-secondary)" }}>未找到相关结果</p>}
       <div className="flex flex-col gap-2">
         {list.map((hit, i) => (
           <HitCard key={i} hit={hit} open={open === i} onToggle={() => setOpen(open === i ? null : i)} />

@@ -20,8 +20,8 @@ function ViewButton({ active, label, onClick }: { active: boolean; label: string
       aria-pressed={active}
       style={
         active
-          ? { background: "var(--color-primary)", color: "#fff", border: "1px solid var(--color-primary)" }
-          : { background: "var(--color-surface)", color: "var(--color-text)", border: "1px solid var(--color-border)" }
+          ? { background: "var(--accent-ink)", color: "#fff", border: "1px solid var(--accent-ink)" }
+          : { background: "var(--bg-card)", color: "var(--text-primary)", border: "1px solid var(--border-soft)" }
       }
       onClick={onClick}
     >
@@ -92,9 +92,9 @@ export function FormulasPage() {
           />
           {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
           {loading ? (
-            <p style={{ color: "var(--color-text-secondary)" }}>{t("formula.loading")}</p>
+            <p style={{ color: "var(--text-secondary)" }}>{t("formula.loading")}</p>
           ) : list.length === 0 ? (
-            failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>{t("formula.noResults")}</p>
+            failure === undefined && <p style={{ color: "var(--text-secondary)" }}>{t("formula.noResults")}</p>
           ) : (
             <div className="flex flex-col gap-2">
               {list.map((f) => {

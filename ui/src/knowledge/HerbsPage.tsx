@@ -33,7 +33,7 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
         <div className="flex items-start justify-between gap-2">
           <div>
             <h3 className="text-base m-0">{names.main}</h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+            <div className="text-xs flex gap-2" style={{ color: "var(--text-secondary)" }}>
               {asText(herb.pinyin) && <span>{asText(herb.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>
@@ -86,9 +86,9 @@ export function HerbsPage() {
       />
       {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
       {loading ? (
-        <p style={{ color: "var(--color-text-secondary)" }}>{t("herb.loading")}</p>
+        <p style={{ color: "var(--text-secondary)" }}>{t("herb.loading")}</p>
       ) : list.length === 0 ? (
-        failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>{t("herb.noResults")}</p>
+        failure === undefined && <p style={{ color: "var(--text-secondary)" }}>{t("herb.noResults")}</p>
       ) : (
         <div className="flex flex-col gap-2">
           {list.map((h) => {

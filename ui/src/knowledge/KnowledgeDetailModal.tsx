@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { useI18n } from "../i18n";
 import { SERIF } from "../theme/fonts";
+import { DialogTitle } from "../ui";
 import { DialogCard } from "./DialogCard";
 import { detailTabs, tabLabels, type DetailField } from "./fields";
 import { displayNames } from "./lookup";
@@ -57,20 +58,20 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
   return (
     <DialogCard
       testId="knowledge-detail"
-      zIndex={70}
+      layer="reference"
       onClose={onClose}
       pinKey={loading ? null : `${kind}\u0000${name}\u0000${locale}`}
       title={
         <>
-          <h3 className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} data-testid="knowledge-detail-title">
+          <DialogTitle as="h3" className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} testId="knowledge-detail-title">
             {loading ? "" : names ? names.main : name}
-          </h3>
+          </DialogTitle>
           {names && (
             <div className="flex items-center gap-2 text-xs" style={{ color: "var(--text-secondary)" }}>
               {pinyin && <span>{pinyin}</span>}
               {names.second && <span>· {names.second}</span>}
               {code && (
-                <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "#faf6ee", border: "none" }}>
+                <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "var(--text-on-dark)", border: "none" }}>
                   {code}
                 </span>
               )}

@@ -169,7 +169,7 @@ export function KnowledgePage() {
             </span>
             <div className="flex flex-wrap gap-2">
               {examples(tab, locale).map((ex) => (
-                <button key={ex} type="button" className="lgv-chip cursor-pointer hover:bg-(--gold-subtle) hover:text-[#faf6ee]" onClick={() => tryExample(ex)}>
+                <button key={ex} type="button" className="lgv-chip cursor-pointer hover:bg-(--gold-subtle) hover:text-(--text-on-dark)" onClick={() => tryExample(ex)}>
                   {ex}
                 </button>
               ))}

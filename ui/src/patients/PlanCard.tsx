@@ -21,7 +21,7 @@ function RefChip({ text, onClick }: { text: string; onClick: () => void }) {
     <button
       type="button"
       title="Click for details"
-      className="lgv-chip hover:bg-[var(--gold-subtle)] hover:text-[#faf6ee]"
+      className="lgv-chip hover:bg-[var(--gold-subtle)] hover:text-(--text-on-dark)"
       onClick={onClick}
     >
       {text}

@@ -90,7 +90,7 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
                 minHeight: 44,
                 padding: "4px 0",
                 background: isToday ? "var(--accent-ink)" : inPlan ? "var(--bg-sunk)" : undefined,
-                color: isToday ? "#faf6ee" : undefined,
+                color: isToday ? "var(--text-on-dark)" : undefined,
               }}
               onClick={() => onDayClick(key, daySessions)}
             >

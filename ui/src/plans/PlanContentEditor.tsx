@@ -120,7 +120,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                             type="button"
                             className="px-2 py-1 text-xs"
                             aria-pressed={selected}
-                            style={selected ? { background: "var(--accent-seal)", color: "#faf6ee" } : undefined}
+                            style={selected ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : undefined}
                             onClick={() => set("laterality", l.value)}
                           >
                             {zh ? l.zh : l.en}

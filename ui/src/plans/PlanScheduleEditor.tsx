@@ -19,7 +19,7 @@ interface Props {
 
 function choiceStyle(selected: boolean) {
   return selected
-    ? { background: "var(--accent-ink)", color: "#faf6ee" }
+    ? { background: "var(--accent-ink)", color: "var(--text-on-dark)" }
     : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
 }
 

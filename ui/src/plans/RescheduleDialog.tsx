@@ -4,7 +4,6 @@ import { completeSession, deleteSession, rescheduleSession, uncompleteSession, t
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import { DEFAULT_SESSION_MIN, lengthFromInput } from "../lib/sessionDefaults";
-import { useEscapeKey } from "../lib/useEscapeKey";
 import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { firstConflict } from "./scheduleRules";
 
@@ -30,7 +29,6 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
   const [pending, setPending] = useState<Pending>(null);
   const command = useSessionCommand();
   const { busy, error, setError } = command;
-  useEscapeKey(onClose);
 
   async function run(commandCall: () => Promise<unknown>) {
     if (await command.run(commandCall)) onDone();

@@ -78,7 +78,7 @@ export function SchedulePage() {
       type="button"
       aria-pressed={view === value}
       className="lgv-btn"
-      style={view === value ? { background: "var(--accent-ink)", color: "#faf6ee", fontWeight: 600 } : undefined}
+      style={view === value ? { background: "var(--accent-ink)", color: "var(--text-on-dark)", fontWeight: 600 } : undefined}
       onClick={() => setView(value)}
     >
       {t(key)}

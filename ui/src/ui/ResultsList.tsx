@@ -1,0 +1,42 @@
+import { useState, type ReactNode } from "react";
+import { failureText } from "../lib/failureText";
+import { Notice } from "./Notice";
+
+export interface ResultsListProps<T> {
+  list: readonly T[];
+  loading: boolean;
+  /** The last search's failure, if it failed; the list keeps what it held before. */
+  failure: unknown;
+  failureFallback: string;
+  loadingText: string;
+  emptyText: string;
+  idOf: (item: T) => string;
+  /** One card; `open` unfolds it, and a toggle folds the card unfolded before. */
+  children: (item: T, open: boolean, onToggle: () => void) => ReactNode;
+}
+
+/** A library search's results: its failure, the loading line, the empty line, or one card per entry. */
+export function ResultsList<T>({ list, loading, failure, failureFallback, loadingText, emptyText, idOf, children }: ResultsListProps<T>) {
+  const [open, setOpen] = useState<string | null>(null);
+  return (
+    <>
+      {failure !== undefined && (
+        <Notice tone="danger" className="lgv-text rounded-lg">
+          {failureText(failure, failureFallback)}
+        </Notice>
+      )}
+      {loading ? (
+        <p className="lgv-faint">{loadingText}</p>
+      ) : list.length === 0 ? (
+        failure === undefined && <p className="lgv-faint">{emptyText}</p>
+      ) : (
+        <div className="flex flex-col gap-2">
+          {list.map((item) => {
+            const id = idOf(item);
+            return children(item, open === id, () => setOpen(open === id ? null : id));
+          })}
+        </div>
+      )}
+    </>
+  );
+}
