@@ -6,6 +6,7 @@ import { useBreadcrumb } from "../layout";
 import { patientPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { fileCount, folderOfPath, formatFileSize, formatFileTime } from "./files";
+import { Notice } from "../ui";
 
 export const NOTICE_MS = 4000;
 
@@ -42,7 +43,7 @@ export function ClaimFilesPage() {
     return () => window.clearTimeout(timer);
   }, [notice]);
 
-  if (!patientId) return <p className="p-6">Missing patient ID</p>;
+  if (!patientId) return <p className="p-6">{t("screen.missingPatientId")}</p>;
   if (!load.data) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
   return <FileList patientId={patientId} name={name} detailPath={detailPath} notice={notice} first={load.data.files} />;
 }
@@ -97,9 +98,9 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
       </div>
 
       {notice && (
-        <div role="status" className="rounded p-3 text-sm" style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}>
+        <Notice tone="success">
           {notice}
-        </div>
+        </Notice>
       )}
 
       {files.length === 0 ? (

@@ -21,6 +21,7 @@ import {
   type ShownDiagnosis,
   type ShownProcedure,
 } from "./claimForm";
+import { Notice } from "../ui";
 
 export const WRONG_PATIENT = "This visit belongs to another patient; open the claim from that patient's visit.";
 
@@ -69,12 +70,12 @@ export function ClaimPage() {
   useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
 
   if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
-  if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">Visit not found</p>;
+  if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">{t("visit.notFound")}</p>;
   if (load.data.kind === "wrongPatient") {
     return (
-      <p className="m-6 rounded p-3" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+      <Notice tone="danger" quiet className="m-6 text-base">
         {WRONG_PATIENT}
-      </p>
+      </Notice>
     );
   }
   return <ClaimEditor {...load.data} />;
@@ -144,7 +145,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
       </div>
 
       {issues.length > 0 && (
-        <div ref={issuesBox} role="alert" className="scroll-mt-4 rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <Notice tone="danger" ref={issuesBox} className="scroll-mt-4">
           <p className="mb-1 font-semibold">{t("report.claimValidationError")}</p>
           {issues.map((issue, i) => (
             <p key={i}>
@@ -154,7 +155,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
               {issue.message}
             </p>
           ))}
-        </div>
+        </Notice>
       )}
 
       <Section title={t("claim.sectionProvider")}>
@@ -215,10 +216,10 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
       <Section title={t("claim.sectionServices")}>
         {field("serviceDate", t("claim.serviceDate"), { required: true, issue: "Service Date", placeholder: "YYYY-MM-DD" })}
         <div className="flex flex-col gap-1">
-          <span className="lgv-label">ICD-10</span>
+          <span className="lgv-label">{t("screen.icd10")}</span>
           {diagnoses.length === 0 ? (
             <p className="text-sm" style={{ color: "var(--status-danger)" }}>
-              At least one ICD-10 diagnosis code is required
+              {t("screen.claimNeedsDiagnosis")}
             </p>
           ) : (
             diagnoses.map((d, i) => (
@@ -232,10 +233,10 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
           )}
         </div>
         <div className="flex flex-col gap-1">
-          <span className="lgv-label">CPT</span>
+          <span className="lgv-label">{t("screen.cpt")}</span>
           {procedures.length === 0 ? (
             <p className="text-sm" style={{ color: "var(--status-danger)" }}>
-              At least one CPT procedure code is required
+              {t("screen.claimNeedsProcedure")}
             </p>
           ) : (
             procedures.map((p, i) => (
@@ -244,7 +245,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
                   <span className="font-mono">{p.code}</span> {p.description}
                 </span>
                 <span>
-                  x{String(p.units)} · ${formatCents(lineCents(p.units, p.fee))}
+                  {t("screen.claimLine", { units: String(p.units), amount: formatCents(lineCents(p.units, p.fee)) })}
                 </span>
               </p>
             ))

@@ -55,7 +55,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
           </span>
         </div>
         {dxRows.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>No ICD-10 codes suggested</p>
+          <p style={{ color: "var(--text-muted)" }}>{t("screen.noIcd10")}</p>
         ) : (
           dxRows.map((r, i) => (
             <label key={`${r.entry.code}-${i}`} className="flex items-center gap-2" data-testid="icd10-row">
@@ -69,7 +69,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
       <div className="flex flex-col gap-1">
         <span className="font-semibold">{t("billing.cpt")}</span>
         {cptRows.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>No CPT codes</p>
+          <p style={{ color: "var(--text-muted)" }}>{t("screen.noCpt")}</p>
         ) : (
           <>
             {cptRows.map((r, i) => (
@@ -84,13 +84,13 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
                   {r.entry.code}
                 </span>
                 <span className="truncate flex-1 min-w-0">{r.entry.description}</span>
-                <span className="text-xs">Units:</span>
+                <span className="text-xs">{t("screen.units")}</span>
                 <input
                   type="number"
                   min={1}
                   className="lgv-input"
                   style={{ width: 52, padding: "0.25rem" }}
-                  aria-label={`${r.entry.code} units`}
+                  aria-label={t("screen.codeUnits", { code: r.entry.code })}
                   value={r.entry.units}
                   onChange={(e) => editCpt(i, { units: parseUnits(e.target.value) })}
                 />
@@ -101,7 +101,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
                   step={0.01}
                   className="lgv-input"
                   style={{ width: 70, padding: "0.25rem" }}
-                  aria-label={`${r.entry.code} fee`}
+                  aria-label={t("screen.codeFee", { code: r.entry.code })}
                   value={r.entry.fee}
                   onChange={(e) => editCpt(i, { fee: feeFromInput(e.target.value) })}
                 />

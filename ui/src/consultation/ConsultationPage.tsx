@@ -4,6 +4,7 @@ import { api } from "../api";
 import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar, useBreadcrumb } from "../layout";
+import { Notice } from "../ui";
 import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
 import { patientPath } from "../lib/paths";
@@ -182,7 +183,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
       )}
       {showPrior && prior?.diagnosis && (
         <details open className="lgv-card p-3 text-sm">
-          <summary>Prior diagnosis</summary>
+          <summary>{t("screen.priorDiagnosis")}</summary>
           <pre className="whitespace-pre-wrap text-xs mt-2">{priorText}</pre>
         </details>
       )}
@@ -275,15 +276,15 @@ function Consultation({ patientId }: { patientId: string | null }) {
           />
         )}
         {error && (
-          <div
+          <Notice
+            tone="danger"
             ref={errorBox}
-            className="rounded p-3 text-sm lgv-text"
-            style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)", borderLeft: "4px solid var(--status-danger)" }}
-            role="alert"
+            className="lgv-text"
+            style={{ borderLeft: "4px solid var(--status-danger)" }}
             data-testid="consult-error"
           >
             {error}
-          </div>
+          </Notice>
         )}
       </div>
 

@@ -20,6 +20,7 @@ import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCard
 import type { ConsultPatient, DiagnosisResult } from "./types";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
+import { Notice } from "../ui";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -173,9 +174,9 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
               />
             )}
             {billingError && (
-              <div className="rounded p-2 text-xs" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
+              <Notice tone="danger" className="p-2 text-xs">
                 {billingError}
-              </div>
+              </Notice>
             )}
           </TitledCard>
         ))}
@@ -212,9 +213,9 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
                 schedules its refills, so the preview shows them for any formula. */}
             <PlanScheduleEditor value={schedule} onChange={setSchedule} hasFormula={formula !== null} />
             {activationError && (
-              <div className="rounded p-2 text-xs" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
+              <Notice tone="danger" className="p-2 text-xs">
                 {activationError}
-              </div>
+              </Notice>
             )}
             <button
               type="button"

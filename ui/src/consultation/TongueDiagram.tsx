@@ -1,5 +1,6 @@
 import { useState } from "react";
 import type { ZoneKey, ZoneMarks } from "./types";
+import { useI18n } from "../i18n";
 
 interface Zone {
   key: ZoneKey;
@@ -29,9 +30,10 @@ interface Props {
 
 /** The tongue drawing with its zones, each a toggle by pointer or by keyboard (Tab, then Enter or Space). */
 export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
+  const { t } = useI18n();
   const [hover, setHover] = useState<number | null>(null);
   return (
-    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="group" aria-label="tongue">
+    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="group" aria-label={t("screen.tongue")}>
       <ellipse cx={100} cy={150} rx={70} ry={120} fill={swatch} stroke="#c88" strokeWidth={1.5} />
       {ZONES.map((z, i) => {
         const marked = zones[z.key] === "abnormal";

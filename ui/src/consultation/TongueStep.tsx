@@ -26,8 +26,6 @@ export function TongueStep(p: Props) {
   const fileInput = useRef<HTMLInputElement>(null);
   const id = useId();
   const swatch = TONGUE_COLORS.find((c) => c.value === p.tongue.color)?.swatch ?? "#e8a0a0";
-  const ink = (selected: boolean) =>
-    selected ? { background: "var(--accent-ink)", color: "var(--text-on-dark)" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
 
   return (
     <div className="flex flex-col gap-3">
@@ -106,8 +104,7 @@ export function TongueStep(p: Props) {
                     key={c.value}
                     type="button"
                     aria-pressed={selected}
-                    className="rounded px-2 py-1 text-xs flex flex-col items-center"
-                    style={ink(selected)}
+                    className="rounded px-2 py-1 text-xs flex flex-col items-center lgv-choice"
                     onClick={() => p.onTongue("coating", c.value)}
                   >
                     <span>{c.glyph}</span>
@@ -129,8 +126,7 @@ export function TongueStep(p: Props) {
                     key={s}
                     type="button"
                     aria-pressed={selected}
-                    className="rounded-full px-3 py-1 text-xs"
-                    style={ink(selected)}
+                    className="rounded-full px-3 py-1 text-xs lgv-choice"
                     onClick={() => p.onTongue("shape", s)}
                   >
                     {tongueLabel(t, locale, "shape", s)}
@@ -144,7 +140,7 @@ export function TongueStep(p: Props) {
               {t("consult.tongue.moisture")}
             </label>
             <div className="flex items-center gap-2 text-xs">
-              <span style={{ color: "var(--accent-seal)" }}>Dry</span>
+              <span style={{ color: "var(--accent-seal)" }}>{t("screen.dry")}</span>
               <input
                 type="range"
                 min={0}
@@ -156,7 +152,7 @@ export function TongueStep(p: Props) {
                 value={p.slider}
                 onChange={(e) => p.onSlider(Number(e.target.value))}
               />
-              <span style={{ color: "var(--status-success)" }}>Moist</span>
+              <span style={{ color: "var(--status-success)" }}>{t("screen.moist")}</span>
             </div>
             <span className="text-xs text-center" data-testid="moisture-readout">
               {t(MOISTURE_LABEL[p.tongue.moisture || moistureFromSlider(p.slider)] ?? "consult.tongue.mid")}

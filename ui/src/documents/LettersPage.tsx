@@ -42,7 +42,7 @@ export function LettersPage() {
       </p>
     );
   }
-  if (!ready) return <p className="p-6">Visit or patient not found</p>;
+  if (!ready) return <p className="p-6">{t("screen.visitOrPatientNotFound")}</p>;
   return <LetterEditor key={`${visitId}/${type}`} data={ready} type={type} visitId={visitId} patientId={patientId} title={title} />;
 }
 
@@ -161,7 +161,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-frequency`}>
                     {t("letter.treatmentFrequency")}
                   </label>
-                  <input id={`${id}-frequency`} className="lgv-input" placeholder="e.g. 2x/week for 6 weeks" value={facts.treatmentFrequency} onChange={(e) => setFact("treatmentFrequency", e.target.value)} />
+                  <input id={`${id}-frequency`} className="lgv-input" placeholder={t("screen.frequencyPlaceholder")} value={facts.treatmentFrequency} onChange={(e) => setFact("treatmentFrequency", e.target.value)} />
                 </div>
               </div>
             </Card>
@@ -174,7 +174,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                 id={`${id}-reason`}
                 rows={3}
                 className="lgv-input"
-                placeholder={locale === "en" ? "Enter the reason stated on the denial letter..." : "输入拒赔信上的理由..."}
+                placeholder={t("screen.denialPlaceholder")}
                 value={facts.denialReason}
                 onChange={(e) => setFact("denialReason", e.target.value)}
               />
@@ -183,13 +183,13 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-date`}>
                     {t("letter.denialDate")}
                   </label>
-                  <input id={`${id}-date`} className="lgv-input" placeholder="YYYY-MM-DD" value={facts.denialDate} onChange={(e) => setFact("denialDate", e.target.value)} />
+                  <input id={`${id}-date`} className="lgv-input" placeholder={t("screen.datePlaceholder")} value={facts.denialDate} onChange={(e) => setFact("denialDate", e.target.value)} />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-claim`}>
                     {t("letter.claimReference")}
                   </label>
-                  <input id={`${id}-claim`} className="lgv-input" placeholder="e.g. CLM-2025-12345" value={facts.claimReference} onChange={(e) => setFact("claimReference", e.target.value)} />
+                  <input id={`${id}-claim`} className="lgv-input" placeholder={t("screen.claimRefPlaceholder")} value={facts.claimReference} onChange={(e) => setFact("claimReference", e.target.value)} />
                 </div>
               </div>
             </Card>

@@ -42,7 +42,7 @@ export function ReportsPage() {
       </p>
     );
   }
-  if (!ready) return <p className="p-6">Visit not found</p>;
+  if (!ready) return <p className="p-6">{t("visit.notFound")}</p>;
   return <ReportEditor key={`${visitId}/${type}`} data={ready} type={type} visitId={visitId} />;
 }
 

@@ -1,5 +1,6 @@
 import { Link } from "react-router";
 import { SERIF } from "../theme/fonts";
+import { useI18n } from "../i18n";
 
 const TILES = [
   { to: "/consultation", icon: "诊", label: "新建问诊", description: "AI辨证论治" },
@@ -9,11 +10,12 @@ const TILES = [
 ];
 
 export function HomePage() {
+  const { t } = useI18n();
   return (
     <div className="mx-auto" style={{ maxWidth: "48rem", padding: "2rem" }}>
-      <h1 style={{ fontSize: "1.875rem", fontWeight: 700, fontFamily: SERIF, color: "var(--accent-ink)", margin: 0 }}>欢迎回来</h1>
+      <h1 style={{ fontSize: "1.875rem", fontWeight: 700, fontFamily: SERIF, color: "var(--accent-ink)", margin: 0 }}>{t("home.welcome")}</h1>
       <p className="mt-2" style={{ color: "var(--text-secondary)" }}>
-        数字诊室 · AI辅助中医临床决策
+        {t("home.tagline")}
       </p>
       <div className="grid grid-cols-2 gap-4 mt-6">
         {TILES.map((tile) => (

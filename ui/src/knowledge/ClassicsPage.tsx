@@ -3,6 +3,7 @@ import { api } from "../api";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
 import { SERIF } from "../theme/fonts";
+import { Notice } from "../ui";
 import { cutPassage, relevance } from "./passage";
 import { RecordCard } from "./RecordCard";
 import { PageHeading } from "./SearchForm";
@@ -26,7 +27,7 @@ function RelevanceBar({ score }: { score: unknown }) {
 
 function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; onToggle: () => void }) {
   // The page's own texts stay Chinese; the records' texts follow the interface language.
-  const { locale } = useI18n();
+  const { t, locale } = useI18n();
   const chapter = pickText(hit, "chapter", locale);
   const interpretation = pickText(hit, "modern_interpretation", locale);
   return (
@@ -51,7 +52,7 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       unfolded={
         interpretation && (
           <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--border-soft)" }}>
-            <span style={{ color: "var(--accent-ink)" }}>现代解读：</span>
+            <span style={{ color: "var(--accent-ink)" }}>{t("classicsPage.modernReading")}</span>
             {interpretation}
           </p>
         )
@@ -62,7 +63,8 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
 
 /** The semantic search over the classical texts; its texts are Chinese in both languages. */
 export function ClassicsPage() {
-  useBreadcrumb([{ label: "古籍" }]);
+  const { t } = useI18n();
+  useBreadcrumb([{ label: t("classicsPage.crumb") }]);
   const [text, setText] = useState("");
   const [list, setList] = useState<ClassicExcerpt[]>([]);
   const [searching, setSearching] = useState(false);
@@ -93,7 +95,7 @@ export function ClassicsPage() {
       (err: unknown) => {
         if (!live.current) return;
         setList([]);
-        setError(failureText(err, "搜索失败，请稍后重试"));
+        setError(failureText(err, t("classicsPage.failed")));
         setSearching(false);
       },
     );
@@ -107,12 +109,12 @@ export function ClassicsPage() {
 
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "56rem" }} data-testid="classics-page">
-      <PageHeading title="古籍语义检索" sub="Classical Text Semantic Search · 689 Texts" />
+      <PageHeading title={t("classicsPage.title")} sub={t("classicsPage.subtitle")} />
       <form className="flex gap-2" onSubmit={submit} role="search">
         <input
           className="lgv-input flex-1"
-          placeholder="搜索689部经典古籍..."
-          aria-label="搜索689部经典古籍..."
+          placeholder={t("classicsPage.placeholder")}
+          aria-label={t("classicsPage.placeholder")}
           value={text}
           onChange={(e) => setText(e.target.value)}
           name="classics-search"
@@ -123,7 +125,7 @@ export function ClassicsPage() {
           style={{ background: "var(--accent-ink)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
           disabled={disabled}
         >
-          {searching ? "搜索中..." : "搜索"}
+          {searching ? t("classicsPage.searching") : t("classicsPage.search")}
         </button>
       </form>
       {!searched && (
@@ -144,13 +146,13 @@ export function ClassicsPage() {
           ))}
         </div>
       )}
-      {searching && <p style={{ color: "var(--text-secondary)" }}>搜索中...</p>}
+      {searching && <p style={{ color: "var(--text-secondary)" }}>{t("classicsPage.searching")}</p>}
       {error && (
-        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--accent-seal)", background: "var(--status-danger-bg)" }} role="alert">
+        <Notice tone="danger" className="rounded-lg lgv-text">
           {error}
-        </div>
+        </Notice>
       )}
-      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--text-secondary)" }}>未找到相关结果</p>}
+      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--text-secondary)" }}>{t("classicsPage.noResults")}</p>}
       <div className="flex flex-col gap-2">
         {list.map((hit, i) => (
           <HitCard key={i} hit={hit} open={open === i} onToggle={() => setOpen(open === i ? null : i)} />

@@ -2,10 +2,10 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
+import { ResultsList } from "../ui";
 import { failureText } from "../lib/failureText";
 import { FormulaCard } from "./FormulaCard";
 import { FormulaCompare, type CompareState } from "./FormulaCompare";
-import { FailureBox } from "./RecordCard";
 import { PageHeading, SearchForm } from "./SearchForm";
 import type { FormulaComparison, FormulaEntry } from "./types";
 import { useListSearch } from "./useListSearch";
@@ -90,19 +90,19 @@ export function FormulasPage() {
             button={t("formula.search")}
             name="formula-search"
           />
-          {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
-          {loading ? (
-            <p style={{ color: "var(--text-secondary)" }}>{t("formula.loading")}</p>
-          ) : list.length === 0 ? (
-            failure === undefined && <p style={{ color: "var(--text-secondary)" }}>{t("formula.noResults")}</p>
-          ) : (
-            <div className="flex flex-col gap-2">
-              {list.map((f) => {
-                const id = String(f.id);
-                return <FormulaCard key={id} formula={f} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
-              })}
-            </div>
-          )}
+          <ResultsList
+            list={list}
+            loading={loading}
+            failure={failure}
+            failureFallback={t("detail.loadError")}
+            loadingText={t("formula.loading")}
+            emptyText={t("formula.noResults")}
+            idOf={(f) => String(f.id)}
+            open={open}
+            onOpen={setOpen}
+          >
+            {(f, open, onToggle) => <FormulaCard key={String(f.id)} formula={f} open={open} onToggle={onToggle} />}
+          </ResultsList>
         </>
       )}
     </div>

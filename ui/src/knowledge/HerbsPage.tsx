@@ -2,9 +2,9 @@ import { useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
-import { failureText } from "../lib/failureText";
+import { ResultsList } from "../ui";
 import { displayNames } from "./lookup";
-import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
+import { CautionLine, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
 import { PageHeading, SearchForm } from "./SearchForm";
 import type { HerbEntry } from "./types";
 import { useListSearch } from "./useListSearch";
@@ -84,19 +84,19 @@ export function HerbsPage() {
         button={t("herb.search")}
         name="herb-search"
       />
-      {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
-      {loading ? (
-        <p style={{ color: "var(--text-secondary)" }}>{t("herb.loading")}</p>
-      ) : list.length === 0 ? (
-        failure === undefined && <p style={{ color: "var(--text-secondary)" }}>{t("herb.noResults")}</p>
-      ) : (
-        <div className="flex flex-col gap-2">
-          {list.map((h) => {
-            const id = String(h.id);
-            return <HerbCard key={id} herb={h} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
-          })}
-        </div>
-      )}
+      <ResultsList
+        list={list}
+        loading={loading}
+        failure={failure}
+        failureFallback={t("detail.loadError")}
+        loadingText={t("herb.loading")}
+        emptyText={t("herb.noResults")}
+        idOf={(h) => String(h.id)}
+        open={open}
+        onOpen={setOpen}
+      >
+        {(h, open, onToggle) => <HerbCard key={String(h.id)} herb={h} open={open} onToggle={onToggle} />}
+      </ResultsList>
     </div>
   );
 }

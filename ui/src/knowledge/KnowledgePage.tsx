@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { Notice } from "../ui";
 import { failureText } from "../lib/failureText";
 import { ClassicExcerptModal } from "./ClassicExcerptModal";
 import { examples, HUB_TABS, hubQuery, KIND_OF, searchHub, takesMeridian, type HubResults, type HubTab } from "./hub";
@@ -157,9 +158,9 @@ export function KnowledgePage() {
         </button>
       </form>
       {error && (
-        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--status-danger)", background: "var(--status-danger-bg)" }} role="alert">
+        <Notice tone="danger" className="rounded-lg lgv-text">
           {error}
-        </div>
+        </Notice>
       )}
       {!searched ? (
         <Card>

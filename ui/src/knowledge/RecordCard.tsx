@@ -76,11 +76,3 @@ export function MeridianPill({ text }: { text: string }) {
     </span>
   );
 }
-
-export function FailureBox({ text }: { text: string }) {
-  return (
-    <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--status-danger)", background: "var(--status-danger-bg)" }} role="alert">
-      {text}
-    </div>
-  );
-}

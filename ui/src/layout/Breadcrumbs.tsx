@@ -1,10 +1,12 @@
 import { Fragment } from "react";
 import { Link } from "react-router";
 import type { BreadcrumbItem } from "./breadcrumb";
+import { useI18n } from "../i18n";
 
 export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
+  const { t } = useI18n();
   return (
-    <nav aria-label="breadcrumb" className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
+    <nav aria-label={t("screen.breadcrumb")} className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
       {items.map((item, i) => {
         const last = i === items.length - 1;
         return (

@@ -26,6 +26,7 @@ import { PlanEditDialog } from "./PlanEditDialog";
 import { ProfileCard } from "./ProfileCard";
 import type { PatientRecord } from "./rules";
 import { VisitTimeline } from "./VisitTimeline";
+import { Notice } from "../ui";
 
 interface Detail {
   patient: Patient;
@@ -152,9 +153,9 @@ export function PatientDetailPage() {
   return (
     <div className="p-6 flex flex-col gap-4" data-testid="patient-detail-page">
       {error && (
-        <div role="alert" className="text-sm rounded p-2" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <Notice tone="danger" className="p-2">
           {error}
-        </div>
+        </Notice>
       )}
       <ProfileCard patient={current} inTreatment={plan !== null} onEdit={() => setEditingProfile(true)} />
       <div className="grid grid-cols-12 gap-4 items-start">

@@ -10,6 +10,7 @@ import { saveNewPatient, type CreateSession } from "./createPatient";
 import { ENTRY_HEIGHT, PatientEntry } from "./PatientEntry";
 import { PatientForm } from "./PatientForm";
 import { nextSessions, visiblePatients, type PatientFilter, type PatientRecord } from "./rules";
+import { Notice } from "../ui";
 
 // Each patient's next open session is looked for this many days ahead.
 const SESSION_DAYS = 60;
@@ -109,9 +110,9 @@ export function PatientsPage() {
         })}
       </div>
       {error && (
-        <div className="rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
+        <Notice tone="danger">
           {error}
-        </div>
+        </Notice>
       )}
       {loading ? (
         <p style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>

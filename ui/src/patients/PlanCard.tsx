@@ -17,10 +17,11 @@ export interface PlanCardProps {
 }
 
 function RefChip({ text, onClick }: { text: string; onClick: () => void }) {
+  const { t } = useI18n();
   return (
     <button
       type="button"
-      title="Click for details"
+      title={t("screen.clickForDetails")}
       className="lgv-chip hover:bg-[var(--gold-subtle)] hover:text-(--text-on-dark)"
       onClick={onClick}
     >

@@ -33,7 +33,7 @@ export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient
           </div>
           <div className="grid grid-cols-5 gap-3">
             <Fact label={t("patient.field.gender")}>{gender}</Fact>
-            <Fact label="Age">{age === null ? "—" : `${age}${t("patient.age")}`}</Fact>
+            <Fact label={t("screen.age")}>{age === null ? "—" : `${age}${t("patient.age")}`}</Fact>
             <Fact label={t("patient.field.birth")}>{patient.dob || "—"}</Fact>
             <Fact label={t("patient.field.phone")}>{patient.phone || "—"}</Fact>
             <Fact label={t("patient.field.allergy")}>

@@ -98,12 +98,12 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       onChange={(e) => set("name", e.target.value)}
                     />
                     {onShowDetail && point.name && (
-                      <InfoButton title="View details" onClick={() => onShowDetail("acupoint", point.name)} />
+                      <InfoButton title={t("screen.viewDetails")} onClick={() => onShowDetail("acupoint", point.name)} />
                     )}
                     <input
                       className="lgv-input"
                       style={{ width: 70 }}
-                      placeholder="ST36"
+                      placeholder={t("screen.pointPlaceholder")}
                       aria-label={t("detail.code")}
                       value={point.code ?? ""}
                       onChange={(e) => set("code", e.target.value)}
@@ -214,7 +214,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                 onChange={(e) => onFormulaChange(setFormulaField(formula, "name", e.target.value))}
               />
               {onShowDetail && formula?.name && (
-                <InfoButton title="View formula details" onClick={() => onShowDetail("formula", formula.name ?? "")} />
+                <InfoButton title={t("screen.viewFormulaDetails")} onClick={() => onShowDetail("formula", formula.name ?? "")} />
               )}
             </div>
             {formula?.rationale && (
@@ -234,11 +234,11 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     value={herb.herb ?? ""}
                     onChange={(e) => set("herb", e.target.value)}
                   />
-                  {onShowDetail && herb.herb && <InfoButton title="View details" onClick={() => onShowDetail("herb", herb.herb)} />}
+                  {onShowDetail && herb.herb && <InfoButton title={t("screen.viewDetails")} onClick={() => onShowDetail("herb", herb.herb)} />}
                   <input
                     className="lgv-input"
                     style={{ width: 60 }}
-                    placeholder="10g"
+                    placeholder={t("screen.dosePlaceholder")}
                     aria-label={t("detail.dosage")}
                     value={herb.dose ?? ""}
                     onChange={(e) => set("dose", e.target.value)}
@@ -246,8 +246,8 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                   <input
                     className="lgv-input"
                     style={{ width: 50 }}
-                    placeholder={zh ? "君" : "role"}
-                    aria-label={zh ? "君臣佐使" : "Role"}
+                    placeholder={t("screen.rolePlaceholder")}
+                    aria-label={t("screen.role")}
                     value={herb.role ?? ""}
                     onChange={(e) => set("role", e.target.value)}
                   />

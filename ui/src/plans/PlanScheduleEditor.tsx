@@ -2,6 +2,7 @@ import { useId, useMemo, useState } from "react";
 import { useI18n } from "../i18n";
 import { previewSchedule } from "./schedule";
 import type { PlanScheduleValue } from "./types";
+import { ChoiceGroup } from "../ui";
 
 const WEEK_OPTIONS = [2, 4, 6, 8];
 const CADENCE_OPTIONS = [1, 2, 3];
@@ -15,12 +16,6 @@ interface Props {
   value: PlanScheduleValue;
   onChange: (value: PlanScheduleValue) => void;
   hasFormula?: boolean;
-}
-
-function choiceStyle(selected: boolean) {
-  return selected
-    ? { background: "var(--accent-ink)", color: "var(--text-on-dark)" }
-    : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
 }
 
 /** Start, length and cadences of a new plan, with the session dates the host will generate for it. */
@@ -66,20 +61,13 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         <span className="lgv-label" id={`${id}-acu`}>
           {t("plan.acuFreq")}
         </span>
-        <div className="flex gap-2" role="group" aria-labelledby={`${id}-acu`}>
-          {CADENCE_OPTIONS.map((n) => (
-            <button
-              key={n}
-              type="button"
-              className="lgv-btn flex-1"
-              style={choiceStyle(value.acupunctureCadence === n)}
-              aria-pressed={value.acupunctureCadence === n}
-              onClick={() => set({ acupunctureCadence: n })}
-            >
-              {t("detail.perWeek", { n })}
-            </button>
-          ))}
-        </div>
+        <ChoiceGroup
+          labelledBy={`${id}-acu`}
+          buttonClassName="flex-1"
+          choices={CADENCE_OPTIONS.map((n) => ({ value: n, label: t("detail.perWeek", { n }) }))}
+          value={value.acupunctureCadence}
+          onChange={(n) => set({ acupunctureCadence: n })}
+        />
       </div>
 
       {hasFormula && (
@@ -87,20 +75,13 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
           <span className="lgv-label" id={`${id}-herb`}>
             {t("plan.herbFreq")}
           </span>
-          <div className="flex gap-2" role="group" aria-labelledby={`${id}-herb`}>
-            {REFILL_OPTIONS.map((o) => (
-              <button
-                key={o.days}
-                type="button"
-                className="lgv-btn flex-1"
-                style={choiceStyle(value.herbCadenceDays === o.days)}
-                aria-pressed={value.herbCadenceDays === o.days}
-                onClick={() => set({ herbCadenceDays: o.days })}
-              >
-                {t(o.key)}
-              </button>
-            ))}
-          </div>
+          <ChoiceGroup
+            labelledBy={`${id}-herb`}
+            buttonClassName="flex-1"
+            choices={REFILL_OPTIONS.map((o) => ({ value: o.days, label: t(o.key) }))}
+            value={value.herbCadenceDays}
+            onChange={(days) => set({ herbCadenceDays: days })}
+          />
         </div>
       )}
 

@@ -33,7 +33,7 @@ export function AccountPage() {
   if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
   if (load.status === "failed") return <p className="p-6">{failureForm(load.error)}</p>;
   const profile = load.data;
-  if (!profile) return <p className="p-6">Not logged in</p>;
+  if (!profile) return <p className="p-6">{t("screen.notLoggedIn")}</p>;
 
   return (
     <div className="mx-auto max-w-[56rem] p-6">

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from "react";
 import { getClinicProfile, upsertClinicProfile, type ClinicProfile } from "../host";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { Notice } from "../ui";
 import { clinicFieldProblems } from "../x12";
 import {
   cptRowsFromText,
@@ -151,9 +152,9 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
   return (
     <div ref={form} className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
       {saved && (
-        <div role="status" className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white" style={{ background: "var(--status-success)" }}>
+        <Notice tone="success" toast className="top-16 font-normal shadow-none">
           {t("settings.saved")}
-        </div>
+        </Notice>
       )}
 
       <Card accent="ink" title={t("settings.clinic")}>

@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { failureText } from "../lib/failureText";
 import { Notice } from "./Notice";
 
@@ -11,13 +11,26 @@ export interface ResultsListProps<T> {
   loadingText: string;
   emptyText: string;
   idOf: (item: T) => string;
+  /** The entry unfolded, kept by the page so that it survives a switch to another view and back. */
+  open: string | null;
+  onOpen: (id: string | null) => void;
   /** One card; `open` unfolds it, and a toggle folds the card unfolded before. */
   children: (item: T, open: boolean, onToggle: () => void) => ReactNode;
 }
 
 /** A library search's results: its failure, the loading line, the empty line, or one card per entry. */
-export function ResultsList<T>({ list, loading, failure, failureFallback, loadingText, emptyText, idOf, children }: ResultsListProps<T>) {
-  const [open, setOpen] = useState<string | null>(null);
+export function ResultsList<T>({
+  list,
+  loading,
+  failure,
+  failureFallback,
+  loadingText,
+  emptyText,
+  idOf,
+  open,
+  onOpen,
+  children,
+}: ResultsListProps<T>) {
   return (
     <>
       {failure !== undefined && (
@@ -33,7 +46,7 @@ export function ResultsList<T>({ list, loading, failure, failureFallback, loadin
         <div className="flex flex-col gap-2">
           {list.map((item) => {
             const id = idOf(item);
-            return children(item, open === id, () => setOpen(open === id ? null : id));
+            return children(item, open === id, () => onOpen(open === id ? null : id));
           })}
         </div>
       )}
