@@ -6,13 +6,12 @@ import { SERIF } from "../theme/fonts";
 import { barPercent, pillSize, scaleOf } from "./chart";
 import { readSummary, shown, type AnalyticsSummary } from "./summary";
 import { TrendChart } from "./TrendChart";
-import { useI18n } from "../i18n";
+import { fixedText } from "../i18n";
 
 const SECONDARY = { color: "var(--text-secondary)" };
 const PANEL = { background: "var(--bg-card)", border: "1px solid var(--border-soft)" };
 
 function Panel({ title, empty, children, testId }: { title: string; empty: boolean; children: ReactNode; testId: string }) {
-  const { t } = useI18n();
   return (
     <div className="rounded-xl p-5 flex flex-col gap-3" style={PANEL} data-testid={testId}>
       <h2 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
@@ -20,7 +19,7 @@ function Panel({ title, empty, children, testId }: { title: string; empty: boole
       </h2>
       {empty ? (
         <p className="text-sm m-0" style={SECONDARY}>
-          {t("analytics.noData")}
+          {fixedText("analytics.noData")}
         </p>
       ) : (
         children
@@ -43,24 +42,23 @@ function Tile({ value, label, testId }: { value: unknown; label: string; testId:
 }
 
 function Summary({ s }: { s: AnalyticsSummary }) {
-  const { t } = useI18n();
   const formulaMax = scaleOf(s.top_formulas.map((f) => f.count));
   const syndromeMax = scaleOf(s.top_syndromes.map((x) => x.count));
   return (
     <>
       <div className="grid grid-cols-3 gap-4">
-        <Tile value={s.total_visits} label={t("analytics.totalVisits")} testId="tile-total-visits" />
-        <Tile value={s.this_month_visits} label={t("analytics.monthVisits")} testId="tile-month-visits" />
-        <Tile value={s.total_patients} label={t("analytics.totalPatients")} testId="tile-patients" />
+        <Tile value={s.total_visits} label={fixedText("analytics.totalVisits")} testId="tile-total-visits" />
+        <Tile value={s.this_month_visits} label={fixedText("analytics.monthVisits")} testId="tile-month-visits" />
+        <Tile value={s.total_patients} label={fixedText("analytics.totalPatients")} testId="tile-patients" />
       </div>
       <div className="grid grid-cols-2 gap-4">
-        <Panel title={t("analytics.topFormulas")} empty={s.top_formulas.length === 0} testId="top-formulas">
+        <Panel title={fixedText("analytics.topFormulas")} empty={s.top_formulas.length === 0} testId="top-formulas">
           {s.top_formulas.map((f) => (
             <div key={f.name} className="flex flex-col gap-1" data-testid="formula-bar">
               <div className="flex justify-between text-sm">
                 <span>{f.name}</span>
                 <span style={SECONDARY}>
-                  {t("analytics.formulaShare", { n: f.count, percent: shown(f.percentage) })}
+                  {fixedText("analytics.formulaShare", { n: f.count, percent: shown(f.percentage) })}
                 </span>
               </div>
               <div className="rounded-full overflow-hidden" style={{ height: "1.25rem", background: "var(--bg-base)" }}>
@@ -72,7 +70,7 @@ function Summary({ s }: { s: AnalyticsSummary }) {
             </div>
           ))}
         </Panel>
-        <Panel title={t("analytics.topPatterns")} empty={s.top_syndromes.length === 0} testId="top-syndromes">
+        <Panel title={fixedText("analytics.topPatterns")} empty={s.top_syndromes.length === 0} testId="top-syndromes">
           <div className="flex flex-wrap justify-center items-center" style={{ minHeight: 120, gap: "0.75rem" }}>
             {s.top_syndromes.map((x) => (
               <span
@@ -95,7 +93,7 @@ function Summary({ s }: { s: AnalyticsSummary }) {
           </div>
         </Panel>
       </div>
-      <Panel title={t("analytics.monthlyTrend")} empty={s.monthly_trend.length === 0} testId="monthly-trend">
+      <Panel title={fixedText("analytics.monthlyTrend")} empty={s.monthly_trend.length === 0} testId="monthly-trend">
         <TrendChart trend={s.monthly_trend} />
       </Panel>
     </>
@@ -104,18 +102,17 @@ function Summary({ s }: { s: AnalyticsSummary }) {
 
 /** The practice summary the service counted from this account's consultations. */
 export function AnalyticsPage() {
-  const { t } = useI18n();
   const state = useLoad(() => api.getAnalyticsSummary(), []);
   if (state.status === "loading")
     return (
       <p className="text-center p-10" style={SECONDARY} data-testid="analytics-page">
-        {t("analytics.loading")}
+        {fixedText("analytics.loading")}
       </p>
     );
   if (state.status === "failed")
     return (
       <p className="text-center p-10 lgv-text" style={{ color: "var(--accent-seal)" }} data-testid="analytics-page" role="alert">
-        {failureText(state.error, t("analytics.loadFailed"))}
+        {failureText(state.error, fixedText("analytics.loadFailed"))}
       </p>
     );
   return (
@@ -123,10 +120,10 @@ export function AnalyticsPage() {
       <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="analytics-page">
         <div>
           <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
-            {t("analytics.title")}
+            {fixedText("analytics.title")}
           </h1>
           <p className="text-sm m-0 mt-1" style={SECONDARY}>
-            {t("analytics.subtitle")}
+            {fixedText("analytics.subtitle")}
           </p>
         </div>
         <Summary s={readSummary(state.data)} />

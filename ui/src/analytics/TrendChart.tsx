@@ -1,13 +1,12 @@
 import { axisLabels, GRID_Y, LABEL_Y, LEFT, RIGHT, scaleOf, trendPoints, type TrendEntry } from "./chart";
-import { useI18n } from "../i18n";
+import { fixedText } from "../i18n";
 
 /** Visits per month as a line over a dashed grid, drawn in a 600 × 200 box. */
 export function TrendChart({ trend }: { trend: TrendEntry[] }) {
-  const { t } = useI18n();
   const labels = axisLabels(scaleOf(trend.map((e) => e.visits)));
   const points = trendPoints(trend);
   return (
-    <svg viewBox="0 0 600 200" preserveAspectRatio="none" style={{ width: "100%", height: "12rem" }} data-testid="trend-chart" role="img" aria-label={t("analytics.monthlyTrend")}>
+    <svg viewBox="0 0 600 200" preserveAspectRatio="none" style={{ width: "100%", height: "12rem" }} data-testid="trend-chart" role="img" aria-label={fixedText("analytics.monthlyTrend")}>
       {GRID_Y.map((y) => (
         <line key={y} x1={LEFT} x2={RIGHT} y1={y} y2={y} stroke="var(--border-soft)" strokeWidth={0.5} strokeDasharray="4 4" />
       ))}

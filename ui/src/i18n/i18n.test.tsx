@@ -10,11 +10,11 @@ import { lookup } from "./lookup";
 const placeholders = (text: string) => [...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]).sort();
 
 describe("translation table", () => {
-  it("holds the same 596 keys in both locales, each with text", () => {
+  it("holds the same 613 keys in both locales, each with text", () => {
     const en = [...translations.en.keys()].sort();
     const zh = [...translations.zh.keys()].sort();
     expect(en).toEqual(zh);
-    expect(en).toHaveLength(596);
+    expect(en).toHaveLength(613);
     for (const locale of LOCALES) for (const [key, text] of translations[locale]) expect(text, `${locale} ${key}`).not.toBe("");
   });
 
@@ -29,7 +29,7 @@ describe("translation table", () => {
       formula: 28, patient: 52, detail: 70, visits: 2, brand: 2, login: 8, account: 3, patients: 8, schedule: 27,
       sidebar: 5, visit: 12, knowledge: 9, classics: 2, plan: 19, diagnosis: 15, planEdit: 17,
       // The texts the screens once wrote inline, and the shared pieces' own.
-      ui: 1, acupoints: 18, analytics: 12, home: 2, classicsPage: 9, screen: 52,
+      ui: 1, acupoints: 18, analytics: 12, home: 2, classicsPage: 9, screen: 69,
     });
   });
 

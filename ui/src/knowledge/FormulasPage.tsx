@@ -32,7 +32,7 @@ function ViewButton({ active, label, onClick }: { active: boolean; label: string
 
 /** The library's formulas, and a comparison of two of them written by the service. */
 export function FormulasPage() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("formula.pageTitle") }]);
   const [view, setView] = useState<View>("browse");
   const [text, setText] = useState("");
@@ -70,7 +70,7 @@ export function FormulasPage() {
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="formulas-page">
       <PageHeading
-        title={locale === "en" ? `${t("formula.pageTitle")} / 方剂` : `方剂 / ${t("formula.pageTitle")}`}
+        title={t("screen.formulaHeading", { title: t("formula.pageTitle") })}
         action={
           <div className="flex gap-2">
             <ViewButton active={view === "browse"} label={t("formula.tabBrowse")} onClick={() => setView("browse")} />

@@ -62,7 +62,7 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
 
 /** Every herb of the library, narrowed by a search text; a click unfolds a herb's whole record. */
 export function HerbsPage() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("herb.pageTitle") }]);
   const [text, setText] = useState("");
   const [open, setOpen] = useState<string | null>(null);
@@ -75,7 +75,7 @@ export function HerbsPage() {
 
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="herbs-page">
-      <PageHeading title={locale === "en" ? `${t("herb.pageTitle")} / 本草` : `本草 / ${t("herb.pageTitle")}`} />
+      <PageHeading title={t("screen.herbHeading", { title: t("herb.pageTitle") })} />
       <SearchForm
         value={text}
         onChange={setText}

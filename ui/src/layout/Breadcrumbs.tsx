@@ -1,12 +1,11 @@
 import { Fragment } from "react";
 import { Link } from "react-router";
 import type { BreadcrumbItem } from "./breadcrumb";
-import { useI18n } from "../i18n";
+import { fixedText } from "../i18n";
 
 export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
-  const { t } = useI18n();
   return (
-    <nav aria-label={t("screen.breadcrumb")} className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
+    <nav aria-label={fixedText("screen.breadcrumb")} className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
       {items.map((item, i) => {
         const last = i === items.length - 1;
         return (

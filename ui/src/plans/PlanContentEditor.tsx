@@ -23,18 +23,18 @@ interface Props {
   onShowDetail?: (kind: DetailKind, name: string) => void;
 }
 
-const LATERALITIES: { value: Laterality; zh: string; en: string }[] = [
-  { value: "left", zh: "左", en: "L" },
-  { value: "right", zh: "右", en: "R" },
-  { value: "bilateral", zh: "双", en: "Bi" },
+const LATERALITIES: { value: Laterality; key: string }[] = [
+  { value: "left", key: "screen.lateralityLeft" },
+  { value: "right", key: "screen.lateralityRight" },
+  { value: "bilateral", key: "screen.lateralityBilateral" },
 ];
 
-const TECHNIQUES: { value: Technique; zh: string; en: string }[] = [
-  { value: "needle", zh: "针", en: "Needle" },
-  { value: "moxa", zh: "灸", en: "Moxa" },
-  { value: "cupping", zh: "罐", en: "Cup" },
-  { value: "electro", zh: "电针", en: "Electro" },
-  { value: "pressure", zh: "按压", en: "Pressure" },
+const TECHNIQUES: { value: Technique; key: string }[] = [
+  { value: "needle", key: "screen.techniqueNeedle" },
+  { value: "moxa", key: "screen.techniqueMoxa" },
+  { value: "cupping", key: "screen.techniqueCupping" },
+  { value: "electro", key: "screen.techniqueElectro" },
+  { value: "pressure", key: "screen.techniquePressure" },
 ];
 
 function InfoButton({ title, onClick }: { title: string; onClick: () => void }) {
@@ -62,8 +62,7 @@ function RemoveButton({ title, onClick }: { title: string; onClick: () => void }
 
 /** Edits a plan's acupoint prescription and optional herbal formula; every change goes to the caller. */
 export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupointsChange, onShowDetail }: Props) {
-  const { t, locale } = useI18n();
-  const zh = locale !== "en";
+  const { t } = useI18n();
   // Whether the herbal section is open is decided once, when the editor first shows.
   const [herbalOpen, setHerbalOpen] = useState(() => formula != null);
   const points = acupoints?.points ?? [];
@@ -123,7 +122,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                             style={selected ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : undefined}
                             onClick={() => set("laterality", l.value)}
                           >
-                            {zh ? l.zh : l.en}
+                            {t(l.key)}
                           </button>
                         );
                       })}
@@ -137,7 +136,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     >
                       {TECHNIQUES.map((tq) => (
                         <option key={tq.value} value={tq.value}>
-                          {zh ? tq.zh : tq.en}
+                          {t(tq.key)}
                         </option>
                       ))}
                     </select>

@@ -95,4 +95,23 @@ export const screen = {
   "screen.dosePlaceholder": same("10g"),
   "screen.rolePlaceholder": ["role", "君"],
   "screen.role": ["Role", "君臣佐使"],
+  "screen.lateralityLeft": ["L", "左"],
+  "screen.lateralityRight": ["R", "右"],
+  "screen.lateralityBilateral": ["Bi", "双"],
+  "screen.techniqueNeedle": ["Needle", "针"],
+  "screen.techniqueMoxa": ["Moxa", "灸"],
+  "screen.techniqueCupping": ["Cup", "罐"],
+  "screen.techniqueElectro": ["Electro", "电针"],
+  "screen.techniquePressure": ["Pressure", "按压"],
+  "screen.dotAcupuncture": ["Acu", "针灸"],
+  "screen.dotHerb": ["Herb", "换方"],
+  "screen.dotDone": ["done", "已完成"],
+  // Library headings: the page's name, then or after its Chinese name.
+  "screen.herbHeading": ["{title} / 本草", "本草 / {title}"],
+  "screen.formulaHeading": ["{title} / 方剂", "方剂 / {title}"],
+  // The organs drawn on the tongue's zones.
+  "screen.organTip": ["Heart/Lung", "心/肺"],
+  "screen.organCenter": ["Spleen/Stomach", "脾/胃"],
+  "screen.organRoot": ["Kidney", "肾"],
+  "screen.organSides": ["Liver", "肝"],
 } satisfies Texts;
