@@ -31,7 +31,7 @@ function Panel({ title, empty, children, testId }: { title: string; empty: boole
 function Tile({ value, label, testId }: { value: unknown; label: string; testId: string }) {
   return (
     <div className="rounded-xl p-5 flex flex-col gap-1" style={PANEL} data-testid={testId}>
-      <span className="text-3xl font-bold" style={{ color: "var(--accent-ink)" }}>
+      <span className="text-3xl font-bold text-(--accent-ink)">
         {shown(value)}
       </span>
       <span className="text-sm" style={SECONDARY}>
@@ -111,7 +111,7 @@ export function AnalyticsPage() {
     );
   if (state.status === "failed")
     return (
-      <p className="text-center p-10 lgv-text" style={{ color: "var(--accent-seal)" }} data-testid="analytics-page" role="alert">
+      <p className="text-center p-10 lgv-text text-(--accent-seal)" data-testid="analytics-page" role="alert">
         {failureText(state.error, fixedText("analytics.loadFailed"))}
       </p>
     );

@@ -44,7 +44,7 @@ export function ClaimFilesPage() {
   }, [notice]);
 
   if (!patientId) return <p className="p-6">{t("screen.missingPatientId")}</p>;
-  if (!load.data) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (!load.data) return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   return <FileList patientId={patientId} name={name} detailPath={detailPath} notice={notice} first={load.data.files} />;
 }
 
@@ -83,7 +83,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
             </Link>
           )}
         </div>
-        <span className="text-sm" style={{ color: "var(--text-secondary)" }} data-testid="file-count">
+        <span className="text-sm text-(--text-secondary)" data-testid="file-count">
           {fileCount(files.length)}
         </span>
       </div>
@@ -104,7 +104,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
       )}
 
       {files.length === 0 ? (
-        <p className="py-8 text-center" style={{ color: "var(--text-secondary)" }}>
+        <p className="py-8 text-center text-(--text-secondary)">
           {t("claim.filesEmpty")}
         </p>
       ) : (
@@ -122,7 +122,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
                   {t("claim.delete")}
                 </button>
               </div>
-              <p className="mt-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+              <p className="mt-1 text-xs text-(--text-secondary)">
                 {formatFileSize(file.size_bytes)} · {formatFileTime(file.created_at)}
               </p>
             </li>

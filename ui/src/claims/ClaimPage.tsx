@@ -49,7 +49,7 @@ async function loadClaim(visitId: string, addressPatientId: string): Promise<Loa
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className="flex flex-col gap-3 rounded-lg border p-4" style={{ borderColor: "var(--border-hairline)" }}>
-      <h2 className="text-sm font-semibold" style={{ color: "var(--accent-seal)" }}>
+      <h2 className="text-sm font-semibold text-(--accent-seal)">
         {title}
       </h2>
       {children}
@@ -69,7 +69,7 @@ export function ClaimPage() {
 
   useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
 
-  if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (load.status === "loading") return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">{t("visit.notFound")}</p>;
   if (load.data.kind === "wrongPatient") {
     return (
@@ -218,13 +218,13 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
         <div className="flex flex-col gap-1">
           <span className="lgv-label">{t("screen.icd10")}</span>
           {diagnoses.length === 0 ? (
-            <p className="text-sm" style={{ color: "var(--status-danger)" }}>
+            <p className="text-sm text-(--status-danger)">
               {t("screen.claimNeedsDiagnosis")}
             </p>
           ) : (
             diagnoses.map((d, i) => (
               <p key={i} className="text-sm">
-                <span className="font-mono" style={{ color: "var(--accent-seal)" }}>
+                <span className="font-mono text-(--accent-seal)">
                   {d.code}
                 </span>{" "}
                 {d.description}
@@ -235,7 +235,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
         <div className="flex flex-col gap-1">
           <span className="lgv-label">{t("screen.cpt")}</span>
           {procedures.length === 0 ? (
-            <p className="text-sm" style={{ color: "var(--status-danger)" }}>
+            <p className="text-sm text-(--status-danger)">
               {t("screen.claimNeedsProcedure")}
             </p>
           ) : (

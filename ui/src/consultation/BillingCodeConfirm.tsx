@@ -55,13 +55,13 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
           </span>
         </div>
         {dxRows.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>{t("screen.noIcd10")}</p>
+          <p className="text-(--text-muted)">{t("screen.noIcd10")}</p>
         ) : (
           dxRows.map((r, i) => (
             <label key={`${r.entry.code}-${i}`} className="flex items-center gap-2" data-testid="icd10-row">
               <input type="checkbox" checked={r.checked} onChange={() => setDxRows((rows) => toggle(rows, i))} />
               <span className="font-mono font-semibold">{r.entry.code}</span>
-              <span style={{ color: "var(--text-secondary)" }}>{r.entry.description}</span>
+              <span className="text-(--text-secondary)">{r.entry.description}</span>
             </label>
           ))
         )}
@@ -69,7 +69,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
       <div className="flex flex-col gap-1">
         <span className="font-semibold">{t("billing.cpt")}</span>
         {cptRows.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>{t("screen.noCpt")}</p>
+          <p className="text-(--text-muted)">{t("screen.noCpt")}</p>
         ) : (
           <>
             {cptRows.map((r, i) => (

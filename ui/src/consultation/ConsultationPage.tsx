@@ -145,7 +145,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
               {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
             </div>
             {patient.allergies && (
-              <span className="text-xs" style={{ color: "var(--status-danger)" }}>
+              <span className="text-xs text-(--status-danger)">
                 {t("patient.field.allergy")}: {patient.allergies}
               </span>
             )}

@@ -201,7 +201,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
           />
           <div className="lgv-card p-3 flex flex-col gap-3">
             {visitTime && (
-              <div className="flex items-center gap-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+              <div className="flex items-center gap-1 text-xs text-(--text-secondary)">
                 <svg width="12" height="12" viewBox="0 0 16 16" fill="none" stroke="currentColor" strokeWidth="1.5" aria-hidden>
                   <circle cx="8" cy="8" r="6.5" />
                   <path d="M8 4.5V8l2.5 1.5" />

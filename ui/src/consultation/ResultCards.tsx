@@ -49,7 +49,7 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
             <div className="font-semibold" style={{ fontFamily: SERIF }}>
               {name}
             </div>
-            <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+            <div className="text-xs text-(--text-secondary)">
               {[other, p.framework].filter(Boolean).join(" · ")}
             </div>
             <p className="text-sm">{byLocale(locale, p.explanation, p.explanation_en)}</p>
@@ -68,7 +68,7 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
       style={{ background: "var(--status-danger-bg)", borderLeft: "3px solid var(--status-danger)" }}
       data-testid="diagnosis-safety"
     >
-      <span className="font-semibold" style={{ color: "var(--status-danger)" }}>
+      <span className="font-semibold text-(--status-danger)">
         {t("diagnosis.safety")}
       </span>
       {warnings.map((w, i) => {
@@ -85,7 +85,7 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
             </span>
             <span>
               {byLocale(locale, w.message, w.message_en)}
-              {herbs.length > 0 && <span style={{ color: "var(--text-secondary)" }}> ({herbs.join(", ")})</span>}
+              {herbs.length > 0 && <span className="text-(--text-secondary)"> ({herbs.join(", ")})</span>}
             </span>
           </div>
         );
@@ -107,7 +107,7 @@ export function CitationsCard({ citations }: { citations: Citation[] }) {
             <div>
               《{pickText(c, "book_title", locale)}》{section ? ` · ${section}` : ""}
             </div>
-            <div className="italic" style={{ color: "var(--text-secondary)" }}>
+            <div className="italic text-(--text-secondary)">
               "{pickText(c, "quote", locale)}"
             </div>
           </div>

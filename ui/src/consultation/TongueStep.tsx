@@ -57,11 +57,11 @@ export function TongueStep(p: Props) {
       )}
       <div className="grid grid-cols-2 gap-4">
         <div className="flex flex-col items-center gap-2">
-          <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
+          <span className="text-xs text-(--text-secondary)">
             {t("consult.tongue.clickToMark")}
           </span>
           <TongueDiagram swatch={swatch} zones={p.zones} locale={locale} onToggle={p.onToggleZone} />
-          <span className="text-xs text-center" style={{ color: "var(--text-muted)" }}>
+          <span className="text-xs text-center text-(--text-muted)">
             {t("consult.tongue.zoneHint")}
           </span>
         </div>
@@ -140,7 +140,7 @@ export function TongueStep(p: Props) {
               {t("consult.tongue.moisture")}
             </label>
             <div className="flex items-center gap-2 text-xs">
-              <span style={{ color: "var(--accent-seal)" }}>{t("screen.dry")}</span>
+              <span className="text-(--accent-seal)">{t("screen.dry")}</span>
               <input
                 type="range"
                 min={0}
@@ -152,7 +152,7 @@ export function TongueStep(p: Props) {
                 value={p.slider}
                 onChange={(e) => p.onSlider(Number(e.target.value))}
               />
-              <span style={{ color: "var(--status-success)" }}>{t("screen.moist")}</span>
+              <span className="text-(--status-success)">{t("screen.moist")}</span>
             </div>
             <span className="text-xs text-center" data-testid="moisture-readout">
               {t(MOISTURE_LABEL[p.tongue.moisture || moistureFromSlider(p.slider)] ?? "consult.tongue.mid")}

@@ -37,7 +37,7 @@ export function LettersPage() {
 
   if (load.status === "loading") {
     return (
-      <p className="p-6" style={{ color: "var(--text-secondary)" }}>
+      <p className="p-6 text-(--text-secondary)">
         {t("common.loading")}
       </p>
     );
@@ -207,7 +207,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                 </Card>
               ))
             : !generating && (
-                <p className="py-8 text-center text-sm" style={{ color: "var(--text-secondary)" }}>
+                <p className="py-8 text-center text-sm text-(--text-secondary)">
                   {t("letter.emptyState")}
                 </p>
               )}

@@ -37,7 +37,7 @@ export function ReportsPage() {
 
   if (load.status === "loading") {
     return (
-      <p className="p-6" style={{ color: "var(--text-secondary)" }}>
+      <p className="p-6 text-(--text-secondary)">
         {t("common.loading")}
       </p>
     );
@@ -180,7 +180,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
       <NoClinicNote clinicName={clinic?.clinic_name} />
       {warnings.length > 0 ? (
         <div data-testid="compliance-warnings" className="rounded p-3" style={{ background: "rgba(199,123,58,0.1)", border: "1px solid rgba(199,123,58,0.3)" }}>
-          <div className="font-semibold" style={{ color: "var(--status-warn)" }}>
+          <div className="font-semibold text-(--status-warn)">
             ⚠ {t("report.complianceWarn")} ({warnings.length})
           </div>
           {warnings.map((w, i) => (

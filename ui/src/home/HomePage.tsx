@@ -14,7 +14,7 @@ export function HomePage() {
   return (
     <div className="mx-auto" style={{ maxWidth: "48rem", padding: "2rem" }}>
       <h1 style={{ fontSize: "1.875rem", fontWeight: 700, fontFamily: SERIF, color: "var(--accent-ink)", margin: 0 }}>{t("home.welcome")}</h1>
-      <p className="mt-2" style={{ color: "var(--text-secondary)" }}>
+      <p className="mt-2 text-(--text-secondary)">
         {t("home.tagline")}
       </p>
       <div className="grid grid-cols-2 gap-4 mt-6">

@@ -34,12 +34,12 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
             <h3 className="text-base m-0">
               {names.main}{" "}
               {asText(point.code) && (
-                <span className="text-xs font-normal" style={{ color: "var(--text-secondary)" }}>
+                <span className="text-xs font-normal text-(--text-secondary)">
                   {asText(point.code)}
                 </span>
               )}
             </h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--text-secondary)" }}>
+            <div className="text-xs flex gap-2 text-(--text-secondary)">
               {asText(point.pinyin) && <span>{asText(point.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>
@@ -47,7 +47,7 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
           <div className="flex items-center gap-2 shrink-0">
             <MeridianPill text={pickText(point, "meridian", locale)} />
             {pickText(point, "category", locale) && (
-              <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
+              <span className="text-xs text-(--text-secondary)">
                 {pickText(point, "category", locale)}
               </span>
             )}

@@ -23,7 +23,7 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
             《{pickText(item, "source_name", locale)}》
           </DialogTitle>
           {chapter && (
-            <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+            <div className="text-xs text-(--text-secondary)">
               {chapter}
             </div>
           )}

@@ -16,7 +16,7 @@ const CLASSIC_EXAMPLES = ["心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", 
 function RelevanceBar({ score }: { score: unknown }) {
   const { width, label } = relevance(score);
   return (
-    <div className="flex items-center gap-1.5 shrink-0 text-xs" style={{ color: "var(--text-secondary)" }}>
+    <div className="flex items-center gap-1.5 shrink-0 text-xs text-(--text-secondary)">
       <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--border-soft)" }}>
         <div className="h-full" style={{ width, background: "var(--color-wood)" }} data-testid="relevance-fill" />
       </div>
@@ -52,7 +52,7 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       unfolded={
         interpretation && (
           <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--border-soft)" }}>
-            <span style={{ color: "var(--accent-ink)" }}>{t("classicsPage.modernReading")}</span>
+            <span className="text-(--accent-ink)">{t("classicsPage.modernReading")}</span>
             {interpretation}
           </p>
         )
@@ -146,13 +146,13 @@ export function ClassicsPage() {
           ))}
         </div>
       )}
-      {searching && <p style={{ color: "var(--text-secondary)" }}>{t("classicsPage.searching")}</p>}
+      {searching && <p className="text-(--text-secondary)">{t("classicsPage.searching")}</p>}
       {error && (
         <Notice tone="danger" className="rounded-lg lgv-text">
           {error}
         </Notice>
       )}
-      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--text-secondary)" }}>{t("classicsPage.noResults")}</p>}
+      {searched && !searching && !error && list.length === 0 && <p className="text-(--text-secondary)">{t("classicsPage.noResults")}</p>}
       <div className="flex flex-col gap-2">
         {list.map((hit, i) => (
           <HitCard key={i} hit={hit} open={open === i} onToggle={() => setOpen(open === i ? null : i)} />

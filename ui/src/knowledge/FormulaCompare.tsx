@@ -107,7 +107,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
             <div className={SMALL_LABEL} style={{ color: "var(--accent-seal)" }}>
               {t("formula.keyDiff")}
             </div>
-            <p className="font-semibold lgv-text m-0" style={{ color: "var(--accent-ink)" }}>
+            <p className="font-semibold lgv-text m-0 text-(--accent-ink)">
               {asText(reply.key_differentiator)}
             </p>
           </div>
@@ -135,7 +135,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
               <Lines items={reply.similarities} />
             </div>
             <div className="flex flex-col gap-1">
-              <span className="font-semibold" style={{ color: "var(--accent-seal)" }}>
+              <span className="font-semibold text-(--accent-seal)">
                 {t("formula.differences")}
               </span>
               <Lines items={reply.differences} />

@@ -33,7 +33,7 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
         <div className="flex items-start justify-between gap-2">
           <div>
             <h3 className="text-base m-0">{names.main}</h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--text-secondary)" }}>
+            <div className="text-xs flex gap-2 text-(--text-secondary)">
               {asText(herb.pinyin) && <span>{asText(herb.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>

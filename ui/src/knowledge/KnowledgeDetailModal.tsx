@@ -17,7 +17,7 @@ interface Props {
 function Field({ field, name }: { field: DetailField; name: string }) {
   return (
     <div className="flex flex-col gap-1" data-field={name}>
-      <span className="lgv-label" style={{ color: "var(--accent-seal)" }}>
+      <span className="lgv-label text-(--accent-seal)">
         {field.label}
       </span>
       {field.kind === "text" && <p className="text-sm lgv-text">{field.text}</p>}
@@ -34,7 +34,7 @@ function Field({ field, name }: { field: DetailField; name: string }) {
         <div className="flex flex-col gap-0.5 text-sm">
           {field.lines.map(([key, value]) => (
             <div key={key}>
-              <span style={{ color: "var(--accent-seal)" }}>{key}:</span> {value}
+              <span className="text-(--accent-seal)">{key}:</span> {value}
             </div>
           ))}
         </div>
@@ -67,7 +67,7 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
             {loading ? "" : names ? names.main : name}
           </DialogTitle>
           {names && (
-            <div className="flex items-center gap-2 text-xs" style={{ color: "var(--text-secondary)" }}>
+            <div className="flex items-center gap-2 text-xs text-(--text-secondary)">
               {pinyin && <span>{pinyin}</span>}
               {names.second && <span>· {names.second}</span>}
               {code && (
@@ -81,11 +81,11 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
       }
     >
       {loading ? (
-        <p className="text-center text-sm" style={{ color: "var(--text-secondary)" }}>
+        <p className="text-center text-sm text-(--text-secondary)">
           {t("detail.loading")}
         </p>
       ) : message ? (
-        <p className="text-center text-sm" style={{ color: "var(--status-warn)" }} data-testid="knowledge-detail-message">
+        <p className="text-center text-sm text-(--status-warn)" data-testid="knowledge-detail-message">
           {message}
         </p>
       ) : (

@@ -165,7 +165,7 @@ export function KnowledgePage() {
       {!searched ? (
         <Card>
           <div className="flex flex-col gap-2">
-            <span className="text-sm" style={{ color: "var(--text-secondary)" }}>
+            <span className="text-sm text-(--text-secondary)">
               {t("knowledge.examplePrefix")}
             </span>
             <div className="flex flex-wrap gap-2">
@@ -178,7 +178,7 @@ export function KnowledgePage() {
           </div>
         </Card>
       ) : loading ? (
-        <p style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>
+        <p className="text-(--text-secondary)">{t("common.loading")}</p>
       ) : (
         <HubResultList
           results={results[tab]}

@@ -51,7 +51,7 @@ export function CautionLine({ label, value }: { label: string; value: string }) 
   if (value === "") return null;
   return (
     <p className="lgv-text rounded-lg px-3 py-2" style={{ background: "#fef2f2" }}>
-      <b style={{ color: "var(--status-danger)" }}>{label}</b>
+      <b className="text-(--status-danger)">{label}</b>
       {value}
     </p>
   );
@@ -62,7 +62,7 @@ export function SourceLine({ source }: { source: string }) {
   // Chinese titles take book brackets, once; an English title stands as it is.
   const title = /^《.*》$/u.test(source) || !/\p{Script=Han}/u.test(source) ? source : `《${source}》`;
   return (
-    <p className="text-xs" style={{ color: "var(--text-secondary)" }}>
+    <p className="text-xs text-(--text-secondary)">
       {title}
     </p>
   );

@@ -10,7 +10,7 @@ export function PageHeading({ title, sub, action }: { title: string; sub?: strin
           {title}
         </h1>
         {sub && (
-          <p className="text-sm m-0 mt-1" style={{ color: "var(--text-secondary)" }}>
+          <p className="text-sm m-0 mt-1 text-(--text-secondary)">
             {sub}
           </p>
         )}

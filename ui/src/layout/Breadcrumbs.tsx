@@ -17,7 +17,7 @@ export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
             ) : (
               <span style={{ color: last ? "var(--text-primary)" : "var(--text-secondary)" }}>{item.label}</span>
             )}
-            {!last ? <span style={{ color: "var(--text-muted)" }}>/</span> : null}
+            {!last ? <span className="text-(--text-muted)">/</span> : null}
           </Fragment>
         );
       })}

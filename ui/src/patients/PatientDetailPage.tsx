@@ -116,7 +116,7 @@ export function PatientDetailPage() {
       <div className="p-6 flex flex-col gap-3 items-start" data-testid="patient-not-found">
         <p>{t("patient.notFound")}</p>
         {loaded.status === "failed" && (
-          <p role="alert" className="text-sm" style={{ color: "var(--status-danger)" }}>
+          <p role="alert" className="text-sm text-(--status-danger)">
             {failureText(loaded.error)}
           </p>
         )}

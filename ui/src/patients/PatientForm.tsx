@@ -46,7 +46,7 @@ function Field({ label, required, wide, children }: { label: string; required?: 
     <label className="flex flex-col gap-1" style={wide ? { gridColumn: "1 / -1" } : undefined}>
       <span className="lgv-label">
         {label}
-        {required && <span style={{ color: "var(--accent-seal)" }}> *</span>}
+        {required && <span className="text-(--accent-seal)"> *</span>}
       </span>
       {children}
     </label>

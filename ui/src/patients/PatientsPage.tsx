@@ -74,7 +74,7 @@ export function PatientsPage() {
   return (
     <div className="max-w-4xl mx-auto p-6 flex flex-col gap-4" data-testid="patients-page">
       <div className="flex items-center justify-between">
-        <span style={{ color: "var(--text-secondary)" }} data-testid="patients-count">
+        <span className="text-(--text-secondary)" data-testid="patients-count">
           {t("patients.count", { n: patients.length })}
         </span>
         <button type="button" className="lgv-btn lgv-btn-primary" onClick={openForm}>
@@ -115,10 +115,10 @@ export function PatientsPage() {
         </Notice>
       )}
       {loading ? (
-        <p style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>
+        <p className="text-(--text-secondary)">{t("common.loading")}</p>
       ) : shown.length === 0 ? (
         <Card>
-          <p className="text-center" style={{ color: "var(--text-secondary)" }}>
+          <p className="text-center text-(--text-secondary)">
             {patients.length === 0 ? t("patients.empty") : t("patients.noMatch")}
           </p>
         </Card>

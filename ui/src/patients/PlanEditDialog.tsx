@@ -128,7 +128,7 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
           </Notice>
         )}
         <div className="rounded p-3 flex flex-col gap-2" style={{ background: "var(--bg-sunk)" }}>
-          <div className="text-sm font-semibold" style={{ color: "var(--accent-seal)" }}>
+          <div className="text-sm font-semibold text-(--accent-seal)">
             {t("detail.editSchedule")}
           </div>
           <div className="flex flex-wrap gap-4 items-end">

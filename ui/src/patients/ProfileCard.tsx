@@ -37,7 +37,7 @@ export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient
             <Fact label={t("patient.field.birth")}>{patient.dob || "—"}</Fact>
             <Fact label={t("patient.field.phone")}>{patient.phone || "—"}</Fact>
             <Fact label={t("patient.field.allergy")}>
-              {patient.allergies ? <span style={{ color: "var(--status-danger)" }}>{patient.allergies}</span> : "—"}
+              {patient.allergies ? <span className="text-(--status-danger)">{patient.allergies}</span> : "—"}
             </Fact>
             {patient.insurance_policy && (
               <Fact label={t("patient.insurance")} wide={2}>

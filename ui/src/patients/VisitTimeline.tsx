@@ -40,7 +40,7 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
         {t("detail.newVisit")}
       </Link>
       {visits.length === 0 ? (
-        <p className="text-center text-sm" style={{ color: "var(--text-muted)" }}>
+        <p className="text-center text-sm text-(--text-muted)">
           {t("detail.noVisits")}
         </p>
       ) : (

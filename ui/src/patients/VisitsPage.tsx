@@ -85,7 +85,7 @@ export function VisitsPage() {
         {selected ? (
           <VisitRecordView visit={selected} patientId={patientId} />
         ) : (
-          <p className="text-center text-sm" style={{ color: "var(--text-muted)" }}>
+          <p className="text-center text-sm text-(--text-muted)">
             {t("visits.selectVisit")}
           </p>
         )}

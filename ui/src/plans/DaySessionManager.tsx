@@ -146,7 +146,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
                     {s.scheduled_time || "—"} · {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
                   </div>
                   {acu && s.duration_min != null && (
-                    <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+                    <div className="text-xs text-(--text-secondary)">
                       {s.duration_min} {t("consult.schedule.minutes")}
                     </div>
                   )}

@@ -69,7 +69,7 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
       </div>
       <div className="grid grid-cols-7 gap-1 text-center">
         {weekdayHeads(locale).map((head, i) => (
-          <div key={i} className="text-xs" style={{ color: "var(--text-muted)" }}>
+          <div key={i} className="text-xs text-(--text-muted)">
             {head}
           </div>
         ))}
@@ -110,7 +110,7 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
           );
         })}
       </div>
-      <div className="flex gap-4 mt-2 text-xs" style={{ color: "var(--text-secondary)" }}>
+      <div className="flex gap-4 mt-2 text-xs text-(--text-secondary)">
         <span className="flex items-center gap-1">
           <Dot colour="var(--accent-seal)" filled={false} />
           {t("screen.legendAcupuncture")}

@@ -80,7 +80,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
           </button>
         </div>
         {points.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>{t("planEdit.noPoints")}</p>
+          <p className="text-(--text-muted)">{t("planEdit.noPoints")}</p>
         ) : (
           <>
             {points.map((point, i) => {
@@ -149,7 +149,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       value={point.retention_min ?? ""}
                       onChange={(e) => set("retention_min", retentionFromInput(e.target.value))}
                     />
-                    <span style={{ color: "var(--text-secondary)" }}>{t("planEdit.min")}</span>
+                    <span className="text-(--text-secondary)">{t("planEdit.min")}</span>
                   </div>
                   <input
                     className="lgv-input"

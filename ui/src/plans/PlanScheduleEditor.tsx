@@ -87,22 +87,22 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
 
       <div className="rounded-lg p-3 flex flex-col gap-1" style={{ background: "var(--bg-sunk)" }} data-testid="plan-summary">
         <div className="flex justify-between">
-          <span style={{ color: "var(--text-secondary)" }}>{t("plan.countAcu")}</span>
-          <span style={{ color: "var(--text-primary)" }} data-testid="plan-count-acu">
+          <span className="text-(--text-secondary)">{t("plan.countAcu")}</span>
+          <span className="text-(--text-primary)" data-testid="plan-count-acu">
             {preview.acupuncture.length}
           </span>
         </div>
         {hasFormula && (
           <div className="flex justify-between">
-            <span style={{ color: "var(--text-secondary)" }}>{t("plan.countHerb")}</span>
-            <span style={{ color: "var(--text-primary)" }} data-testid="plan-count-herb">
+            <span className="text-(--text-secondary)">{t("plan.countHerb")}</span>
+            <span className="text-(--text-primary)" data-testid="plan-count-herb">
               {preview.refills.length}
             </span>
           </div>
         )}
         <div className="flex justify-between">
-          <span style={{ color: "var(--text-secondary)" }}>{t("plan.endDate")}</span>
-          <span style={{ color: "var(--text-primary)" }} data-testid="plan-end-date">
+          <span className="text-(--text-secondary)">{t("plan.endDate")}</span>
+          <span className="text-(--text-primary)" data-testid="plan-end-date">
             {preview.endsOn || "—"}
           </span>
         </div>
@@ -117,22 +117,22 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         {showDates && (
           <div className={`grid gap-3 text-xs ${hasFormula ? "grid-cols-2" : "grid-cols-1"}`} data-testid="plan-dates">
             <div>
-              <div className="font-semibold mb-1" style={{ color: "var(--accent-seal)" }}>
+              <div className="font-semibold mb-1 text-(--accent-seal)">
                 {acuHeading}
               </div>
               {preview.acupuncture.map((d, i) => (
-                <div key={`${d}-${i}`} style={{ color: "var(--text-primary)" }}>
+                <div key={`${d}-${i}`} className="text-(--text-primary)">
                   {d}
                 </div>
               ))}
             </div>
             {hasFormula && (
               <div>
-                <div className="font-semibold mb-1" style={{ color: "var(--status-success)" }}>
+                <div className="font-semibold mb-1 text-(--status-success)">
                   {t("detail.herbCadence")}
                 </div>
                 {preview.refills.map((d) => (
-                  <div key={d} style={{ color: "var(--text-primary)" }}>
+                  <div key={d} className="text-(--text-primary)">
                     {d}
                   </div>
                 ))}

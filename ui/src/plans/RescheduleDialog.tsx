@@ -80,7 +80,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
     >
         <div>
           <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
-          <div className="text-sm" style={{ color: "var(--text-secondary)" }}>
+          <div className="text-sm text-(--text-secondary)">
             <Link to={`/patients/detail?id=${session.patient_id}`} style={{ color: "var(--accent-seal)" }}>
               {session.patient_name}
             </Link>

@@ -16,7 +16,7 @@ function Figure({ value, label, colour, testId }: { value: number; label: string
   return (
     <div className="flex flex-col items-center" data-testid={testId}>
       <span style={{ fontFamily: SERIF, fontSize: "1.5rem", color: colour }}>{value}</span>
-      <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
+      <span className="text-xs text-(--text-secondary)">
         {label}
       </span>
     </div>

@@ -50,7 +50,7 @@ function SettingsField({ name, label, value, placeholder, problem, onChange }: S
         />
       </label>
       {problem && (
-        <span id={problemId} className="text-xs" style={{ color: "var(--status-danger)" }}>
+        <span id={problemId} className="text-xs text-(--status-danger)">
           {problem}
         </span>
       )}
@@ -89,7 +89,7 @@ export function SettingsPage() {
   // A profile that cannot be read opens the form empty with the default rows.
   const load = useLoad(() => getClinicProfile().catch(() => null), []);
 
-  if (load.status !== "ready") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (load.status !== "ready") return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   return <SettingsForm profile={load.data} />;
 }
 
@@ -185,7 +185,7 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
 
       <Card accent="gold" title={t("settings.claims")}>
         {field("oa_submitter_id", "settings.oaSubmitterId", "Office Ally Company ID")}
-        <p className="mt-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+        <p className="mt-1 text-xs text-(--text-secondary)">
           {t("settings.oaSubmitterIdHint")}
         </p>
       </Card>
@@ -217,7 +217,7 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => setRows((list) => [...list, newCptRow()])}>
+          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => setRows((list) => [...list, newCptRow()])}>
             {t("settings.addCpt")}
           </button>
         </div>

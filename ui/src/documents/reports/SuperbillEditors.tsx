@@ -60,7 +60,7 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => props.onIcd10([...icd10Codes, { code: "", description: "" }])}>
+          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => props.onIcd10([...icd10Codes, { code: "", description: "" }])}>
             + {t("billing.addCode")}
           </button>
         </div>
@@ -81,7 +81,7 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => props.onCpt([...cptCodes, { code: "", description: "", units: 1, fee: 0 }])}>
+          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => props.onCpt([...cptCodes, { code: "", description: "", units: 1, fee: 0 }])}>
             + {t("billing.addCode")}
           </button>
         </div>
