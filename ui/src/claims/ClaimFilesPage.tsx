@@ -110,7 +110,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
       ) : (
         <ul className="flex flex-col gap-2">
           {files.map((file) => (
-            <li key={file.filename} className="rounded border p-3" style={{ borderColor: "var(--border-hairline)" }} data-testid="claim-file">
+            <li key={file.filename} className="rounded border p-3 border-(--border-hairline)" data-testid="claim-file">
               <div className="flex items-center gap-3">
                 <span className="min-w-0 flex-1 truncate font-mono text-sm">{file.filename}</span>
                 <button

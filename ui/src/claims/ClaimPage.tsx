@@ -48,7 +48,7 @@ async function loadClaim(visitId: string, addressPatientId: string): Promise<Loa
 
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
-    <section className="flex flex-col gap-3 rounded-lg border p-4" style={{ borderColor: "var(--border-hairline)" }}>
+    <section className="flex flex-col gap-3 rounded-lg border p-4 border-(--border-hairline)">
       <h2 className="text-sm font-semibold text-(--accent-seal)">
         {title}
       </h2>

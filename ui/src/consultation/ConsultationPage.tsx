@@ -11,7 +11,6 @@ import { patientPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";
-import { SERIF } from "../theme/fonts";
 import { STEP_GLYPHS, STEP_KEYS } from "./labels";
 import { PulseStep } from "./PulseStep";
 import {
@@ -207,14 +206,14 @@ function Consultation({ patientId }: { patientId: string | null }) {
               onClick={() => setStep(i)}
               data-testid={`step-tab-${i}`}
             >
-              <span style={{ fontFamily: SERIF }}>{STEP_GLYPHS[i]}</span> {t(key)}
+              <span className="font-(family-name:--font-serif)">{STEP_GLYPHS[i]}</span> {t(key)}
             </button>
           );
         })}
       </div>
 
       <div className="lgv-card p-4 flex flex-col gap-3" data-testid={`step-${step}`}>
-        <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
+        <h3 className="font-semibold font-(family-name:--font-serif)">
           {STEP_GLYPHS[step]} {t(STEP_KEYS[step] ?? STEP_KEYS[0])}
         </h3>
         {step === 0 && (

@@ -14,7 +14,6 @@ import {
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";
-import { SERIF } from "../theme/fonts";
 import { acupointProposal, formulaProposal } from "./proposal";
 import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCards";
 import type { ConsultPatient, DiagnosisResult } from "./types";
@@ -130,7 +129,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       {/* The column is not height-bound, so its cards keep their height and the aside scrolls. */}
       <div className="p-4 flex flex-col gap-3">
       <div className="flex items-center justify-between">
-        <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
+        <h3 className="font-semibold font-(family-name:--font-serif)">
           {t("diagnosis.title")}
         </h3>
         <div className="flex items-center gap-2">
@@ -183,7 +182,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
 
       {patient && visitId && !activated && (
         <div className="flex flex-col gap-3" data-testid="plan-section">
-          <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
+          <h3 className="font-semibold font-(family-name:--font-serif)">
             {t("diagnosis.plan")}
           </h3>
           <PlanContentEditor

@@ -26,7 +26,7 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
         const percent = Math.round((Number(p.confidence) || 0) * 100);
         const high = (Number(p.confidence) || 0) > 0.7;
         return (
-          <div key={i} className="flex flex-col gap-1 border-b pb-2 last:border-b-0" style={{ borderColor: "var(--border-hairline)" }}>
+          <div key={i} className="flex flex-col gap-1 border-b pb-2 last:border-b-0 border-(--border-hairline)">
             <div className="flex items-center gap-2 text-xs">
               <span
                 className="rounded px-1.5 py-0.5"
@@ -46,7 +46,7 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
                 {t("diagnosis.confidence")}: {percent}%
               </span>
             </div>
-            <div className="font-semibold" style={{ fontFamily: SERIF }}>
+            <div className="font-semibold font-(family-name:--font-serif)">
               {name}
             </div>
             <div className="text-xs text-(--text-secondary)">

@@ -9,7 +9,6 @@ import { failureText } from "../lib/failureText";
 import { isObject } from "../lib/json";
 import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
-import { SERIF } from "../theme/fonts";
 import { sectionLabel } from "./letters/labels";
 import { LetterPreview } from "./letters/LetterPreview";
 import { loadLetter, type LetterData } from "./letters/loadLetter";
@@ -131,7 +130,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
         ← {patient.name} · {visit.date}
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="text-2xl" style={{ fontFamily: SERIF }}>
+        <h1 className="text-2xl font-(family-name:--font-serif)">
           {title}
         </h1>
         <div className="flex gap-2">

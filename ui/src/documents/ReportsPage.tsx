@@ -6,7 +6,6 @@ import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
 import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
-import { SERIF } from "../theme/fonts";
 import { complianceWarnings } from "./reports/compliance";
 import { NoClinicNote } from "./NoClinicNote";
 import { englishDraftText, hasEnglish, replyEnglish, shownTexts, translationPayload, type EnglishState } from "./reports/english";
@@ -154,7 +153,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
         ← {patient.name} · {visit.date}
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="text-2xl" style={{ fontFamily: SERIF }}>
+        <h1 className="text-2xl font-(family-name:--font-serif)">
           {t("report.preview")} — {typeName}
         </h1>
         <div className="flex gap-2">

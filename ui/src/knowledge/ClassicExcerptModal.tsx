@@ -34,7 +34,7 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
         <span className="lgv-label" style={LABEL}>
           {t("classics.excerpt")}
         </span>
-        <p className="italic lgv-text" style={{ fontFamily: SERIF }} data-testid="classic-excerpt-text">
+        <p className="italic lgv-text font-(family-name:--font-serif)" data-testid="classic-excerpt-text">
           {normalisePassage(pickText(item, "text_excerpt", locale))}
         </p>
       </div>

@@ -45,7 +45,7 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
         </div>
       }
       folded={
-        <p className="lgv-text m-0" style={{ fontFamily: SERIF }} data-testid="classic-hit-text">
+        <p className="lgv-text m-0 font-(family-name:--font-serif)" data-testid="classic-hit-text">
           {cutPassage(pickText(hit, "text_excerpt", locale))}
         </p>
       }

@@ -41,7 +41,7 @@ export function DialogCard({ title, onClose, children, testId, layer = "dialog",
         marginTop: pinned ? top - GAP : undefined,
       }}
     >
-      <div className="flex items-start justify-between gap-2 p-4 border-b shrink-0" style={{ borderColor: "var(--border-hairline)" }}>
+      <div className="flex items-start justify-between gap-2 p-4 border-b shrink-0 border-(--border-hairline)">
         <div className="min-w-0">{title}</div>
         <CloseButton className="px-1" onClick={onClose} />
       </div>

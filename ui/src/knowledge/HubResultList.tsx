@@ -92,7 +92,7 @@ function ClassicBody({ item }: { item: ClassicExcerpt }) {
   return (
     <>
       <div>
-        <span style={{ fontFamily: SERIF }}>《{pickText(item, "source_name", locale)}》</span>
+        <span className="font-(family-name:--font-serif)">《{pickText(item, "source_name", locale)}》</span>
         {chapter && <span className="text-xs" style={SMALL}> · {chapter}</span>}
       </div>
       <p className={`italic text-sm ${TWO_LINES}`}>"{cutPassage(normalisePassage(pickText(item, "text_excerpt", locale)))}"</p>

@@ -90,7 +90,7 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
         </p>
       ) : (
         <>
-          <div className="flex gap-4 border-b" style={{ borderColor: "var(--border-hairline)" }} role="tablist" data-testid="knowledge-detail-tabs">
+          <div className="flex gap-4 border-b border-(--border-hairline)" role="tablist" data-testid="knowledge-detail-tabs">
             {tabs.map((tb, i) => (
               <button
                 key={tb.label}

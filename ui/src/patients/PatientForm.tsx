@@ -252,7 +252,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
           <Field label={t("patient.field.ecRelationship")}>{input("ec_relationship")}</Field>
         </Section>
 
-        <div className="flex gap-2 pt-3 border-t" style={{ borderColor: "var(--border-hairline)" }}>
+        <div className="flex gap-2 pt-3 border-t border-(--border-hairline)">
           <button type="submit" className="lgv-btn lgv-btn-primary" disabled={saving || !canSave(values)}>
             {saving ? t("common.loading") : t("common.save")}
           </button>

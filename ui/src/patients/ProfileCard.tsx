@@ -3,7 +3,6 @@ import { Link } from "react-router";
 import type { Patient } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar, Card } from "../layout";
-import { SERIF } from "../theme/fonts";
 import { listAge } from "./rules";
 
 function Fact({ label, wide, children }: { label: string; wide?: number; children: ReactNode }) {
@@ -25,7 +24,7 @@ export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient
         <Avatar gender={patient.gender} name={patient.name} size={56} />
         <div className="flex-1 min-w-0 flex flex-col gap-3">
           <div className="flex items-center gap-2 flex-wrap">
-            <h1 className="text-xl font-semibold" style={{ fontFamily: SERIF }} data-testid="patient-name">
+            <h1 className="text-xl font-semibold font-(family-name:--font-serif)" data-testid="patient-name">
               {patient.name}
             </h1>
             {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}

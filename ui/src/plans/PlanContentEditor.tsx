@@ -1,6 +1,5 @@
 import { useState } from "react";
 import { useI18n } from "../i18n";
-import { SERIF } from "../theme/fonts";
 import {
   addHerb,
   addPoint,
@@ -72,7 +71,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
     <div className="flex flex-col gap-3 text-sm" data-testid="plan-content-editor">
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-acupoints">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold" style={{ fontFamily: SERIF }}>
+          <h4 className="text-sm font-semibold font-(family-name:--font-serif)">
             {t("planEdit.acuPlan")}
           </h4>
           <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => onAcupointsChange(addPoint(acupoints))}>
@@ -87,7 +86,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
               const doc = acupoints as PlanAcupoints;
               const set = (key: string, value: unknown) => onAcupointsChange(setPointField(doc, i, key, value));
               return (
-                <div key={i} className="flex flex-col gap-1 border-b pb-2" style={{ borderColor: "var(--border-hairline)" }} data-testid="plan-point">
+                <div key={i} className="flex flex-col gap-1 border-b pb-2 border-(--border-hairline)" data-testid="plan-point">
                   <div className="flex items-center gap-1">
                     <input
                       className="lgv-input"
@@ -110,7 +109,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     <RemoveButton title={t("common.delete")} onClick={() => onAcupointsChange(removePoint(doc, i))} />
                   </div>
                   <div className="flex items-center gap-2 flex-wrap">
-                    <div className="flex rounded overflow-hidden border" style={{ borderColor: "var(--border-hairline)" }}>
+                    <div className="flex rounded overflow-hidden border border-(--border-hairline)">
                       {LATERALITIES.map((l) => {
                         const selected = point.laterality === l.value;
                         return (
@@ -175,7 +174,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
 
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-formula">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold" style={{ fontFamily: SERIF }}>
+          <h4 className="text-sm font-semibold font-(family-name:--font-serif)">
             {t("planEdit.herbalOptional")}
           </h4>
           {herbalOpen ? (
