@@ -127,7 +127,7 @@ export function AcupointsPage() {
         open={open}
         onOpen={setOpen}
       >
-        {(p, open, onToggle) => <PointCard key={String(p.id)} point={p} open={open} onToggle={onToggle} />}
+        {(p, unfolded, onToggle) => <PointCard key={String(p.id)} point={p} open={unfolded} onToggle={onToggle} />}
       </ResultsList>
     </div>
   );

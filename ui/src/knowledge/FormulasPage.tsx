@@ -101,7 +101,7 @@ export function FormulasPage() {
             open={open}
             onOpen={setOpen}
           >
-            {(f, open, onToggle) => <FormulaCard key={String(f.id)} formula={f} open={open} onToggle={onToggle} />}
+            {(f, unfolded, onToggle) => <FormulaCard key={String(f.id)} formula={f} open={unfolded} onToggle={onToggle} />}
           </ResultsList>
         </>
       )}

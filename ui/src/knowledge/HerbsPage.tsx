@@ -95,7 +95,7 @@ export function HerbsPage() {
         open={open}
         onOpen={setOpen}
       >
-        {(h, open, onToggle) => <HerbCard key={String(h.id)} herb={h} open={open} onToggle={onToggle} />}
+        {(h, unfolded, onToggle) => <HerbCard key={String(h.id)} herb={h} open={unfolded} onToggle={onToggle} />}
       </ResultsList>
     </div>
   );
