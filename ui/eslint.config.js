@@ -7,6 +7,7 @@ import js from "@eslint/js";
 import globals from "globals";
 import reactHooks from "eslint-plugin-react-hooks";
 import tseslint from "typescript-eslint";
+import { literalText } from "./eslint.literal.js";
 
 const SHARED = ["api", "host", "i18n", "theme", "layout", "ui", "lib", "x12"];
 const TEST_SUPPORT = "test";
@@ -40,40 +41,6 @@ function zone(room, depth) {
     rules: { "no-restricted-imports": ["error", { patterns }] },
   };
 }
-
-// Every visible text goes through t(): no words written straight into JSX, its text attributes or the
-// choices between two texts, outside the translation tables and the tests.
-const WORDS = "/[A-Za-z\\u3400-\\u9fff]/";
-const TEXT_ATTRIBUTES = "/^(aria-label|aria-description|title|placeholder|alt|label)$/";
-const literalText = {
-  files: ["src/**/*.tsx"],
-  ignores: [
-    "src/i18n/**",
-    "src/test/**",
-    "src/**/test/**",
-    "src/**/*.test.tsx",
-    // The previews draw the printed documents, which are English in both languages, word for word as the PDFs.
-    "src/documents/reports/ReportPreview.tsx",
-    "src/documents/letters/LetterPreview.tsx",
-  ],
-  rules: {
-    "no-restricted-syntax": [
-      "error",
-      ...[
-        `JSXText[value=${WORDS}]`,
-        ...["JSXElement", "JSXFragment", `JSXAttribute[name.name=${TEXT_ATTRIBUTES}]`].flatMap((holder) =>
-          [
-            `Literal[value=${WORDS}]`,
-            `ConditionalExpression > Literal[value=${WORDS}]`,
-            `LogicalExpression > Literal[value=${WORDS}]`,
-            `TemplateLiteral > TemplateElement[value.raw=${WORDS}]`,
-          ].map((text) => `${holder} > JSXExpressionContainer > ${text}`),
-        ),
-        `JSXAttribute[name.name=${TEXT_ATTRIBUTES}] > Literal[value=${WORDS}]`,
-      ].map((selector) => ({ selector, message: "Say a visible text through t() and the translation tables." })),
-    ],
-  },
-};
 
 const zones = rooms.flatMap((room) => Array.from({ length: MAX_DEPTH }, (_, i) => zone(room, i + 1)));
 
