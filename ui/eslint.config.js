@@ -1,5 +1,5 @@
 // Lint rules for the UI, with the import zones that keep its rooms apart:
-//   shared rooms (api, host, i18n, theme, layout, lib, records, x12) ← features (every other folder) ← app (src/*.tsx)
+//   shared rooms (api, host, i18n, theme, layout, ui, lib, records, x12) ← features (every other folder) ← app (src/*.tsx)
 // A shared room never imports a feature or the app; a feature imports another feature only through that
 // feature's index.ts and never imports the app. src/test holds test support and may import anything.
 import { readdirSync } from "node:fs";
@@ -7,8 +7,9 @@ import js from "@eslint/js";
 import globals from "globals";
 import reactHooks from "eslint-plugin-react-hooks";
 import tseslint from "typescript-eslint";
+import { literalText } from "./eslint.literal.js";
 
-const SHARED = ["api", "host", "i18n", "theme", "layout", "lib", "records", "x12"];
+const SHARED = ["api", "host", "i18n", "theme", "layout", "ui", "lib", "records", "x12"];
 const TEST_SUPPORT = "test";
 const APP = "(routes|App|main)";
 
@@ -60,5 +61,6 @@ export default tseslint.config(
   },
   // X12 cleaning and its tests match control characters on purpose.
   { files: ["src/x12/**"], rules: { "no-control-regex": "off" } },
+  literalText,
   ...zones,
 );

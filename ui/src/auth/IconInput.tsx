@@ -20,7 +20,7 @@ export function IconInput({ icon, type, value, onChange, placeholder, required, 
   const Icon = ICONS[icon];
   return (
     <div className="relative">
-      <span className="absolute left-3 top-1/2 -translate-y-1/2 pointer-events-none" style={{ color: "var(--text-muted)" }}>
+      <span className="absolute left-3 top-1/2 -translate-y-1/2 pointer-events-none text-(--text-muted)">
         <Icon />
       </span>
       <input

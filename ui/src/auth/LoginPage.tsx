@@ -4,6 +4,7 @@ import { api } from "../api";
 import { invoke } from "../host";
 import { useI18n } from "../i18n";
 import { LanguageSwitch } from "../layout";
+import { Notice } from "../ui";
 import { failureText } from "../lib/failureText";
 import { SERIF } from "../theme/fonts";
 import { IconInput } from "./IconInput";
@@ -13,7 +14,7 @@ import { SITE_HOST, SITE_URL } from "./site";
 type Mode = "login" | "signup";
 
 function BrandPanel() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   return (
     <div
       className="hidden md:flex flex-col justify-between shrink-0 p-6"
@@ -35,12 +36,12 @@ function BrandPanel() {
           style={{ width: 40, height: 40, filter: "drop-shadow(0 2px 4px rgba(0,0,0,0.25))" }}
         />
         <div>
-          <div style={{ fontFamily: SERIF, color: "#faf6ee", fontSize: "1.125rem", fontWeight: 600 }}>{t("brand.title")}</div>
+          <div style={{ fontFamily: SERIF, color: "var(--text-on-dark)", fontSize: "1.125rem", fontWeight: 600 }}>{t("brand.title")}</div>
           <div style={{ fontSize: 10, color: "rgba(250,246,238,0.75)", letterSpacing: "0.08em" }}>{t("brand.subtitle")}</div>
         </div>
       </div>
-      <div style={{ color: "#faf6ee", fontFamily: SERIF, fontSize: "1rem", textShadow: "0 1px 4px rgba(0,0,0,0.45)" }}>
-        {locale === "zh" ? "融合传统辨证与现代智能" : "Classical Diagnosis, AI-assisted"}
+      <div style={{ color: "var(--text-on-dark)", fontFamily: SERIF, fontSize: "1rem", textShadow: "0 1px 4px rgba(0,0,0,0.45)" }}>
+        {t("screen.tagline")}
       </div>
     </div>
   );
@@ -171,13 +172,9 @@ export function LoginPage() {
             {tab("signup", t("login.signUp"))}
           </div>
           {error ? (
-            <div
-              role="alert"
-              className="lgv-text rounded-lg px-3 py-2 mb-3"
-              style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)", fontSize: "0.8125rem" }}
-            >
+            <Notice tone="danger" className="lgv-text rounded-lg px-3 py-2 mb-3" style={{ fontSize: "0.8125rem" }}>
               {error}
-            </div>
+            </Notice>
           ) : null}
           {mode === "login" ? (
             <form onSubmit={signIn} className="flex flex-col gap-3">
@@ -194,7 +191,7 @@ export function LoginPage() {
                 trailing={
                   <button
                     type="button"
-                    aria-label={showPassword ? "Hide password" : "Show password"}
+                    aria-label={showPassword ? t("screen.hidePassword") : t("screen.showPassword")}
                     onClick={() => setShowPassword((v) => !v)}
                     className="p-1"
                     style={{ color: "var(--text-muted)" }}

@@ -23,7 +23,7 @@ export function ClaimField({ name, label, value, onChange, required, issue, issu
     <label className={short ? "flex min-w-[120px] flex-1 flex-col gap-1" : "flex flex-col gap-1"}>
       <span className="lgv-label">
         {label}
-        {required && <span style={{ color: "var(--status-danger)" }}> *</span>}
+        {required && <span className="text-(--status-danger)"> *</span>}
       </span>
       <input
         type="text"
@@ -36,7 +36,7 @@ export function ClaimField({ name, label, value, onChange, required, issue, issu
         onChange={(e) => onChange(e.target.value)}
       />
       {hint && (
-        <span className="text-xs italic" style={{ color: "var(--text-secondary)" }}>
+        <span className="text-xs italic text-(--text-secondary)">
           {hint}
         </span>
       )}

@@ -6,6 +6,7 @@ import { useBreadcrumb } from "../layout";
 import { patientPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { fileCount, folderOfPath, formatFileSize, formatFileTime } from "./files";
+import { Notice } from "../ui";
 
 export const NOTICE_MS = 4000;
 
@@ -42,8 +43,8 @@ export function ClaimFilesPage() {
     return () => window.clearTimeout(timer);
   }, [notice]);
 
-  if (!patientId) return <p className="p-6">Missing patient ID</p>;
-  if (!load.data) return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (!patientId) return <p className="p-6">{t("screen.missingPatientId")}</p>;
+  if (!load.data) return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   return <FileList patientId={patientId} name={name} detailPath={detailPath} notice={notice} first={load.data.files} />;
 }
 
@@ -82,7 +83,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
             </Link>
           )}
         </div>
-        <span className="text-sm" style={{ color: "var(--text-secondary)" }} data-testid="file-count">
+        <span className="text-sm text-(--text-secondary)" data-testid="file-count">
           {fileCount(files.length)}
         </span>
       </div>
@@ -97,19 +98,19 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
       </div>
 
       {notice && (
-        <div role="status" className="rounded p-3 text-sm" style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}>
+        <Notice tone="success">
           {notice}
-        </div>
+        </Notice>
       )}
 
       {files.length === 0 ? (
-        <p className="py-8 text-center" style={{ color: "var(--text-secondary)" }}>
+        <p className="py-8 text-center text-(--text-secondary)">
           {t("claim.filesEmpty")}
         </p>
       ) : (
         <ul className="flex flex-col gap-2">
           {files.map((file) => (
-            <li key={file.filename} className="rounded border p-3" style={{ borderColor: "var(--border-hairline)" }} data-testid="claim-file">
+            <li key={file.filename} className="rounded border p-3 border-(--border-hairline)" data-testid="claim-file">
               <div className="flex items-center gap-3">
                 <span className="min-w-0 flex-1 truncate font-mono text-sm">{file.filename}</span>
                 <button
@@ -121,7 +122,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
                   {t("claim.delete")}
                 </button>
               </div>
-              <p className="mt-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+              <p className="mt-1 text-xs text-(--text-secondary)">
                 {formatFileSize(file.size_bytes)} · {formatFileTime(file.created_at)}
               </p>
             </li>

@@ -22,6 +22,7 @@ import {
   type ShownDiagnosis,
   type ShownProcedure,
 } from "./claimForm";
+import { Notice } from "../ui";
 
 export const WRONG_PATIENT = "This visit belongs to another patient; open the claim from that patient's visit.";
 
@@ -48,8 +49,8 @@ async function loadClaim(visitId: string, addressPatientId: string): Promise<Loa
 
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
-    <section className="flex flex-col gap-3 rounded-lg border p-4" style={{ borderColor: "var(--border-hairline)" }}>
-      <h2 className="text-sm font-semibold" style={{ color: "var(--accent-seal)" }}>
+    <section className="flex flex-col gap-3 rounded-lg border p-4 border-(--border-hairline)">
+      <h2 className="text-sm font-semibold text-(--accent-seal)">
         {title}
       </h2>
       {children}
@@ -69,13 +70,13 @@ export function ClaimPage() {
 
   useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
 
-  if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
-  if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">Visit not found</p>;
+  if (load.status === "loading") return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
+  if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">{t("visit.notFound")}</p>;
   if (load.data.kind === "wrongPatient") {
     return (
-      <p className="m-6 rounded p-3" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+      <Notice tone="danger" quiet className="m-6 text-base">
         {WRONG_PATIENT}
-      </p>
+      </Notice>
     );
   }
   return <ClaimEditor {...load.data} />;
@@ -145,7 +146,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
       </div>
 
       {issues.length > 0 && (
-        <div ref={issuesBox} role="alert" className="scroll-mt-4 rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <Notice tone="danger" ref={issuesBox} className="scroll-mt-4">
           <p className="mb-1 font-semibold">{t("report.claimValidationError")}</p>
           {issues.map((issue, i) => (
             <p key={i}>
@@ -155,7 +156,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
               {issue.message}
             </p>
           ))}
-        </div>
+        </Notice>
       )}
 
       <Section title={t("claim.sectionProvider")}>
@@ -216,15 +217,15 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
       <Section title={t("claim.sectionServices")}>
         {field("serviceDate", t("claim.serviceDate"), { required: true, issue: "Service Date", placeholder: "YYYY-MM-DD" })}
         <div className="flex flex-col gap-1">
-          <span className="lgv-label">ICD-10</span>
+          <span className="lgv-label">{t("screen.icd10")}</span>
           {diagnoses.length === 0 ? (
-            <p className="text-sm" style={{ color: "var(--status-danger)" }}>
-              At least one ICD-10 diagnosis code is required
+            <p className="text-sm text-(--status-danger)">
+              {t("screen.claimNeedsDiagnosis")}
             </p>
           ) : (
             diagnoses.map((d, i) => (
               <p key={i} className="text-sm">
-                <span className="font-mono" style={{ color: "var(--accent-seal)" }}>
+                <span className="font-mono text-(--accent-seal)">
                   {d.code}
                 </span>{" "}
                 {d.description}
@@ -233,10 +234,10 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
           )}
         </div>
         <div className="flex flex-col gap-1">
-          <span className="lgv-label">CPT</span>
+          <span className="lgv-label">{t("screen.cpt")}</span>
           {procedures.length === 0 ? (
-            <p className="text-sm" style={{ color: "var(--status-danger)" }}>
-              At least one CPT procedure code is required
+            <p className="text-sm text-(--status-danger)">
+              {t("screen.claimNeedsProcedure")}
             </p>
           ) : (
             procedures.map((p, i) => (
@@ -245,7 +246,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
                   <span className="font-mono">{p.code}</span> {p.description}
                 </span>
                 <span>
-                  x{String(p.units)} · ${formatCents(lineCents(p.units, p.fee))}
+                  {t("screen.claimLine", { units: String(p.units), amount: formatCents(lineCents(p.units, p.fee)) })}
                 </span>
               </p>
             ))

@@ -56,13 +56,13 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
           </span>
         </div>
         {dxRows.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>No ICD-10 codes suggested</p>
+          <p className="text-(--text-muted)">{t("screen.noIcd10")}</p>
         ) : (
           dxRows.map((r, i) => (
             <label key={`${r.entry.code}-${i}`} className="flex items-center gap-2" data-testid="icd10-row">
               <input type="checkbox" checked={r.checked} onChange={() => setDxRows((rows) => toggle(rows, i))} />
               <span className="font-mono font-semibold">{r.entry.code}</span>
-              <span style={{ color: "var(--text-secondary)" }}>{r.entry.description}</span>
+              <span className="text-(--text-secondary)">{r.entry.description}</span>
             </label>
           ))
         )}
@@ -70,7 +70,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
       <div className="flex flex-col gap-1">
         <span className="font-semibold">{t("billing.cpt")}</span>
         {cptRows.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>No CPT codes</p>
+          <p className="text-(--text-muted)">{t("screen.noCpt")}</p>
         ) : (
           <>
             {cptRows.map((r, i) => (
@@ -85,12 +85,12 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
                   {r.entry.code}
                 </span>
                 <span className="truncate flex-1 min-w-0">{r.entry.description}</span>
-                <span className="text-xs">Units:</span>
+                <span className="text-xs">{t("screen.units")}</span>
                 <NumberField
                   min={1}
                   className="lgv-input"
                   style={{ width: 52, padding: "0.25rem" }}
-                  aria-label={`${r.entry.code} units`}
+                  aria-label={t("screen.codeUnits", { code: r.entry.code })}
                   value={r.entry.units}
                   read={parseUnits}
                   onValue={(units) => editCpt(i, { units })}
@@ -101,7 +101,7 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
                   step={0.01}
                   className="lgv-input"
                   style={{ width: 70, padding: "0.25rem" }}
-                  aria-label={`${r.entry.code} fee`}
+                  aria-label={t("screen.codeFee", { code: r.entry.code })}
                   value={r.entry.fee}
                   read={feeFromInput}
                   onValue={(fee) => editCpt(i, { fee })}

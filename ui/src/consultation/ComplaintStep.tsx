@@ -29,7 +29,7 @@ export function ComplaintStep({ complaint, onComplaint, pain, onPain, onNext }: 
           {t("consult.painPre")}
         </label>
         <div className="flex items-center gap-3 text-xs">
-          <span style={{ color: "var(--text-secondary)" }}>{t("consult.noPain")}</span>
+          <span className="text-(--text-secondary)">{t("consult.noPain")}</span>
           <input
             type="range"
             min={0}
@@ -41,7 +41,7 @@ export function ComplaintStep({ complaint, onComplaint, pain, onPain, onNext }: 
             value={pain ?? 0}
             onChange={(e) => onPain(Number(e.target.value))}
           />
-          <span style={{ color: "var(--text-secondary)" }}>{t("consult.worstPain")}</span>
+          <span className="text-(--text-secondary)">{t("consult.worstPain")}</span>
           <span
             className="font-semibold text-base w-6 text-center"
             style={{ color: pain !== null && pain > 6 ? "var(--status-danger)" : "var(--text-primary)" }}

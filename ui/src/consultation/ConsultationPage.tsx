@@ -5,13 +5,13 @@ import { createVisit, getPatient, listVisits, saveDiagnosisToVisit, type Visit }
 import { useI18n } from "../i18n";
 import { lengthTooLong } from "../lib/sessionDefaults";
 import { Avatar, useBreadcrumb } from "../layout";
+import { Notice } from "../ui";
 import { useInsurers, usePlans } from "../patients";
 import { localDateKey } from "../lib/dates";
 import { patientPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { ComplaintStep } from "./ComplaintStep";
 import { HistoryStep } from "./HistoryStep";
-import { SERIF } from "../theme/fonts";
 import { STEP_GLYPHS, STEP_KEYS } from "./labels";
 import { PulseStep } from "./PulseStep";
 import {
@@ -146,7 +146,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
               {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
             </div>
             {patient.allergies && (
-              <span className="text-xs" style={{ color: "var(--status-danger)" }}>
+              <span className="text-xs text-(--status-danger)">
                 {t("patient.field.allergy")}: {patient.allergies}
               </span>
             )}
@@ -183,7 +183,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
       )}
       {showPrior && prior?.diagnosis && (
         <details open className="lgv-card p-3 text-sm">
-          <summary>Prior diagnosis</summary>
+          <summary>{t("screen.priorDiagnosis")}</summary>
           <pre className="whitespace-pre-wrap text-xs mt-2">{priorText}</pre>
         </details>
       )}
@@ -192,7 +192,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
         {STEP_KEYS.map((key, i) => {
           const style =
             i === step
-              ? { background: "var(--accent-ink)", color: "#faf6ee", fontWeight: 600 }
+              ? { background: "var(--accent-ink)", color: "var(--text-on-dark)", fontWeight: 600 }
               : i < step
                 ? { background: "var(--status-success-bg)", color: "var(--status-success)" }
                 : { background: "var(--bg-card)", color: "var(--text-primary)" };
@@ -207,14 +207,14 @@ function Consultation({ patientId }: { patientId: string | null }) {
               onClick={() => setStep(i)}
               data-testid={`step-tab-${i}`}
             >
-              <span style={{ fontFamily: SERIF }}>{STEP_GLYPHS[i]}</span> {t(key)}
+              <span className="font-(family-name:--font-serif)">{STEP_GLYPHS[i]}</span> {t(key)}
             </button>
           );
         })}
       </div>
 
       <div className="lgv-card p-4 flex flex-col gap-3" data-testid={`step-${step}`}>
-        <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
+        <h3 className="font-semibold font-(family-name:--font-serif)">
           {STEP_GLYPHS[step]} {t(STEP_KEYS[step] ?? STEP_KEYS[0])}
         </h3>
         {step === 0 && (
@@ -276,15 +276,15 @@ function Consultation({ patientId }: { patientId: string | null }) {
           />
         )}
         {error && (
-          <div
+          <Notice
+            tone="danger"
             ref={errorBox}
-            className="rounded p-3 text-sm lgv-text"
-            style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)", borderLeft: "4px solid var(--status-danger)" }}
-            role="alert"
+            className="lgv-text"
+            style={{ borderLeft: "4px solid var(--status-danger)" }}
             data-testid="consult-error"
           >
             {error}
-          </div>
+          </Notice>
         )}
       </div>
 

@@ -10,13 +10,13 @@ import type { PlanAcupoints, PlanFormula } from "../records";
 import { BillingCodeConfirm } from "./BillingCodeConfirm";
 import { parseDefaultCpt, type CptCode, type Icd10Code } from "./billing";
 import { byLocale } from "./language";
-import { SERIF } from "../theme/fonts";
 import { acupointProposal, formulaProposal } from "./proposal";
 import { CitationsCard, PatternsCard, SafetyBox, TitledCard } from "./ResultCards";
 import type { ConsultPatient, DiagnosisResult } from "./types";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
 import { DEFAULT_SESSION_MIN } from "../lib/sessionDefaults";
+import { Notice } from "../ui";
 
 export interface DiagnosisResultPanelProps {
   result: DiagnosisResult;
@@ -128,7 +128,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
       {/* The column is not height-bound, so its cards keep their height and the aside scrolls. */}
       <div className="p-4 flex flex-col gap-3">
       <div className="flex items-center justify-between">
-        <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
+        <h3 className="font-semibold font-(family-name:--font-serif)">
           {t("diagnosis.title")}
         </h3>
         <div className="flex items-center gap-2">
@@ -172,16 +172,16 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
               />
             )}
             {billingError && (
-              <div className="rounded p-2 text-xs" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
+              <Notice tone="danger" className="p-2 text-xs">
                 {billingError}
-              </div>
+              </Notice>
             )}
           </TitledCard>
         ))}
 
       {patient && visitId && !activated && (
         <div className="flex flex-col gap-3" data-testid="plan-section">
-          <h3 className="font-semibold" style={{ fontFamily: SERIF }}>
+          <h3 className="font-semibold font-(family-name:--font-serif)">
             {t("diagnosis.plan")}
           </h3>
           <PlanContentEditor
@@ -199,7 +199,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
           />
           <div className="lgv-card p-3 flex flex-col gap-3">
             {visitTime && (
-              <div className="flex items-center gap-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+              <div className="flex items-center gap-1 text-xs text-(--text-secondary)">
                 <svg width="12" height="12" viewBox="0 0 16 16" fill="none" stroke="currentColor" strokeWidth="1.5" aria-hidden>
                   <circle cx="8" cy="8" r="6.5" />
                   <path d="M8 4.5V8l2.5 1.5" />
@@ -211,9 +211,9 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
                 schedules its refills, so the preview shows them for any formula. */}
             <PlanScheduleEditor value={schedule} onChange={setSchedule} hasFormula={formula !== null} />
             {activationError && (
-              <div className="rounded p-2 text-xs" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
+              <Notice tone="danger" className="p-2 text-xs">
                 {activationError}
-              </div>
+              </Notice>
             )}
             <button
               type="button"

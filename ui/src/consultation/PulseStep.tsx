@@ -5,6 +5,7 @@ import { pulsePositionLabel, pulseQualityLabel } from "./labels";
 import { hasQuality } from "./rules";
 import { StepNav } from "./StepNav";
 import { HANDS, PULSE_POSITIONS, PULSE_QUALITIES, type Hand, type PulseSelection } from "./types";
+import { ChoiceGroup } from "../ui";
 
 interface Props {
   pulse: PulseSelection;
@@ -21,24 +22,13 @@ interface Props {
 export function PulseStep(p: Props) {
   const { t } = useI18n();
   const id = useId();
-  const ink = (selected: boolean) =>
-    selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
   return (
     <div className="flex flex-col gap-3">
-      <div className="flex gap-2">
-        {HANDS.map((h) => (
-          <button
-            key={h}
-            type="button"
-            className="lgv-btn"
-            aria-pressed={p.hand === h}
-            style={ink(p.hand === h)}
-            onClick={() => p.onHand(h)}
-          >
-            {h === "left" ? t("consult.pulse.leftHand") : t("consult.pulse.rightHand")}
-          </button>
-        ))}
-      </div>
+      <ChoiceGroup
+        choices={HANDS.map((h) => ({ value: h, label: h === "left" ? t("consult.pulse.leftHand") : t("consult.pulse.rightHand") }))}
+        value={p.hand}
+        onChange={p.onHand}
+      />
       <div className="grid grid-cols-3 gap-2">
         {PULSE_POSITIONS.map((pos) => {
           const key = `${p.hand}-${pos}`;
@@ -87,8 +77,7 @@ export function PulseStep(p: Props) {
                 key={q}
                 type="button"
                 aria-pressed={selected}
-                className="rounded-full px-3 py-1 text-xs"
-                style={ink(selected)}
+                className="rounded-full px-3 py-1 text-xs lgv-choice"
                 onClick={() => p.onToggleQuality(q)}
                 data-testid={`pulse-quality-${q}`}
               >

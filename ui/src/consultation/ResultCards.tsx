@@ -27,11 +27,11 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
         const percent = Math.round((Number(p.confidence) || 0) * 100);
         const high = (Number(p.confidence) || 0) > 0.7;
         return (
-          <div key={i} className="flex flex-col gap-1 border-b pb-2 last:border-b-0" style={{ borderColor: "var(--border-hairline)" }}>
+          <div key={i} className="flex flex-col gap-1 border-b pb-2 last:border-b-0 border-(--border-hairline)">
             <div className="flex items-center gap-2 text-xs">
               <span
                 className="rounded px-1.5 py-0.5"
-                style={i === 0 ? { background: "var(--accent-seal)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-secondary)" }}
+                style={i === 0 ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : { background: "var(--bg-sunk)", color: "var(--text-secondary)" }}
               >
                 {i === 0 ? t("diagnosis.primaryPattern") : t("diagnosis.secondaryPattern")}
               </span>
@@ -47,10 +47,10 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
                 {t("diagnosis.confidence")}: {percent}%
               </span>
             </div>
-            <div className="font-semibold" style={{ fontFamily: SERIF }}>
+            <div className="font-semibold font-(family-name:--font-serif)">
               {name}
             </div>
-            <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+            <div className="text-xs text-(--text-secondary)">
               {[other, frameworkName(locale, p.framework)].filter(Boolean).join(" · ")}
             </div>
             <p className="text-sm">{byLocale(locale, p.explanation, p.explanation_en)}</p>
@@ -69,7 +69,7 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
       style={{ background: "var(--status-danger-bg)", borderLeft: "3px solid var(--status-danger)" }}
       data-testid="diagnosis-safety"
     >
-      <span className="font-semibold" style={{ color: "var(--status-danger)" }}>
+      <span className="font-semibold text-(--status-danger)">
         {t("diagnosis.safety")}
       </span>
       {warnings.map((w, i) => {
@@ -86,7 +86,7 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
             </span>
             <span>
               {byLocale(locale, w.message, w.message_en)}
-              {herbs.length > 0 && <span style={{ color: "var(--text-secondary)" }}> ({herbs.join(", ")})</span>}
+              {herbs.length > 0 && <span className="text-(--text-secondary)"> ({herbs.join(", ")})</span>}
             </span>
           </div>
         );
@@ -108,7 +108,7 @@ export function CitationsCard({ citations }: { citations: Citation[] }) {
             <div>
               《{pickText(c, "book_title", locale)}》{section ? ` · ${section}` : ""}
             </div>
-            <div className="italic" style={{ color: "var(--text-secondary)" }}>
+            <div className="italic text-(--text-secondary)">
               "{pickText(c, "quote", locale)}"
             </div>
           </div>

@@ -23,7 +23,7 @@ export function SlotBar(p: Props) {
   const { t } = useI18n();
   return (
     <div className="lgv-card p-3 flex flex-wrap items-end gap-3 text-sm" data-testid="slot-bar">
-      <span className="lgv-label flex items-center gap-1" style={{ color: "var(--accent-seal)" }}>
+      <span className="lgv-label flex items-center gap-1 text-(--accent-seal)">
         <svg width="14" height="14" viewBox="0 0 16 16" fill="none" stroke="currentColor" strokeWidth="1.5" aria-hidden>
           <rect x="2" y="3" width="12" height="11" rx="1.5" />
           <path d="M2 6.5h12M5 1.5v3M11 1.5v3" />

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import type { ZoneKey, ZoneMarks } from "./types";
+import { lookup, useI18n } from "../i18n";
 
 interface Zone {
   key: ZoneKey;
@@ -8,16 +9,15 @@ interface Zone {
   rx: number;
   ry: number;
   name: string;
-  organZh: string;
-  organEn: string;
+  organ: string;
 }
 
 const ZONES: Zone[] = [
-  { key: "tip", cx: 100, cy: 55, rx: 30, ry: 22, name: "舌尖", organZh: "心/肺", organEn: "Heart/Lung" },
-  { key: "center", cx: 100, cy: 130, rx: 35, ry: 30, name: "舌中", organZh: "脾/胃", organEn: "Spleen/Stomach" },
-  { key: "root", cx: 100, cy: 220, rx: 35, ry: 28, name: "舌根", organZh: "肾", organEn: "Kidney" },
-  { key: "sides", cx: 45, cy: 140, rx: 18, ry: 50, name: "舌边", organZh: "肝", organEn: "Liver" },
-  { key: "sides", cx: 155, cy: 140, rx: 18, ry: 50, name: "舌边", organZh: "肝", organEn: "Liver" },
+  { key: "tip", cx: 100, cy: 55, rx: 30, ry: 22, name: "舌尖", organ: "screen.organTip" },
+  { key: "center", cx: 100, cy: 130, rx: 35, ry: 30, name: "舌中", organ: "screen.organCenter" },
+  { key: "root", cx: 100, cy: 220, rx: 35, ry: 28, name: "舌根", organ: "screen.organRoot" },
+  { key: "sides", cx: 45, cy: 140, rx: 18, ry: 50, name: "舌边", organ: "screen.organSides" },
+  { key: "sides", cx: 155, cy: 140, rx: 18, ry: 50, name: "舌边", organ: "screen.organSides" },
 ];
 
 interface Props {
@@ -29,15 +29,16 @@ interface Props {
 
 /** The tongue drawing with its zones, each a toggle by pointer or by keyboard (Tab, then Enter or Space). */
 export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
+  const { t } = useI18n();
   const [hover, setHover] = useState<number | null>(null);
   return (
-    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="group" aria-label="tongue">
+    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="group" aria-label={t("screen.tongue")}>
       <ellipse cx={100} cy={150} rx={70} ry={120} fill={swatch} stroke="#c88" strokeWidth={1.5} />
       {ZONES.map((z, i) => {
         const marked = zones[z.key] === "abnormal";
         const fill = marked ? "rgba(168,55,40,0.35)" : hover === i ? "rgba(168,55,40,0.18)" : "transparent";
         const small = z.key === "sides";
-        const organ = locale === "en" ? z.organEn : z.organZh;
+        const organ = lookup(locale === "en" ? "en" : "zh", z.organ);
         // The two sides are one finding: the left one takes the keyboard, the right one the pointer only.
         const twin = ZONES.findIndex((o) => o.key === z.key) !== i;
         return (

@@ -27,8 +27,6 @@ export function TongueStep(p: Props) {
   const fileInput = useRef<HTMLInputElement>(null);
   const id = useId();
   const swatch = TONGUE_COLORS.find((c) => c.value === p.tongue.color)?.swatch ?? "#e8a0a0";
-  const ink = (selected: boolean) =>
-    selected ? { background: "var(--accent-ink)", color: "#faf6ee" } : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
 
   return (
     <div className="flex flex-col gap-3">
@@ -60,11 +58,11 @@ export function TongueStep(p: Props) {
       )}
       <div className="grid grid-cols-2 gap-4">
         <div className="flex flex-col items-center gap-2">
-          <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
+          <span className="text-xs text-(--text-secondary)">
             {t("consult.tongue.clickToMark")}
           </span>
           <TongueDiagram swatch={swatch} zones={p.zones} locale={locale} onToggle={p.onToggleZone} />
-          <span className="text-xs text-center" style={{ color: "var(--text-muted)" }}>
+          <span className="text-xs text-center text-(--text-muted)">
             {t("consult.tongue.zoneHint")}
           </span>
         </div>
@@ -107,8 +105,7 @@ export function TongueStep(p: Props) {
                     key={c.value}
                     type="button"
                     aria-pressed={selected}
-                    className="rounded px-2 py-1 text-xs flex flex-col items-center"
-                    style={ink(selected)}
+                    className="rounded px-2 py-1 text-xs flex flex-col items-center lgv-choice"
                     onClick={() => p.onTongue("coating", c.value)}
                   >
                     <span>{c.glyph}</span>
@@ -130,8 +127,7 @@ export function TongueStep(p: Props) {
                     key={s}
                     type="button"
                     aria-pressed={selected}
-                    className="rounded-full px-3 py-1 text-xs"
-                    style={ink(selected)}
+                    className="rounded-full px-3 py-1 text-xs lgv-choice"
                     onClick={() => p.onTongue("shape", s)}
                   >
                     {tongueLabel(t, locale, "shape", s)}
@@ -145,7 +141,7 @@ export function TongueStep(p: Props) {
               {t("consult.tongue.moisture")}
             </label>
             <div className="flex items-center gap-2 text-xs">
-              <span style={{ color: "var(--accent-seal)" }}>Dry</span>
+              <span className="text-(--accent-seal)">{t("screen.dry")}</span>
               <input
                 type="range"
                 min={0}
@@ -157,7 +153,7 @@ export function TongueStep(p: Props) {
                 value={p.slider}
                 onChange={(e) => p.onSlider(Number(e.target.value))}
               />
-              <span style={{ color: "var(--status-success)" }}>Moist</span>
+              <span className="text-(--status-success)">{t("screen.moist")}</span>
             </div>
             <span className="text-xs text-center" data-testid="moisture-readout">
               {t(MOISTURE_LABEL[p.tongue.moisture || moistureFromSlider(p.slider)] ?? "consult.tongue.mid")}

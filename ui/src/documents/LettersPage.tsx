@@ -9,7 +9,6 @@ import { failureText } from "../lib/failureText";
 import { isObject } from "../lib/json";
 import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
-import { SERIF } from "../theme/fonts";
 import { sectionLabel } from "./letters/labels";
 import { LetterPreview } from "./letters/LetterPreview";
 import { loadLetter, type LetterData } from "./letters/loadLetter";
@@ -37,12 +36,12 @@ export function LettersPage() {
 
   if (load.status === "loading") {
     return (
-      <p className="p-6" style={{ color: "var(--text-secondary)" }}>
+      <p className="p-6 text-(--text-secondary)">
         {t("common.loading")}
       </p>
     );
   }
-  if (!ready) return <p className="p-6">Visit or patient not found</p>;
+  if (!ready) return <p className="p-6">{t("screen.visitOrPatientNotFound")}</p>;
   return <LetterEditor key={`${visitId}/${type}`} data={ready} type={type} visitId={visitId} patientId={patientId} title={title} />;
 }
 
@@ -131,7 +130,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
         ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="text-2xl" style={{ fontFamily: SERIF }}>
+        <h1 className="text-2xl font-(family-name:--font-serif)">
           {title}
         </h1>
         <div className="flex gap-2">
@@ -161,7 +160,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-frequency`}>
                     {t("letter.treatmentFrequency")}
                   </label>
-                  <input id={`${id}-frequency`} className="lgv-input" placeholder="e.g. 2x/week for 6 weeks" value={facts.treatmentFrequency} onChange={(e) => setFact("treatmentFrequency", e.target.value)} />
+                  <input id={`${id}-frequency`} className="lgv-input" placeholder={t("screen.frequencyPlaceholder")} value={facts.treatmentFrequency} onChange={(e) => setFact("treatmentFrequency", e.target.value)} />
                 </div>
               </div>
             </Card>
@@ -174,7 +173,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                 id={`${id}-reason`}
                 rows={3}
                 className="lgv-input"
-                placeholder={locale === "en" ? "Enter the reason stated on the denial letter..." : "输入拒赔信上的理由..."}
+                placeholder={t("screen.denialPlaceholder")}
                 value={facts.denialReason}
                 onChange={(e) => setFact("denialReason", e.target.value)}
               />
@@ -183,13 +182,13 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-date`}>
                     {t("letter.denialDate")}
                   </label>
-                  <input id={`${id}-date`} className="lgv-input" placeholder="YYYY-MM-DD" value={facts.denialDate} onChange={(e) => setFact("denialDate", e.target.value)} />
+                  <input id={`${id}-date`} className="lgv-input" placeholder={t("screen.datePlaceholder")} value={facts.denialDate} onChange={(e) => setFact("denialDate", e.target.value)} />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-claim`}>
                     {t("letter.claimReference")}
                   </label>
-                  <input id={`${id}-claim`} className="lgv-input" placeholder="e.g. CLM-2025-12345" value={facts.claimReference} onChange={(e) => setFact("claimReference", e.target.value)} />
+                  <input id={`${id}-claim`} className="lgv-input" placeholder={t("screen.claimRefPlaceholder")} value={facts.claimReference} onChange={(e) => setFact("claimReference", e.target.value)} />
                 </div>
               </div>
             </Card>
@@ -207,7 +206,7 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                 </Card>
               ))
             : !generating && (
-                <p className="py-8 text-center text-sm" style={{ color: "var(--text-secondary)" }}>
+                <p className="py-8 text-center text-sm text-(--text-secondary)">
                   {t("letter.emptyState")}
                 </p>
               )}

@@ -6,7 +6,6 @@ import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
 import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
-import { SERIF } from "../theme/fonts";
 import { complianceWarnings } from "./reports/compliance";
 import { NoClinicNote } from "./NoClinicNote";
 import { englishDraftText, hasEnglish, replyEnglish, shownTexts, translationPayload, type EnglishState } from "./reports/english";
@@ -37,12 +36,12 @@ export function ReportsPage() {
 
   if (load.status === "loading") {
     return (
-      <p className="p-6" style={{ color: "var(--text-secondary)" }}>
+      <p className="p-6 text-(--text-secondary)">
         {t("common.loading")}
       </p>
     );
   }
-  if (!ready) return <p className="p-6">Visit not found</p>;
+  if (!ready) return <p className="p-6">{t("visit.notFound")}</p>;
   return <ReportEditor key={`${visitId}/${type}`} data={ready} type={type} visitId={visitId} />;
 }
 
@@ -154,7 +153,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
         ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="text-2xl" style={{ fontFamily: SERIF }}>
+        <h1 className="text-2xl font-(family-name:--font-serif)">
           {t("report.preview")} — {typeName}
         </h1>
         <div className="flex gap-2">
@@ -180,7 +179,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
       <NoClinicNote clinicName={clinic?.clinic_name} />
       {warnings.length > 0 ? (
         <div data-testid="compliance-warnings" className="rounded p-3" style={{ background: "rgba(199,123,58,0.1)", border: "1px solid rgba(199,123,58,0.3)" }}>
-          <div className="font-semibold" style={{ color: "var(--status-warn)" }}>
+          <div className="font-semibold text-(--status-warn)">
             ⚠ {t("report.complianceWarn")} ({warnings.length})
           </div>
           {warnings.map((w, i) => (

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { Notice } from "../ui";
 
 export interface ToastValue {
   text: string;
@@ -26,17 +27,8 @@ export function useToast() {
 export function Toast({ toast }: { toast: ToastValue | null }) {
   if (!toast) return null;
   return (
-    <div
-      role={toast.failure ? "alert" : "status"}
-      data-testid="document-toast"
-      className="lgv-text fixed right-4 top-4 rounded px-4 py-2 text-sm font-medium shadow"
-      style={
-        toast.failure
-          ? { zIndex: 40, background: "var(--status-danger-bg)", color: "var(--status-danger)", border: "1px solid var(--status-danger)" }
-          : { zIndex: 40, background: "var(--status-success)", color: "#fff" }
-      }
-    >
+    <Notice tone={toast.failure ? "danger" : "success"} toast data-testid="document-toast" className="lgv-text">
       {toast.text}
-    </div>
+    </Notice>
   );
 }

@@ -10,15 +10,15 @@ import { lookup } from "./lookup";
 const placeholders = (text: string) => [...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]).sort();
 
 describe("translation table", () => {
-  it("holds the same 515 keys in both locales, each with text", () => {
+  it("holds the same 626 keys in both locales, each with text", () => {
     const en = [...translations.en.keys()].sort();
     const zh = [...translations.zh.keys()].sort();
     expect(en).toEqual(zh);
-    expect(en).toHaveLength(515);
+    expect(en).toHaveLength(626);
     for (const locale of LOCALES) for (const [key, text] of translations[locale]) expect(text, `${locale} ${key}`).not.toBe("");
   });
 
-  it("has 26 namespaces with the expected sizes", () => {
+  it("has 32 namespaces with the expected sizes", () => {
     const counts: Record<string, number> = {};
     for (const key of translations.en.keys()) {
       const ns = key.split(".")[0]!;
@@ -28,6 +28,8 @@ describe("translation table", () => {
       common: 11, nav: 5, settings: 27, billing: 11, consult: 100, report: 26, claim: 19, letter: 20, document: 2, herb: 14,
       formula: 28, patient: 52, detail: 70, visits: 2, brand: 2, login: 8, account: 3, patients: 8, schedule: 28,
       sidebar: 5, visit: 12, knowledge: 9, classics: 2, plan: 19, diagnosis: 15, planEdit: 17,
+      // The texts the screens once wrote inline, and the shared pieces' own.
+      ui: 1, acupoints: 18, analytics: 12, home: 2, classicsPage: 9, screen: 69,
     });
   });
 

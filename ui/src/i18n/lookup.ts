@@ -33,3 +33,11 @@ export function initialLocale(): Locale {
 export function htmlLang(locale: Locale): string {
   return locale === "zh" ? "zh-CN" : "en";
 }
+
+/**
+ * A text that reads the same in both languages (a pair made alike on purpose in the table), for screens
+ * that show it whatever the locale, with or without the provider.
+ */
+export function fixedText(key: string, values?: Values): string {
+  return lookup("en", key, values);
+}

@@ -6,6 +6,9 @@ import { detail, patient, visit, visits } from "./texts/patient";
 import { diagnosis, plan, planEdit, schedule } from "./texts/plans";
 import { settings } from "./texts/settings";
 import type { Texts } from "./texts/types";
+import { acupoints } from "./texts/library";
+import { analytics, classicsPage, home, screen } from "./texts/screens";
+import { ui } from "./texts/ui";
 
 export type Locale = "en" | "zh";
 export const LOCALES: readonly Locale[] = ["en", "zh"];
@@ -38,6 +41,12 @@ const all: Texts = {
   ...plan,
   ...diagnosis,
   ...planEdit,
+  ...ui,
+  ...acupoints,
+  ...analytics,
+  ...home,
+  ...classicsPage,
+  ...screen,
 };
 
 function column(index: 0 | 1): Map<string, string> {

@@ -2,12 +2,12 @@ import { useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
-import { failureText } from "../lib/failureText";
+import { ResultsList } from "../ui";
 import { useLoad } from "../lib/useLoad";
 import { pickText } from "../lib/twins";
-import { pointActions, pointCombinations, pointLabel } from "./acupointFields";
+import { pointActions, pointCombinations, type PointField } from "./acupointFields";
 import { displayNames } from "./lookup";
-import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
+import { CautionLine, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
 import { PageHeading, SearchForm } from "./SearchForm";
 import type { AcupointEntry } from "./types";
 import { useListSearch } from "./useListSearch";
@@ -20,10 +20,9 @@ interface PointQuery {
 }
 
 function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: boolean; onToggle: () => void }) {
-  const { locale } = useI18n();
-  const en = locale === "en";
+  const { t, locale } = useI18n();
   const names = displayNames(locale, { name_cn: asText(point.name_cn), name_en: asText(point.name_en) });
-  const line = (key: Parameters<typeof pointLabel>[0], value: string) => <FieldLine label={pointLabel(key, en)} value={value} />;
+  const line = (key: PointField, value: string) => <FieldLine label={t(`acupoints.label.${key}`)} value={value} />;
   return (
     <RecordCard
       open={open}
@@ -35,12 +34,12 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
             <h3 className="text-base m-0">
               {names.main}{" "}
               {asText(point.code) && (
-                <span className="text-xs font-normal" style={{ color: "var(--color-text-secondary)" }}>
+                <span className="text-xs font-normal text-(--text-secondary)">
                   {asText(point.code)}
                 </span>
               )}
             </h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+            <div className="text-xs flex gap-2 text-(--text-secondary)">
               {asText(point.pinyin) && <span>{asText(point.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>
@@ -48,7 +47,7 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
           <div className="flex items-center gap-2 shrink-0">
             <MeridianPill text={pickText(point, "meridian", locale)} />
             {pickText(point, "category", locale) && (
-              <span className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
+              <span className="text-xs text-(--text-secondary)">
                 {pickText(point, "category", locale)}
               </span>
             )}
@@ -69,7 +68,7 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
           {line("moxibustion", pickText(point, "moxibustion", locale))}
           {line("combinations", pointCombinations(point, locale))}
           {line("anatomy", pickText(point, "anatomy", locale))}
-          <CautionLine label={pointLabel("contraindications", en)} value={pickText(point, "contraindications", locale)} />
+          <CautionLine label={t("acupoints.label.contraindications")} value={pickText(point, "contraindications", locale)} />
           <SourceLine source={pickText(point, "source_book", locale)} />
         </>
       }
@@ -79,8 +78,8 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
 
 /** Acupoints by name, pinyin or code and by meridian, in the chosen language. */
 export function AcupointsPage() {
-  const { locale } = useI18n();
-  useBreadcrumb([{ label: "知识" }, { label: "穴位" }]);
+  const { t, locale } = useI18n();
+  useBreadcrumb([{ label: t("acupoints.crumbKnowledge") }, { label: t("acupoints.crumbPage") }]);
   const lang = locale === "en" ? "en" : "zh";
   const [text, setText] = useState("");
   const [meridian, setMeridian] = useState("");
@@ -99,17 +98,17 @@ export function AcupointsPage() {
 
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="acupoints-page">
-      <PageHeading title="Acupoints / 穴位" />
-      <SearchForm value={text} onChange={setText} onSubmit={submit} placeholder="Search by name / pinyin / code..." button="Search" name="acupoint-search">
+      <PageHeading title={t("acupoints.heading")} />
+      <SearchForm value={text} onChange={setText} onSubmit={submit} placeholder={t("acupoints.searchPlaceholder")} button={t("acupoints.search")} name="acupoint-search">
         <select
           className="lgv-input shrink-0"
           style={{ width: "12rem" }}
           value={meridian}
           onChange={(e) => setMeridian(e.target.value)}
-          aria-label="All meridians"
+          aria-label={t("acupoints.allMeridians")}
           name="acupoint-meridian"
         >
-          <option value="">All meridians</option>
+          <option value="">{t("acupoints.allMeridians")}</option>
           {choices.map((m) => (
             <option key={m} value={m}>
               {m}
@@ -117,19 +116,19 @@ export function AcupointsPage() {
           ))}
         </select>
       </SearchForm>
-      {failure !== undefined && <FailureBox text={failureText(failure, "Search failed")} />}
-      {loading ? (
-        <p style={{ color: "var(--color-text-secondary)" }}>Loading...</p>
-      ) : list.length === 0 ? (
-        failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>No results</p>
-      ) : (
-        <div className="flex flex-col gap-2">
-          {list.map((p) => {
-            const id = String(p.id);
-            return <PointCard key={id} point={p} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
-          })}
-        </div>
-      )}
+      <ResultsList
+        list={list}
+        loading={loading}
+        failure={failure}
+        failureFallback={t("acupoints.searchFailed")}
+        loadingText={t("acupoints.loading")}
+        emptyText={t("acupoints.noResults")}
+        idOf={(p) => String(p.id)}
+        open={open}
+        onOpen={setOpen}
+      >
+        {(p, unfolded, onToggle) => <PointCard key={String(p.id)} point={p} open={unfolded} onToggle={onToggle} />}
+      </ResultsList>
     </div>
   );
 }

@@ -1,5 +1,6 @@
 import { useI18n } from "../i18n";
 import { SERIF } from "../theme/fonts";
+import { DialogTitle } from "../ui";
 import { DialogCard } from "./DialogCard";
 import { normalisePassage } from "./passage";
 import type { ClassicExcerpt } from "./types";
@@ -18,11 +19,11 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
       onClose={onClose}
       title={
         <>
-          <h3 className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
+          <DialogTitle as="h3" className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
             《{pickText(item, "source_name", locale)}》
-          </h3>
+          </DialogTitle>
           {chapter && (
-            <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+            <div className="text-xs text-(--text-secondary)">
               {chapter}
             </div>
           )}
@@ -33,7 +34,7 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
         <span className="lgv-label" style={LABEL}>
           {t("classics.excerpt")}
         </span>
-        <p className="italic lgv-text" style={{ fontFamily: SERIF }} data-testid="classic-excerpt-text">
+        <p className="italic lgv-text font-(family-name:--font-serif)" data-testid="classic-excerpt-text">
           {normalisePassage(pickText(item, "text_excerpt", locale))}
         </p>
       </div>

@@ -3,6 +3,7 @@ import { api } from "../api";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
 import { SERIF } from "../theme/fonts";
+import { Notice } from "../ui";
 import { cutPassage, relevance } from "./passage";
 import { RecordCard } from "./RecordCard";
 import { PageHeading } from "./SearchForm";
@@ -15,8 +16,8 @@ const CLASSIC_EXAMPLES = ["心悸失眠阴虚", "咳嗽风寒", "肝郁气滞", 
 function RelevanceBar({ score }: { score: unknown }) {
   const { width, label } = relevance(score);
   return (
-    <div className="flex items-center gap-1.5 shrink-0 text-xs" style={{ color: "var(--color-text-secondary)" }}>
-      <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--color-border)" }}>
+    <div className="flex items-center gap-1.5 shrink-0 text-xs text-(--text-secondary)">
+      <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--border-soft)" }}>
         <div className="h-full" style={{ width, background: "var(--color-wood)" }} data-testid="relevance-fill" />
       </div>
       <span data-testid="relevance-label">{label}</span>
@@ -26,7 +27,7 @@ function RelevanceBar({ score }: { score: unknown }) {
 
 function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; onToggle: () => void }) {
   // The page's own texts stay Chinese; the records' texts follow the interface language.
-  const { locale } = useI18n();
+  const { t, locale } = useI18n();
   const chapter = pickText(hit, "chapter", locale);
   const interpretation = pickText(hit, "modern_interpretation", locale);
   return (
@@ -37,21 +38,21 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       head={
         <div className="flex items-start justify-between gap-2">
           <div>
-            <span style={{ fontFamily: SERIF, color: "var(--color-accent)" }}>《{pickText(hit, "source_name", locale)}》</span>{" "}
-            {chapter && <span style={{ color: "var(--color-secondary)" }}>{chapter}</span>}
+            <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>《{pickText(hit, "source_name", locale)}》</span>{" "}
+            {chapter && <span style={{ color: "var(--gold-subtle)" }}>{chapter}</span>}
           </div>
           <RelevanceBar score={hit.relevance_score} />
         </div>
       }
       folded={
-        <p className="lgv-text m-0" style={{ fontFamily: SERIF }} data-testid="classic-hit-text">
+        <p className="lgv-text m-0 font-(family-name:--font-serif)" data-testid="classic-hit-text">
           {cutPassage(pickText(hit, "text_excerpt", locale))}
         </p>
       }
       unfolded={
         interpretation && (
-          <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--color-border)" }}>
-            <span style={{ color: "var(--color-primary)" }}>现代解读：</span>
+          <p className="lgv-text m-0 pt-2 mt-1" style={{ borderTop: "1px solid var(--border-soft)" }}>
+            <span className="text-(--accent-ink)">{t("classicsPage.modernReading")}</span>
             {interpretation}
           </p>
         )
@@ -62,7 +63,8 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
 
 /** The semantic search over the classical texts; its texts are Chinese in both languages. */
 export function ClassicsPage() {
-  useBreadcrumb([{ label: "古籍" }]);
+  const { t } = useI18n();
+  useBreadcrumb([{ label: t("classicsPage.crumb") }]);
   const [text, setText] = useState("");
   const [list, setList] = useState<ClassicExcerpt[]>([]);
   const [searching, setSearching] = useState(false);
@@ -93,7 +95,7 @@ export function ClassicsPage() {
       (err: unknown) => {
         if (!live.current) return;
         setList([]);
-        setError(failureText(err, "搜索失败，请稍后重试"));
+        setError(failureText(err, t("classicsPage.failed")));
         setSearching(false);
       },
     );
@@ -107,12 +109,12 @@ export function ClassicsPage() {
 
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "56rem" }} data-testid="classics-page">
-      <PageHeading title="古籍语义检索" sub="Classical Text Semantic Search · 689 Texts" />
+      <PageHeading title={t("classicsPage.title")} sub={t("classicsPage.subtitle")} />
       <form className="flex gap-2" onSubmit={submit} role="search">
         <input
           className="lgv-input flex-1"
-          placeholder="搜索689部经典古籍..."
-          aria-label="搜索689部经典古籍..."
+          placeholder={t("classicsPage.placeholder")}
+          aria-label={t("classicsPage.placeholder")}
           value={text}
           onChange={(e) => setText(e.target.value)}
           name="classics-search"
@@ -120,10 +122,10 @@ export function ClassicsPage() {
         <button
           type="submit"
           className="lgv-btn shrink-0"
-          style={{ background: "var(--color-primary)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
+          style={{ background: "var(--accent-ink)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
           disabled={disabled}
         >
-          {searching ? "搜索中..." : "搜索"}
+          {searching ? t("classicsPage.searching") : t("classicsPage.search")}
         </button>
       </form>
       {!searched && (
@@ -133,7 +135,7 @@ export function ClassicsPage() {
               key={ex}
               type="button"
               className="rounded-full px-3 py-1 text-sm"
-              style={{ background: "var(--color-surface)", border: "1px solid var(--color-border)", color: "var(--color-text)" }}
+              style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)", color: "var(--text-primary)" }}
               onClick={() => {
                 setText(ex);
                 search(ex);
@@ -144,13 +146,13 @@ export function ClassicsPage() {
           ))}
         </div>
       )}
-      {searching && <p style={{ color: "var(--color-text-secondary)" }}>搜索中...</p>}
+      {searching && <p className="text-(--text-secondary)">{t("classicsPage.searching")}</p>}
       {error && (
-        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--color-accent)", background: "var(--color-danger-bg)" }} role="alert">
+        <Notice tone="danger" className="rounded-lg lgv-text">
           {error}
-        </div>
+        </Notice>
       )}
-      {searched && !searching && !error && list.length === 0 && <p style={{ color: "var(--color-text-secondary)" }}>未找到相关结果</p>}
+      {searched && !searching && !error && list.length === 0 && <p className="text-(--text-secondary)">{t("classicsPage.noResults")}</p>}
       <div className="flex flex-col gap-2">
         {list.map((hit, i) => (
           <HitCard key={i} hit={hit} open={open === i} onToggle={() => setOpen(open === i ? null : i)} />

@@ -10,7 +10,7 @@ function Composition({ value, locale }: { value: unknown; locale: string }) {
   if (value === undefined || value === null) return null;
   if (!Array.isArray(value))
     return (
-      <p className="text-xs lgv-text" style={{ color: "var(--color-text-secondary)" }}>
+      <p className="text-xs lgv-text text-(--text-secondary)">
         {JSON.stringify(value)}
       </p>
     );
@@ -19,7 +19,7 @@ function Composition({ value, locale }: { value: unknown; locale: string }) {
   return (
     <div className="flex flex-wrap gap-1">
       {tags.map((tag, i) => (
-        <span key={i} className="text-xs rounded px-1.5 py-0.5" style={{ border: "1px solid var(--color-border)" }}>
+        <span key={i} className="text-xs rounded px-1.5 py-0.5" style={{ border: "1px solid var(--border-soft)" }}>
           {tag}
         </span>
       ))}
@@ -43,13 +43,13 @@ export function FormulaCard({ formula, open, onToggle }: { formula: FormulaEntry
         <div className="flex items-start justify-between gap-2">
           <div>
             <h3 className="text-base m-0">{names.main}</h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+            <div className="text-xs flex gap-2 text-(--text-secondary)">
               {asText(formula.pinyin) && <span>{asText(formula.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>
           </div>
           {text("source") && (
-            <span className="text-xs shrink-0" style={{ color: "var(--color-text-secondary)" }}>
+            <span className="text-xs shrink-0 text-(--text-secondary)">
               {text("source")}
             </span>
           )}

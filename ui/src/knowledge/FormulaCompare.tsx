@@ -30,16 +30,16 @@ function Lines({ items }: { items: unknown }) {
 function Column({ heading, indications, whenToUse }: { heading: string; indications: unknown; whenToUse: unknown }) {
   const { t } = useI18n();
   return (
-    <div className="flex flex-col gap-2 rounded-xl p-4" style={{ background: "var(--color-surface)", border: "1px solid var(--color-border)" }}>
-      <h3 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--color-primary)" }} data-testid="compare-heading">
+    <div className="flex flex-col gap-2 rounded-xl p-4" style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }}>
+      <h3 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }} data-testid="compare-heading">
         {heading}
       </h3>
-      <span className={SMALL_LABEL} style={{ color: "var(--color-text-secondary)" }}>
+      <span className={SMALL_LABEL} style={{ color: "var(--text-secondary)" }}>
         {t("formula.indications")}
       </span>
       <Lines items={indications} />
-      <div className="rounded-lg p-3" style={{ background: "var(--color-bg)" }}>
-        <span className={SMALL_LABEL} style={{ color: "var(--color-text-secondary)" }}>
+      <div className="rounded-lg p-3" style={{ background: "var(--bg-base)" }}>
+        <span className={SMALL_LABEL} style={{ color: "var(--text-secondary)" }}>
           {t("formula.whenToUse")}
         </span>
         <p className="lgv-text m-0">{asText(whenToUse)}</p>
@@ -91,7 +91,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
           <button
             type="submit"
             className="lgv-btn"
-            style={{ background: "var(--color-accent)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
+            style={{ background: "var(--accent-seal)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
             disabled={disabled}
             data-testid="compare-button"
           >
@@ -100,17 +100,17 @@ export function FormulaCompare({ state, onChange, onCompare }: {
         </div>
       </form>
       {state.error && (
-        <div className="rounded p-3 text-sm lgv-text" style={{ background: "#fef2f2", borderLeft: "4px solid var(--color-accent)" }} role="alert">
+        <div className="rounded p-3 text-sm lgv-text" style={{ background: "#fef2f2", borderLeft: "4px solid var(--accent-seal)" }} role="alert">
           {state.error}
         </div>
       )}
       {reply && (
         <div className="flex flex-col gap-4" data-testid="compare-result">
-          <div className="rounded-xl p-4 text-center" style={{ border: "2px solid var(--color-accent)" }}>
-            <div className={SMALL_LABEL} style={{ color: "var(--color-accent)" }}>
+          <div className="rounded-xl p-4 text-center" style={{ border: "2px solid var(--accent-seal)" }}>
+            <div className={SMALL_LABEL} style={{ color: "var(--accent-seal)" }}>
               {t("formula.keyDiff")}
             </div>
-            <p className="font-semibold lgv-text m-0" style={{ color: "var(--color-primary)" }}>
+            <p className="font-semibold lgv-text m-0 text-(--accent-ink)">
               {asText(field("key_differentiator"))}
             </p>
           </div>
@@ -119,7 +119,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
             <Column heading={state.b} indications={field("indications_b")} whenToUse={field("when_to_use_b")} />
           </div>
           {overlap.length > 0 && (
-            <div className="rounded-xl p-4 flex flex-col gap-2" style={{ background: "var(--color-surface)", border: "1px solid var(--color-border)" }} data-testid="shared-herbs">
+            <div className="rounded-xl p-4 flex flex-col gap-2" style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }} data-testid="shared-herbs">
               <span className="font-semibold">{t("formula.sharedHerbs")}</span>
               <div className="flex flex-wrap gap-1">
                 {overlap.map((herb, i) => (
@@ -138,7 +138,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
               <Lines items={field("similarities")} />
             </div>
             <div className="flex flex-col gap-1">
-              <span className="font-semibold" style={{ color: "var(--color-accent)" }}>
+              <span className="font-semibold text-(--accent-seal)">
                 {t("formula.differences")}
               </span>
               <Lines items={field("differences")} />

@@ -2,10 +2,10 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
+import { ResultsList } from "../ui";
 import { failureText } from "../lib/failureText";
 import { FormulaCard } from "./FormulaCard";
 import { FormulaCompare, type CompareState } from "./FormulaCompare";
-import { FailureBox } from "./RecordCard";
 import { PageHeading, SearchForm } from "./SearchForm";
 import type { FormulaComparison, FormulaEntry } from "./types";
 import { useListSearch } from "./useListSearch";
@@ -20,8 +20,8 @@ function ViewButton({ active, label, onClick }: { active: boolean; label: string
       aria-pressed={active}
       style={
         active
-          ? { background: "var(--color-primary)", color: "#fff", border: "1px solid var(--color-primary)" }
-          : { background: "var(--color-surface)", color: "var(--color-text)", border: "1px solid var(--color-border)" }
+          ? { background: "var(--accent-ink)", color: "#fff", border: "1px solid var(--accent-ink)" }
+          : { background: "var(--bg-card)", color: "var(--text-primary)", border: "1px solid var(--border-soft)" }
       }
       onClick={onClick}
     >
@@ -32,7 +32,7 @@ function ViewButton({ active, label, onClick }: { active: boolean; label: string
 
 /** The library's formulas, and a comparison of two of them written by the service. */
 export function FormulasPage() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("formula.pageTitle") }]);
   const [view, setView] = useState<View>("browse");
   const [text, setText] = useState("");
@@ -70,7 +70,7 @@ export function FormulasPage() {
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="formulas-page">
       <PageHeading
-        title={locale === "en" ? `${t("formula.pageTitle")} / 方剂` : `方剂 / ${t("formula.pageTitle")}`}
+        title={t("screen.formulaHeading", { title: t("formula.pageTitle") })}
         action={
           <div className="flex gap-2">
             <ViewButton active={view === "browse"} label={t("formula.tabBrowse")} onClick={() => setView("browse")} />
@@ -90,19 +90,19 @@ export function FormulasPage() {
             button={t("formula.search")}
             name="formula-search"
           />
-          {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
-          {loading ? (
-            <p style={{ color: "var(--color-text-secondary)" }}>{t("formula.loading")}</p>
-          ) : list.length === 0 ? (
-            failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>{t("formula.noResults")}</p>
-          ) : (
-            <div className="flex flex-col gap-2">
-              {list.map((f) => {
-                const id = String(f.id);
-                return <FormulaCard key={id} formula={f} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
-              })}
-            </div>
-          )}
+          <ResultsList
+            list={list}
+            loading={loading}
+            failure={failure}
+            failureFallback={t("detail.loadError")}
+            loadingText={t("formula.loading")}
+            emptyText={t("formula.noResults")}
+            idOf={(f) => String(f.id)}
+            open={open}
+            onOpen={setOpen}
+          >
+            {(f, unfolded, onToggle) => <FormulaCard key={String(f.id)} formula={f} open={unfolded} onToggle={onToggle} />}
+          </ResultsList>
         </>
       )}
     </div>

@@ -2,9 +2,9 @@ import { useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
-import { failureText } from "../lib/failureText";
+import { ResultsList } from "../ui";
 import { displayNames } from "./lookup";
-import { CautionLine, FailureBox, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
+import { CautionLine, FieldLine, MeridianPill, RecordCard, SourceLine } from "./RecordCard";
 import { PageHeading, SearchForm } from "./SearchForm";
 import type { HerbEntry } from "./types";
 import { useListSearch } from "./useListSearch";
@@ -33,7 +33,7 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
         <div className="flex items-start justify-between gap-2">
           <div>
             <h3 className="text-base m-0">{names.main}</h3>
-            <div className="text-xs flex gap-2" style={{ color: "var(--color-text-secondary)" }}>
+            <div className="text-xs flex gap-2 text-(--text-secondary)">
               {asText(herb.pinyin) && <span>{asText(herb.pinyin)}</span>}
               {names.second && <span>{names.second}</span>}
             </div>
@@ -62,7 +62,7 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
 
 /** Every herb of the library, narrowed by a search text; a click unfolds a herb's whole record. */
 export function HerbsPage() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("herb.pageTitle") }]);
   const [text, setText] = useState("");
   const [open, setOpen] = useState<string | null>(null);
@@ -75,7 +75,7 @@ export function HerbsPage() {
 
   return (
     <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="herbs-page">
-      <PageHeading title={locale === "en" ? `${t("herb.pageTitle")} / 本草` : `本草 / ${t("herb.pageTitle")}`} />
+      <PageHeading title={t("screen.herbHeading", { title: t("herb.pageTitle") })} />
       <SearchForm
         value={text}
         onChange={setText}
@@ -84,19 +84,19 @@ export function HerbsPage() {
         button={t("herb.search")}
         name="herb-search"
       />
-      {failure !== undefined && <FailureBox text={failureText(failure, t("detail.loadError"))} />}
-      {loading ? (
-        <p style={{ color: "var(--color-text-secondary)" }}>{t("herb.loading")}</p>
-      ) : list.length === 0 ? (
-        failure === undefined && <p style={{ color: "var(--color-text-secondary)" }}>{t("herb.noResults")}</p>
-      ) : (
-        <div className="flex flex-col gap-2">
-          {list.map((h) => {
-            const id = String(h.id);
-            return <HerbCard key={id} herb={h} open={open === id} onToggle={() => setOpen(open === id ? null : id)} />;
-          })}
-        </div>
-      )}
+      <ResultsList
+        list={list}
+        loading={loading}
+        failure={failure}
+        failureFallback={t("detail.loadError")}
+        loadingText={t("herb.loading")}
+        emptyText={t("herb.noResults")}
+        idOf={(h) => String(h.id)}
+        open={open}
+        onOpen={setOpen}
+      >
+        {(h, unfolded, onToggle) => <HerbCard key={String(h.id)} herb={h} open={unfolded} onToggle={onToggle} />}
+      </ResultsList>
     </div>
   );
 }

@@ -37,7 +37,7 @@ function HerbBody({ e }: { e: HerbEntry }) {
     <>
       <div className="flex items-baseline gap-2 flex-wrap">
         <Names entry={e} />
-        {pinyin && <span className="text-xs" style={{ color: "var(--text-muted)" }}>{pinyin}</span>}
+        {pinyin && <span className="text-xs text-(--text-muted)">{pinyin}</span>}
         {other && <span className="text-xs" style={SMALL}>{other}</span>}
       </div>
       <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
@@ -73,7 +73,7 @@ function AcupointBody({ e }: { e: AcupointEntry }) {
     <>
       <div className="flex items-baseline gap-2 flex-wrap">
         <Names entry={e} />
-        {asText(e.code) && <span className="text-xs" style={{ color: "var(--accent-seal)" }}>{asText(e.code)}</span>}
+        {asText(e.code) && <span className="text-xs text-(--accent-seal)">{asText(e.code)}</span>}
         {other && <span className="text-xs" style={SMALL}>{other}</span>}
       </div>
       {meridian && (
@@ -92,11 +92,11 @@ function ClassicBody({ item }: { item: ClassicExcerpt }) {
   return (
     <>
       <div>
-        <span style={{ fontFamily: SERIF }}>《{pickText(item, "source_name", locale)}》</span>
+        <span className="font-(family-name:--font-serif)">《{pickText(item, "source_name", locale)}》</span>
         {chapter && <span className="text-xs" style={SMALL}> · {chapter}</span>}
       </div>
       <p className={`italic text-sm ${TWO_LINES}`}>"{cutPassage(normalisePassage(pickText(item, "text_excerpt", locale)))}"</p>
-      {interpretation && <p className="text-xs" style={{ color: "var(--text-muted)" }}>{interpretation}</p>}
+      {interpretation && <p className="text-xs text-(--text-muted)">{interpretation}</p>}
     </>
   );
 }

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { useI18n } from "../i18n";
 import { SERIF } from "../theme/fonts";
+import { DialogTitle } from "../ui";
 import { DialogCard } from "./DialogCard";
 import { detailTabs, tabLabels, type DetailField } from "./fields";
 import { displayNames } from "./lookup";
@@ -16,7 +17,7 @@ interface Props {
 function Field({ field, name }: { field: DetailField; name: string }) {
   return (
     <div className="flex flex-col gap-1" data-field={name}>
-      <span className="lgv-label" style={{ color: "var(--accent-seal)" }}>
+      <span className="lgv-label text-(--accent-seal)">
         {field.label}
       </span>
       {field.kind === "text" && <p className="text-sm lgv-text">{field.text}</p>}
@@ -33,7 +34,7 @@ function Field({ field, name }: { field: DetailField; name: string }) {
         <div className="flex flex-col gap-0.5 text-sm">
           {field.lines.map(([key, value]) => (
             <div key={key}>
-              <span style={{ color: "var(--accent-seal)" }}>{key}:</span> {value}
+              <span className="text-(--accent-seal)">{key}:</span> {value}
             </div>
           ))}
         </div>
@@ -57,20 +58,20 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
   return (
     <DialogCard
       testId="knowledge-detail"
-      zIndex={70}
+      layer="reference"
       onClose={onClose}
       pinKey={loading ? null : `${kind}\u0000${name}\u0000${locale}`}
       title={
         <>
-          <h3 className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} data-testid="knowledge-detail-title">
+          <DialogTitle as="h3" className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} testId="knowledge-detail-title">
             {loading ? "" : names ? names.main : name}
-          </h3>
+          </DialogTitle>
           {names && (
-            <div className="flex items-center gap-2 text-xs" style={{ color: "var(--text-secondary)" }}>
+            <div className="flex items-center gap-2 text-xs text-(--text-secondary)">
               {pinyin && <span>{pinyin}</span>}
               {names.second && <span>· {names.second}</span>}
               {code && (
-                <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "#faf6ee", border: "none" }}>
+                <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "var(--text-on-dark)", border: "none" }}>
                   {code}
                 </span>
               )}
@@ -80,16 +81,16 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
       }
     >
       {loading ? (
-        <p className="text-center text-sm" style={{ color: "var(--text-secondary)" }}>
+        <p className="text-center text-sm text-(--text-secondary)">
           {t("detail.loading")}
         </p>
       ) : message ? (
-        <p className="text-center text-sm" style={{ color: "var(--status-warn)" }} data-testid="knowledge-detail-message">
+        <p className="text-center text-sm text-(--status-warn)" data-testid="knowledge-detail-message">
           {message}
         </p>
       ) : (
         <>
-          <div className="flex gap-4 border-b" style={{ borderColor: "var(--border-hairline)" }} role="tablist" data-testid="knowledge-detail-tabs">
+          <div className="flex gap-4 border-b border-(--border-hairline)" role="tablist" data-testid="knowledge-detail-tabs">
             {tabs.map((tb, i) => (
               <button
                 key={tb.label}

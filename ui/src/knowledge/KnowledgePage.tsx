@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useI18n } from "../i18n";
 import { Card, useBreadcrumb } from "../layout";
+import { Notice } from "../ui";
 import { failureText } from "../lib/failureText";
 import { ClassicExcerptModal } from "./ClassicExcerptModal";
 import { examples, HUB_TABS, hubQuery, KIND_OF, searchHub, takesMeridian, type HubResults, type HubTab } from "./hub";
@@ -157,14 +158,14 @@ export function KnowledgePage() {
         </button>
       </form>
       {error && (
-        <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--status-danger)", background: "var(--status-danger-bg)" }} role="alert">
+        <Notice tone="danger" className="rounded-lg lgv-text">
           {error}
-        </div>
+        </Notice>
       )}
       {!searched ? (
         <Card>
           <div className="flex flex-col gap-2">
-            <span className="text-sm" style={{ color: "var(--text-secondary)" }}>
+            <span className="text-sm text-(--text-secondary)">
               {t("knowledge.examplePrefix")}
             </span>
             <div className="flex flex-wrap gap-2">
@@ -177,7 +178,7 @@ export function KnowledgePage() {
           </div>
         </Card>
       ) : loading ? (
-        <p style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>
+        <p className="text-(--text-secondary)">{t("common.loading")}</p>
       ) : error && results[tab].list.length === 0 ? null : (
         <HubResultList
           results={results[tab]}

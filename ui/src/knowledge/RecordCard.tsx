@@ -1,8 +1,8 @@
 import type { ReactNode } from "react";
 
 const CARD = {
-  background: "var(--color-surface)",
-  border: "1px solid var(--color-border)",
+  background: "var(--bg-card)",
+  border: "1px solid var(--border-soft)",
 };
 
 /** A record of a list page: a click (or Enter/Space) unfolds it, another click folds it again. */
@@ -51,7 +51,7 @@ export function CautionLine({ label, value }: { label: string; value: string }) 
   if (value === "") return null;
   return (
     <p className="lgv-text rounded-lg px-3 py-2" style={{ background: "#fef2f2" }}>
-      <b style={{ color: "var(--color-danger)" }}>{label}</b>
+      <b className="text-(--status-danger)">{label}</b>
       {value}
     </p>
   );
@@ -62,7 +62,7 @@ export function SourceLine({ source }: { source: string }) {
   // Chinese titles take book brackets, once; an English title stands as it is.
   const title = /^《.*》$/u.test(source) || !/\p{Script=Han}/u.test(source) ? source : `《${source}》`;
   return (
-    <p className="text-xs" style={{ color: "var(--color-text-secondary)" }}>
+    <p className="text-xs text-(--text-secondary)">
       {title}
     </p>
   );
@@ -71,16 +71,8 @@ export function SourceLine({ source }: { source: string }) {
 export function MeridianPill({ text }: { text: string }) {
   if (text === "") return null;
   return (
-    <span className="text-xs rounded-full px-2 py-0.5 shrink-0" style={{ color: "var(--color-primary)", background: "#e8f0e0" }}>
+    <span className="text-xs rounded-full px-2 py-0.5 shrink-0" style={{ color: "var(--accent-ink)", background: "#e8f0e0" }}>
       {text}
     </span>
-  );
-}
-
-export function FailureBox({ text }: { text: string }) {
-  return (
-    <div className="rounded-lg p-3 text-sm lgv-text" style={{ color: "var(--status-danger)", background: "var(--status-danger-bg)" }} role="alert">
-      {text}
-    </div>
   );
 }

@@ -6,11 +6,11 @@ export function PageHeading({ title, sub, action }: { title: string; sub?: strin
   return (
     <div className="flex items-end justify-between gap-4">
       <div>
-        <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--color-primary)" }}>
+        <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
           {title}
         </h1>
         {sub && (
-          <p className="text-sm m-0 mt-1" style={{ color: "var(--color-text-secondary)" }}>
+          <p className="text-sm m-0 mt-1 text-(--text-secondary)">
             {sub}
           </p>
         )}
@@ -45,7 +45,7 @@ export function SearchForm({ value, onChange, onSubmit, placeholder, button, nam
       <button
         type="submit"
         className="lgv-btn shrink-0"
-        style={{ background: "var(--color-primary)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
+        style={{ background: "var(--accent-ink)", color: "#fff", opacity: disabled ? 0.4 : undefined }}
         disabled={disabled}
       >
         {button}

@@ -37,7 +37,7 @@ export function AppHeader({ user }: { user: UserProfile | null }) {
     >
       <Link to="/patients" className="flex items-center gap-2">
         <img src="/logo-taiji.webp" alt="" width={28} height={28} style={{ width: 28, height: 28, objectFit: "contain" }} />
-        <span style={{ fontSize: "0.875rem", fontWeight: 600, fontFamily: SERIF, color: "#faf6ee" }}>{t("brand.title")}</span>
+        <span style={{ fontSize: "0.875rem", fontWeight: 600, fontFamily: SERIF, color: "var(--text-on-dark)" }}>{t("brand.title")}</span>
       </Link>
       <nav className="flex items-center gap-1">
         {NAV.map((item) => {
@@ -50,7 +50,7 @@ export function AppHeader({ user }: { user: UserProfile | null }) {
               aria-current={active ? "page" : undefined}
               style={{
                 fontSize: "0.875rem",
-                color: active ? "#faf6ee" : "rgba(250,246,238,0.55)",
+                color: active ? "var(--text-on-dark)" : "rgba(250,246,238,0.55)",
                 background: active ? "rgba(255,255,255,0.1)" : undefined,
                 fontWeight: active ? 600 : 500,
                 fontFamily: locale === "zh" ? SERIF : undefined,
@@ -68,12 +68,12 @@ export function AppHeader({ user }: { user: UserProfile | null }) {
           to="/settings"
           title={t("nav.settings")}
           aria-label={t("nav.settings")}
-          style={{ color: pathname === "/settings" ? "#faf6ee" : "rgba(250,246,238,0.5)" }}
+          style={{ color: pathname === "/settings" ? "var(--text-on-dark)" : "rgba(250,246,238,0.5)" }}
         >
           <GearIcon size={16} />
         </Link>
         {user ? (
-          <span className="text-right" style={{ fontSize: "0.75rem", color: "#faf6ee", fontWeight: 500 }} data-testid="user-name">
+          <span className="text-right" style={{ fontSize: "0.75rem", color: "var(--text-on-dark)", fontWeight: 500 }} data-testid="user-name">
             {user.name}
           </span>
         ) : null}

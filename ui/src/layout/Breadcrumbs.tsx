@@ -1,10 +1,11 @@
 import { Fragment } from "react";
 import { Link } from "react-router";
 import type { BreadcrumbItem } from "./breadcrumb";
+import { fixedText } from "../i18n";
 
 export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
   return (
-    <nav aria-label="breadcrumb" className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
+    <nav aria-label={fixedText("screen.breadcrumb")} className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
       {items.map((item, i) => {
         const last = i === items.length - 1;
         return (
@@ -16,7 +17,7 @@ export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
             ) : (
               <span style={{ color: last ? "var(--text-primary)" : "var(--text-secondary)" }}>{item.label}</span>
             )}
-            {!last ? <span style={{ color: "var(--text-muted)" }}>/</span> : null}
+            {!last ? <span className="text-(--text-muted)">/</span> : null}
           </Fragment>
         );
       })}

@@ -22,7 +22,7 @@ const LOOKS: Record<"header" | "page", Look> = {
     border: "1px solid rgba(255,255,255,0.15)",
     button: "px-2 py-0.5",
     fontSize: "0.75rem",
-    current: { background: "rgba(255,255,255,0.15)", color: "#faf6ee" },
+    current: { background: "rgba(255,255,255,0.15)", color: "var(--text-on-dark)" },
     other: { background: "transparent", color: "rgba(250,246,238,0.5)" },
   },
   page: {
@@ -30,7 +30,7 @@ const LOOKS: Record<"header" | "page", Look> = {
     border: "1px solid var(--border-hairline)",
     button: "px-3 py-1",
     fontSize: "0.8125rem",
-    current: { background: "var(--accent-ink)", color: "#faf6ee" },
+    current: { background: "var(--accent-ink)", color: "var(--text-on-dark)" },
     other: { background: "var(--bg-card)", color: "var(--text-secondary)" },
   },
 };

@@ -12,7 +12,7 @@ export function HistoryCard({ visits }: { visits: readonly Visit[] }) {
   return (
     <Card accent="gold" title={t("detail.card.history")} data-testid="history-card">
       {visits.length === 0 ? (
-        <p className="text-sm" style={{ color: "var(--text-muted)" }}>
+        <p className="text-sm text-(--text-muted)">
           {t("detail.noVisitsLog")}
         </p>
       ) : (
@@ -27,7 +27,7 @@ export function HistoryCard({ visits }: { visits: readonly Visit[] }) {
             <div>
               <div className="lgv-label">{t("detail.topPattern")}</div>
               <div className="text-sm">{h.topPattern}</div>
-              <div className="text-xs" style={{ color: "var(--text-muted)" }}>
+              <div className="text-xs text-(--text-muted)">
                 {t("detail.timesSeen", { n: h.topPatternCount })}
               </div>
             </div>

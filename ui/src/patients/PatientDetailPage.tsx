@@ -26,6 +26,7 @@ import { PlanEditDialog } from "./PlanEditDialog";
 import { ProfileCard } from "./ProfileCard";
 import type { PatientRecord } from "./rules";
 import { VisitTimeline } from "./VisitTimeline";
+import { Notice } from "../ui";
 
 interface Detail {
   patient: Patient;
@@ -121,7 +122,7 @@ export function PatientDetailPage() {
       <div className="p-6 flex flex-col gap-3 items-start" data-testid="patient-not-found">
         <p>{t("patient.notFound")}</p>
         {loaded.status === "failed" && (
-          <p role="alert" className="text-sm" style={{ color: "var(--status-danger)" }}>
+          <p role="alert" className="text-sm text-(--status-danger)">
             {failureText(loaded.error)}
           </p>
         )}
@@ -159,9 +160,9 @@ export function PatientDetailPage() {
   return (
     <div className="p-6 flex flex-col gap-4" data-testid="patient-detail-page">
       {error && (
-        <div role="alert" className="text-sm rounded p-2" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <Notice tone="danger" className="p-2">
           {error}
-        </div>
+        </Notice>
       )}
       <ProfileCard patient={current} inTreatment={plan !== null} onEdit={() => setEditingProfile(true)} />
       <div className="grid grid-cols-12 gap-4 items-start">

@@ -45,7 +45,7 @@ export function PatientEntry({ patient, next, today }: Props) {
           {next && <span className="lgv-chip lgv-chip-success">{t("patient.inTreatment")}</span>}
           {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
         </div>
-        <div className="text-xs whitespace-nowrap" style={{ color: "var(--text-secondary)" }} data-testid="patient-entry-facts">
+        <div className="text-xs whitespace-nowrap text-(--text-secondary)" data-testid="patient-entry-facts">
           {second}
         </div>
         {patient.allergies && (

@@ -1,9 +1,9 @@
 import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { CARD_PROTOCOL, convertFileSrc, getInsuranceCardPath, type Patient } from "../host";
 import { useI18n } from "../i18n";
-import { useEscapeKey } from "../lib/useEscapeKey";
 import { useLoad } from "../lib/useLoad";
 import { SERIF } from "../theme/fonts";
+import { CloseButton, Dialog, DialogTitle, Notice } from "../ui";
 import { CARD_SIDES, cardFields, storeCardPhotos, type CardPhotos, type CardSide } from "./cards";
 import { InsuranceCardField } from "./InsuranceCardField";
 import { insurerLabel, planLabel, useInsurers, usePlans } from "./insurers";
@@ -46,7 +46,7 @@ function Field({ label, required, wide, children }: { label: string; required?: 
     <label className="flex flex-col gap-1" style={wide ? { gridColumn: "1 / -1" } : undefined}>
       <span className="lgv-label">
         {label}
-        {required && <span style={{ color: "var(--accent-seal)" }}> *</span>}
+        {required && <span className="text-(--accent-seal)"> *</span>}
       </span>
       {children}
     </label>
@@ -67,7 +67,6 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
   const insurers = useInsurers();
   const formId = useId();
   // Esc leaves the form as the backdrop does: nothing is saved.
-  useEscapeKey(onClose);
   const plans = usePlans(values.insurance_id);
 
   // Stored card photos of the edited patient, shown over the host's card scheme; a side that fails stays empty.
@@ -143,29 +142,15 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
   );
 
   return (
-    <div
-      className="fixed inset-0 overflow-y-auto flex items-start justify-center p-4"
-      style={{ background: "rgba(0,0,0,0.6)", zIndex: 50 }}
-      onClick={(e) => {
-        if (e.target === e.currentTarget) onClose();
-      }}
-      role="dialog"
-      aria-modal="true"
-    >
-      <form className="lgv-card w-full p-6 flex flex-col gap-5 my-8" style={{ maxWidth: "42rem" }} onSubmit={submit} data-testid="patient-form">
+    <Dialog onClose={onClose} backdrop="black" scrolls className="p-6 my-8" style={{ maxWidth: "42rem" }}>
+      <form className="flex flex-col gap-5" onSubmit={submit} data-testid="patient-form">
         <div className="flex items-center justify-between">
-          <h2 className="text-xl" style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
+          <DialogTitle className="text-xl" style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
             {mode === "create" ? t("patient.newTitle") : t("patient.editTitle")}
-          </h2>
-          <button type="button" aria-label="Close" onClick={onClose}>
-            ✕
-          </button>
+          </DialogTitle>
+          <CloseButton onClick={onClose} />
         </div>
-        {error && (
-          <div className="rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
-            {error}
-          </div>
-        )}
+        {error && <Notice tone="danger">{error}</Notice>}
 
         <Section title={t("patient.section.basic")} columns={2}>
           <Field label={t("patient.field.firstName")} required>
@@ -267,7 +252,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
           <Field label={t("patient.field.ecRelationship")}>{input("ec_relationship")}</Field>
         </Section>
 
-        <div className="flex gap-2 pt-3 border-t" style={{ borderColor: "var(--border-hairline)" }}>
+        <div className="flex gap-2 pt-3 border-t border-(--border-hairline)">
           <button type="submit" className="lgv-btn lgv-btn-primary" disabled={saving || !canSave(values)}>
             {saving ? t("common.loading") : t("common.save")}
           </button>
@@ -276,6 +261,6 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
           </button>
         </div>
       </form>
-    </div>
+    </Dialog>
   );
 }

@@ -10,6 +10,7 @@ import { saveNewPatient, type CreateSession } from "./createPatient";
 import { ENTRY_HEIGHT, PatientEntry } from "./PatientEntry";
 import { PatientForm } from "./PatientForm";
 import { nextSessions, visiblePatients, type PatientFilter, type PatientRecord } from "./rules";
+import { Notice } from "../ui";
 
 // Each patient's next open session is looked for this many days ahead.
 const SESSION_DAYS = 60;
@@ -73,7 +74,7 @@ export function PatientsPage() {
   return (
     <div className="max-w-4xl mx-auto p-6 flex flex-col gap-4" data-testid="patients-page">
       <div className="flex items-center justify-between">
-        <span style={{ color: "var(--text-secondary)" }} data-testid="patients-count">
+        <span className="text-(--text-secondary)" data-testid="patients-count">
           {t("patients.count", { n: patients.length })}
         </span>
         <button type="button" className="lgv-btn lgv-btn-primary" onClick={openForm}>
@@ -109,15 +110,15 @@ export function PatientsPage() {
         })}
       </div>
       {error && (
-        <div className="rounded p-3 text-sm" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }} role="alert">
+        <Notice tone="danger">
           {error}
-        </div>
+        </Notice>
       )}
       {loading ? (
-        <p style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>
+        <p className="text-(--text-secondary)">{t("common.loading")}</p>
       ) : shown.length === 0 ? (
         <Card>
-          <p className="text-center" style={{ color: "var(--text-secondary)" }}>
+          <p className="text-center text-(--text-secondary)">
             {patients.length === 0 ? t("patients.empty") : t("patients.noMatch")}
           </p>
         </Card>

@@ -17,10 +17,11 @@ export interface PlanCardProps {
 }
 
 function RefChip({ text, onClick }: { text: string; onClick: () => void }) {
+  const { t } = useI18n();
   return (
     <button
       type="button"
-      title="Click for details"
+      title={t("screen.clickForDetails")}
       className="lgv-chip hover:bg-[var(--gold-subtle)] hover:text-(--text-primary)"
       onClick={onClick}
     >
@@ -37,7 +38,7 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
     return (
       <Card accent="seal" title={t("detail.card.plan")} data-testid="plan-card">
         <div className="flex flex-col items-center gap-3">
-          <p className="text-sm" style={{ color: "var(--text-muted)" }}>
+          <p className="text-sm text-(--text-muted)">
             {t("detail.noActivePlan")}
           </p>
           <Link to={newVisit} className="lgv-btn lgv-btn-primary">

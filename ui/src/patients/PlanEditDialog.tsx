@@ -12,7 +12,7 @@ import {
 import { useI18n } from "../i18n";
 import { failureText } from "../lib/failureText";
 import { lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
-import { useEscapeKey } from "../lib/useEscapeKey";
+import { Dialog, DialogTitle, Notice } from "../ui";
 import { PlanContentEditor, TimeLengthFields, type DetailKind } from "../plans";
 import type { PlanAcupoints, PlanFormula } from "../records";
 import { planDialogSlot, readPlanAcupoints, readPlanFormula } from "./detailRules";
@@ -85,10 +85,6 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
   }));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
-  // Not while saving: a failure must still find its dialog open to show the message.
-  useEscapeKey(() => {
-    if (!saving) props.onClose();
-  });
   const set = <K extends keyof PlanEditValues>(key: K, value: PlanEditValues[K]) => setValues((v) => ({ ...v, [key]: value }));
 
   async function save() {
@@ -115,23 +111,26 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
   }
 
   return (
-    <div className="fixed inset-0 flex items-center justify-center p-4" style={{ zIndex: 50, background: "rgba(0,0,0,0.5)" }}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={t("detail.editPlanTitle")}
-        className="w-full overflow-y-auto rounded-lg flex flex-col gap-4 p-6"
-        style={{ maxWidth: "48rem", maxHeight: "85vh", background: "var(--bg-card)" }}
-        data-testid="plan-edit-dialog"
-      >
-        <h2 className="text-lg font-semibold">{t("detail.editPlanTitle")}</h2>
+    <Dialog
+      onClose={() => {
+        // Not while saving: a failure must still find its dialog open to show the message.
+        if (!saving) props.onClose();
+      }}
+      closeOnBackdrop={false}
+      backdrop="dim"
+      bare
+      className="overflow-y-auto rounded-lg flex flex-col gap-4 p-6"
+      style={{ maxWidth: "48rem", maxHeight: "85vh", background: "var(--bg-card)" }}
+      cardTestId="plan-edit-dialog"
+    >
+        <DialogTitle className="text-lg font-semibold">{t("detail.editPlanTitle")}</DialogTitle>
         {error && (
-          <div role="alert" className="text-sm rounded p-2 whitespace-pre-wrap" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+          <Notice tone="danger" className="p-2 whitespace-pre-wrap">
             {error}
-          </div>
+          </Notice>
         )}
         <div className="rounded p-3 flex flex-col gap-2" style={{ background: "var(--bg-sunk)" }}>
-          <div className="text-sm font-semibold" style={{ color: "var(--accent-seal)" }}>
+          <div className="text-sm font-semibold text-(--accent-seal)">
             {t("detail.editSchedule")}
           </div>
           <div className="flex flex-wrap gap-4 items-end">
@@ -246,7 +245,6 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
             {saving ? t("common.loading") : t("common.save")}
           </button>
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

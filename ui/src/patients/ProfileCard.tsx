@@ -3,7 +3,6 @@ import { Link } from "react-router";
 import type { Patient } from "../host";
 import { useI18n } from "../i18n";
 import { Avatar, Card } from "../layout";
-import { SERIF } from "../theme/fonts";
 import { listAge } from "./rules";
 
 function Fact({ label, wide, children }: { label: string; wide?: number; children: ReactNode }) {
@@ -25,7 +24,7 @@ export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient
         <Avatar gender={patient.gender} name={patient.name} size={56} />
         <div className="flex-1 min-w-0 flex flex-col gap-3">
           <div className="flex items-center gap-2 flex-wrap">
-            <h1 className="text-xl font-semibold" style={{ fontFamily: SERIF }} data-testid="patient-name">
+            <h1 className="text-xl font-semibold font-(family-name:--font-serif)" data-testid="patient-name">
               <bdi>{patient.name}</bdi>
             </h1>
             {patient.constitution && <span className="lgv-chip">{patient.constitution}</span>}
@@ -33,11 +32,11 @@ export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient
           </div>
           <div className="grid grid-cols-5 gap-3">
             <Fact label={t("patient.field.gender")}>{gender}</Fact>
-            <Fact label="Age">{age === null ? "—" : `${age}${t("patient.age")}`}</Fact>
+            <Fact label={t("screen.age")}>{age === null ? "—" : `${age}${t("patient.age")}`}</Fact>
             <Fact label={t("patient.field.birth")}>{patient.dob || "—"}</Fact>
             <Fact label={t("patient.field.phone")}>{patient.phone || "—"}</Fact>
             <Fact label={t("patient.field.allergy")}>
-              {patient.allergies ? <span style={{ color: "var(--status-danger)" }}>{patient.allergies}</span> : "—"}
+              {patient.allergies ? <span className="text-(--status-danger)">{patient.allergies}</span> : "—"}
             </Fact>
             {patient.insurance_policy && (
               <Fact label={t("patient.insurance")} wide={2}>

@@ -37,7 +37,7 @@ export function VisitDetailPage() {
       <div className="p-6" data-testid="visit-not-found">
         {t("visit.notFound")}
         {loaded.status === "failed" && (
-          <div role="alert" className="text-sm mt-2" style={{ color: "var(--status-danger)" }}>
+          <div role="alert" className="text-sm mt-2 text-(--status-danger)">
             {failureText(loaded.error)}
           </div>
         )}

@@ -96,7 +96,7 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
                     <span className="font-semibold">{english ? p.pattern_name_en : p.pattern_name_cn}</span>
                     <span className="lgv-chip lgv-chip-success">{Math.round(p.confidence * 100)}%</span>
                   </div>
-                  <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+                  <div className="text-xs text-(--text-secondary)">
                     {english ? p.pattern_name_cn : p.pattern_name_en} · {frameworkName(locale, p.framework)}
                   </div>
                   <p className="text-sm whitespace-pre-wrap">{pick(locale, p.explanation_en, p.explanation)}</p>

@@ -6,6 +6,7 @@ import { ConfirmDialog } from "../layout";
 import { failureText } from "../lib/failureText";
 import { visitTime } from "./detailRules";
 import { firstPatternName } from "../records";
+import { Notice } from "../ui";
 
 export interface VisitTimelineProps {
   patientId: string;
@@ -39,7 +40,7 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
         {t("detail.newVisit")}
       </Link>
       {visits.length === 0 ? (
-        <p className="text-center text-sm" style={{ color: "var(--text-muted)" }}>
+        <p className="text-center text-sm text-(--text-muted)">
           {t("detail.noVisits")}
         </p>
       ) : (
@@ -95,9 +96,9 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
             <>
               {t("detail.confirmDeleteVisit")}
               {error && (
-                <div role="alert" className="text-sm rounded p-2 mt-2" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+                <Notice tone="danger" className="p-2 mt-2">
                   {error}
-                </div>
+                </Notice>
               )}
             </>
           }

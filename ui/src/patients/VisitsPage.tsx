@@ -9,6 +9,7 @@ import { SERIF } from "../theme/fonts";
 import { visitTime } from "./detailRules";
 import { firstPatternName } from "../records";
 import { VisitRecordView } from "./VisitRecordView";
+import { Notice } from "../ui";
 
 /** A patient's whole visit history: the list on the left, the selected visit's record on the right. */
 export function VisitsPage() {
@@ -48,9 +49,9 @@ export function VisitsPage() {
           {t("visits.history")} ({visits.length})
         </h2>
         {loaded.status === "failed" && (
-          <div role="alert" className="text-xs rounded p-2" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+          <Notice tone="danger" className="text-xs p-2">
             {failureText(loaded.error, "Error")}
-          </div>
+          </Notice>
         )}
         {visits.map((v, i) => {
           const chosen = v.id === selectedId;
@@ -84,7 +85,7 @@ export function VisitsPage() {
         {selected ? (
           <VisitRecordView visit={selected} patientId={patientId} />
         ) : (
-          <p className="text-center text-sm" style={{ color: "var(--text-muted)" }}>
+          <p className="text-center text-sm text-(--text-muted)">
             {t("visits.selectVisit")}
           </p>
         )}

@@ -9,7 +9,7 @@ import {
 } from "../host";
 import { useI18n } from "../i18n";
 import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
-import { useEscapeKey } from "../lib/useEscapeKey";
+import { CloseButton } from "../ui";
 import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { SaveCancelButtons, SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
 
@@ -54,7 +54,7 @@ function AddSessionForm({
             type="button"
             aria-pressed={kind === k.value}
             className="lgv-btn"
-            style={kind === k.value ? { background: k.colour, color: "#faf6ee" } : { color: k.colour }}
+            style={kind === k.value ? { background: k.colour, color: "var(--text-on-dark)" } : { color: k.colour }}
             onClick={() => setKind(k.value)}
           >
             {t(k.key)}
@@ -75,7 +75,6 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
   const [adding, setAdding] = useState(() => sessions.length === 0);
   const command = useSessionCommand();
   const { busy, error, setError } = command;
-  useEscapeKey(onClose);
 
   // Runs one command; only when it succeeded is the dialog's own state moved on and the caller told.
   async function run(commandCall: () => Promise<unknown>, after: () => void, length: number | null = null) {
@@ -123,9 +122,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
     >
         <div className="flex items-center justify-between">
           <h3 className="font-semibold">{t("schedule.manageDay", { date: dateKey })}</h3>
-          <button type="button" aria-label="Close" className="px-1" onClick={onClose}>
-            ✕
-          </button>
+          <CloseButton className="px-1" onClick={onClose} />
         </div>
         {deletingId === null && <SessionErrorBox error={error} />}
         <div className="flex flex-col gap-2">
@@ -151,7 +148,7 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
                     {s.scheduled_time || "—"} · {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
                   </div>
                   {acu && s.duration_min != null && (
-                    <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+                    <div className="text-xs text-(--text-secondary)">
                       {s.duration_min} {t("consult.schedule.minutes")}
                     </div>
                   )}

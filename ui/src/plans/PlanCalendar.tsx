@@ -40,7 +40,7 @@ function Dot({ colour, filled, title, label }: { colour: string; filled: boolean
  * sessions. It draws one month at a time, so a plan of years costs no more than one of weeks.
  */
 export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCalendarProps) {
-  const { locale } = useI18n();
+  const { t, locale } = useI18n();
   // The start date is read as a local date; with none the calendar opens on the current month.
   const start = startedOn ? localDateOf(startedOn) : new Date();
   const [shown, setShown] = useState(() => (start ? addLocalMonths(start, 0) : null));
@@ -57,19 +57,19 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
   return (
     <div data-testid="plan-calendar">
       <div className="flex items-center justify-between mb-2">
-        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="prev month" onClick={() => setShown(addLocalMonths(shown, -1))}>
+        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.prevMonth")} onClick={() => setShown(addLocalMonths(shown, -1))}>
           ‹
         </button>
         <div className="font-semibold" data-testid="plan-calendar-title">
           {monthTitle(locale, year, month)}
         </div>
-        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="next month" onClick={() => setShown(addLocalMonths(shown, 1))}>
+        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.nextMonth")} onClick={() => setShown(addLocalMonths(shown, 1))}>
           ›
         </button>
       </div>
       <div className="grid grid-cols-7 gap-1 text-center">
         {weekdayHeads(locale).map((head, i) => (
-          <div key={i} className="text-xs" style={{ color: "var(--text-muted)" }}>
+          <div key={i} className="text-xs text-(--text-muted)">
             {head}
           </div>
         ))}
@@ -90,7 +90,7 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
                 minHeight: 44,
                 padding: "4px 0",
                 background: isToday ? "var(--accent-ink)" : inPlan ? "var(--bg-sunk)" : undefined,
-                color: isToday ? "#faf6ee" : undefined,
+                color: isToday ? "var(--text-on-dark)" : undefined,
               }}
               onClick={() => onDayClick(key, daySessions)}
             >
@@ -110,18 +110,18 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
           );
         })}
       </div>
-      <div className="flex gap-4 mt-2 text-xs" style={{ color: "var(--text-secondary)" }}>
+      <div className="flex gap-4 mt-2 text-xs text-(--text-secondary)">
         <span className="flex items-center gap-1">
           <Dot colour="var(--accent-seal)" filled={false} />
-          {locale === "zh" ? "针灸" : "Acupuncture"}
+          {t("screen.legendAcupuncture")}
         </span>
         <span className="flex items-center gap-1">
           <Dot colour="var(--status-success)" filled={false} />
-          {locale === "zh" ? "草药" : "Herbs"}
+          {t("screen.legendHerbs")}
         </span>
         <span className="flex items-center gap-1">
           <Dot colour="var(--accent-seal)" filled />
-          {locale === "zh" ? "已完成" : "Done"}
+          {t("screen.legendDone")}
         </span>
       </div>
     </div>

@@ -1,6 +1,5 @@
 import { useState } from "react";
 import { useI18n } from "../i18n";
-import { SERIF } from "../theme/fonts";
 import {
   addHerb,
   addPoint,
@@ -23,18 +22,18 @@ interface Props {
   onShowDetail?: (kind: DetailKind, name: string) => void;
 }
 
-const LATERALITIES: { value: Laterality; zh: string; en: string }[] = [
-  { value: "left", zh: "左", en: "L" },
-  { value: "right", zh: "右", en: "R" },
-  { value: "bilateral", zh: "双", en: "Bi" },
+const LATERALITIES: { value: Laterality; key: string }[] = [
+  { value: "left", key: "screen.lateralityLeft" },
+  { value: "right", key: "screen.lateralityRight" },
+  { value: "bilateral", key: "screen.lateralityBilateral" },
 ];
 
-const TECHNIQUES: { value: Technique; zh: string; en: string }[] = [
-  { value: "needle", zh: "针", en: "Needle" },
-  { value: "moxa", zh: "灸", en: "Moxa" },
-  { value: "cupping", zh: "罐", en: "Cup" },
-  { value: "electro", zh: "电针", en: "Electro" },
-  { value: "pressure", zh: "按压", en: "Pressure" },
+const TECHNIQUES: { value: Technique; key: string }[] = [
+  { value: "needle", key: "screen.techniqueNeedle" },
+  { value: "moxa", key: "screen.techniqueMoxa" },
+  { value: "cupping", key: "screen.techniqueCupping" },
+  { value: "electro", key: "screen.techniqueElectro" },
+  { value: "pressure", key: "screen.techniquePressure" },
 ];
 
 function InfoButton({ title, onClick }: { title: string; onClick: () => void }) {
@@ -62,8 +61,7 @@ function RemoveButton({ title, onClick }: { title: string; onClick: () => void }
 
 /** Edits a plan's acupoint prescription and optional herbal formula; every change goes to the caller. */
 export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupointsChange, onShowDetail }: Props) {
-  const { t, locale } = useI18n();
-  const zh = locale !== "en";
+  const { t } = useI18n();
   // Whether the herbal section is open is decided once, when the editor first shows.
   const [herbalOpen, setHerbalOpen] = useState(() => formula != null);
   const points = acupoints?.points ?? [];
@@ -73,7 +71,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
     <div className="flex flex-col gap-3 text-sm" data-testid="plan-content-editor">
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-acupoints">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold" style={{ fontFamily: SERIF }}>
+          <h4 className="text-sm font-semibold font-(family-name:--font-serif)">
             {t("planEdit.acuPlan")}
           </h4>
           <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => onAcupointsChange(addPoint(acupoints))}>
@@ -81,14 +79,14 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
           </button>
         </div>
         {points.length === 0 ? (
-          <p style={{ color: "var(--text-muted)" }}>{t("planEdit.noPoints")}</p>
+          <p className="text-(--text-muted)">{t("planEdit.noPoints")}</p>
         ) : (
           <>
             {points.map((point, i) => {
               const doc = acupoints as PlanAcupoints;
               const set = (key: string, value: unknown) => onAcupointsChange(setPointField(doc, i, key, value));
               return (
-                <div key={i} className="flex flex-col gap-1 border-b pb-2" style={{ borderColor: "var(--border-hairline)" }} data-testid="plan-point">
+                <div key={i} className="flex flex-col gap-1 border-b pb-2 border-(--border-hairline)" data-testid="plan-point">
                   <div className="flex items-center gap-1">
                     <input
                       className="lgv-input"
@@ -98,12 +96,12 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       onChange={(e) => set("name", e.target.value)}
                     />
                     {onShowDetail && point.name && (
-                      <InfoButton title="View details" onClick={() => onShowDetail("acupoint", point.name)} />
+                      <InfoButton title={t("screen.viewDetails")} onClick={() => onShowDetail("acupoint", point.name)} />
                     )}
                     <input
                       className="lgv-input"
                       style={{ width: 70 }}
-                      placeholder="ST36"
+                      placeholder={t("screen.pointPlaceholder")}
                       aria-label={t("detail.code")}
                       value={point.code ?? ""}
                       onChange={(e) => set("code", e.target.value)}
@@ -111,7 +109,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     <RemoveButton title={t("common.delete")} onClick={() => onAcupointsChange(removePoint(doc, i))} />
                   </div>
                   <div className="flex items-center gap-2 flex-wrap">
-                    <div className="flex rounded overflow-hidden border" style={{ borderColor: "var(--border-hairline)" }}>
+                    <div className="flex rounded overflow-hidden border border-(--border-hairline)">
                       {LATERALITIES.map((l) => {
                         const selected = point.laterality === l.value;
                         return (
@@ -120,10 +118,10 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                             type="button"
                             className="px-2 py-1 text-xs"
                             aria-pressed={selected}
-                            style={selected ? { background: "var(--accent-seal)", color: "#faf6ee" } : undefined}
+                            style={selected ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : undefined}
                             onClick={() => set("laterality", l.value)}
                           >
-                            {zh ? l.zh : l.en}
+                            {t(l.key)}
                           </button>
                         );
                       })}
@@ -137,7 +135,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     >
                       {TECHNIQUES.map((tq) => (
                         <option key={tq.value} value={tq.value}>
-                          {zh ? tq.zh : tq.en}
+                          {t(tq.key)}
                         </option>
                       ))}
                     </select>
@@ -150,7 +148,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       value={point.retention_min ?? ""}
                       onChange={(e) => set("retention_min", retentionFromInput(e.target.value))}
                     />
-                    <span style={{ color: "var(--text-secondary)" }}>{t("planEdit.min")}</span>
+                    <span className="text-(--text-secondary)">{t("planEdit.min")}</span>
                   </div>
                   <input
                     className="lgv-input"
@@ -176,7 +174,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
 
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-formula">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold" style={{ fontFamily: SERIF }}>
+          <h4 className="text-sm font-semibold font-(family-name:--font-serif)">
             {t("planEdit.herbalOptional")}
           </h4>
           {herbalOpen ? (
@@ -214,7 +212,7 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                 onChange={(e) => onFormulaChange(setFormulaField(formula, "name", e.target.value))}
               />
               {onShowDetail && formula?.name && (
-                <InfoButton title="View formula details" onClick={() => onShowDetail("formula", formula.name ?? "")} />
+                <InfoButton title={t("screen.viewFormulaDetails")} onClick={() => onShowDetail("formula", formula.name ?? "")} />
               )}
             </div>
             {formula?.rationale && (
@@ -234,11 +232,11 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     value={herb.herb ?? ""}
                     onChange={(e) => set("herb", e.target.value)}
                   />
-                  {onShowDetail && herb.herb && <InfoButton title="View details" onClick={() => onShowDetail("herb", herb.herb)} />}
+                  {onShowDetail && herb.herb && <InfoButton title={t("screen.viewDetails")} onClick={() => onShowDetail("herb", herb.herb)} />}
                   <input
                     className="lgv-input"
                     style={{ width: 60 }}
-                    placeholder="10g"
+                    placeholder={t("screen.dosePlaceholder")}
                     aria-label={t("detail.dosage")}
                     value={herb.dose ?? ""}
                     onChange={(e) => set("dose", e.target.value)}
@@ -246,8 +244,8 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                   <input
                     className="lgv-input"
                     style={{ width: 50 }}
-                    placeholder={zh ? "君" : "role"}
-                    aria-label={zh ? "君臣佐使" : "Role"}
+                    placeholder={t("screen.rolePlaceholder")}
+                    aria-label={t("screen.role")}
                     value={herb.role ?? ""}
                     onChange={(e) => set("role", e.target.value)}
                   />

@@ -2,6 +2,7 @@ import { useId, useMemo, useState } from "react";
 import { useI18n } from "../i18n";
 import { previewSchedule } from "./schedule";
 import type { PlanScheduleValue } from "./types";
+import { ChoiceGroup } from "../ui";
 
 const WEEK_OPTIONS = [2, 4, 6, 8];
 const CADENCE_OPTIONS = [1, 2, 3];
@@ -15,12 +16,6 @@ interface Props {
   value: PlanScheduleValue;
   onChange: (value: PlanScheduleValue) => void;
   hasFormula?: boolean;
-}
-
-function choiceStyle(selected: boolean) {
-  return selected
-    ? { background: "var(--accent-ink)", color: "#faf6ee" }
-    : { background: "var(--bg-sunk)", color: "var(--text-primary)" };
 }
 
 /** Start, length and cadences of a new plan, with the session dates the host will generate for it. */
@@ -66,20 +61,13 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         <span className="lgv-label" id={`${id}-acu`}>
           {t("plan.acuFreq")}
         </span>
-        <div className="flex gap-2" role="group" aria-labelledby={`${id}-acu`}>
-          {CADENCE_OPTIONS.map((n) => (
-            <button
-              key={n}
-              type="button"
-              className="lgv-btn flex-1"
-              style={choiceStyle(value.acupunctureCadence === n)}
-              aria-pressed={value.acupunctureCadence === n}
-              onClick={() => set({ acupunctureCadence: n })}
-            >
-              {t("detail.perWeek", { n })}
-            </button>
-          ))}
-        </div>
+        <ChoiceGroup
+          labelledBy={`${id}-acu`}
+          buttonClassName="flex-1"
+          choices={CADENCE_OPTIONS.map((n) => ({ value: n, label: t("detail.perWeek", { n }) }))}
+          value={value.acupunctureCadence}
+          onChange={(n) => set({ acupunctureCadence: n })}
+        />
       </div>
 
       {hasFormula && (
@@ -87,41 +75,34 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
           <span className="lgv-label" id={`${id}-herb`}>
             {t("plan.herbFreq")}
           </span>
-          <div className="flex gap-2" role="group" aria-labelledby={`${id}-herb`}>
-            {REFILL_OPTIONS.map((o) => (
-              <button
-                key={o.days}
-                type="button"
-                className="lgv-btn flex-1"
-                style={choiceStyle(value.herbCadenceDays === o.days)}
-                aria-pressed={value.herbCadenceDays === o.days}
-                onClick={() => set({ herbCadenceDays: o.days })}
-              >
-                {t(o.key)}
-              </button>
-            ))}
-          </div>
+          <ChoiceGroup
+            labelledBy={`${id}-herb`}
+            buttonClassName="flex-1"
+            choices={REFILL_OPTIONS.map((o) => ({ value: o.days, label: t(o.key) }))}
+            value={value.herbCadenceDays}
+            onChange={(days) => set({ herbCadenceDays: days })}
+          />
         </div>
       )}
 
       <div className="rounded-lg p-3 flex flex-col gap-1" style={{ background: "var(--bg-sunk)" }} data-testid="plan-summary">
         <div className="flex justify-between">
-          <span style={{ color: "var(--text-secondary)" }}>{t("plan.countAcu")}</span>
-          <span style={{ color: "var(--text-primary)" }} data-testid="plan-count-acu">
+          <span className="text-(--text-secondary)">{t("plan.countAcu")}</span>
+          <span className="text-(--text-primary)" data-testid="plan-count-acu">
             {preview.acupuncture.length}
           </span>
         </div>
         {hasFormula && (
           <div className="flex justify-between">
-            <span style={{ color: "var(--text-secondary)" }}>{t("plan.countHerb")}</span>
-            <span style={{ color: "var(--text-primary)" }} data-testid="plan-count-herb">
+            <span className="text-(--text-secondary)">{t("plan.countHerb")}</span>
+            <span className="text-(--text-primary)" data-testid="plan-count-herb">
               {preview.refills.length}
             </span>
           </div>
         )}
         <div className="flex justify-between">
-          <span style={{ color: "var(--text-secondary)" }}>{t("plan.endDate")}</span>
-          <span style={{ color: "var(--text-primary)" }} data-testid="plan-end-date">
+          <span className="text-(--text-secondary)">{t("plan.endDate")}</span>
+          <span className="text-(--text-primary)" data-testid="plan-end-date">
             {preview.endsOn || "—"}
           </span>
         </div>
@@ -136,22 +117,22 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         {showDates && (
           <div className={`grid gap-3 text-xs ${hasFormula ? "grid-cols-2" : "grid-cols-1"}`} data-testid="plan-dates">
             <div>
-              <div className="font-semibold mb-1" style={{ color: "var(--accent-seal)" }}>
+              <div className="font-semibold mb-1 text-(--accent-seal)">
                 {acuHeading}
               </div>
               {preview.acupuncture.map((d, i) => (
-                <div key={`${d}-${i}`} style={{ color: "var(--text-primary)" }}>
+                <div key={`${d}-${i}`} className="text-(--text-primary)">
                   {d}
                 </div>
               ))}
             </div>
             {hasFormula && (
               <div>
-                <div className="font-semibold mb-1" style={{ color: "var(--status-success)" }}>
+                <div className="font-semibold mb-1 text-(--status-success)">
                   {t("detail.herbCadence")}
                 </div>
                 {preview.refills.map((d) => (
-                  <div key={d} style={{ color: "var(--text-primary)" }}>
+                  <div key={d} className="text-(--text-primary)">
                     {d}
                   </div>
                 ))}

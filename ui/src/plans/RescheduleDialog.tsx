@@ -4,7 +4,6 @@ import { completeSession, deleteSession, rescheduleSession, uncompleteSession, t
 import { useI18n } from "../i18n";
 import { ConfirmDialog, NumberField } from "../layout";
 import { DEFAULT_SESSION_MIN, lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
-import { useEscapeKey } from "../lib/useEscapeKey";
 import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
 import { firstConflict } from "./scheduleRules";
 
@@ -30,7 +29,6 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
   const [pending, setPending] = useState<Pending>(null);
   const command = useSessionCommand();
   const { busy, error, setError } = command;
-  useEscapeKey(onClose);
 
   async function run(commandCall: () => Promise<unknown>) {
     if (await command.run(commandCall)) onDone();
@@ -83,7 +81,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
     >
         <div>
           <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
-          <div className="text-sm" style={{ color: "var(--text-secondary)" }}>
+          <div className="text-sm text-(--text-secondary)">
             <Link to={`/patients/detail?id=${session.patient_id}`} style={{ color: "var(--accent-seal)" }}>
               {session.patient_name}
             </Link>

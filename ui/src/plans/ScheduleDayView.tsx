@@ -122,7 +122,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
             );
           })}
           {day.length === 0 && (
-            <div className="absolute inset-0 flex items-center justify-center text-sm" style={{ color: "var(--text-muted)" }}>
+            <div className="absolute inset-0 flex items-center justify-center text-sm text-(--text-muted)">
               {t("schedule.noSessions")}
             </div>
           )}
@@ -130,7 +130,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
       </Card>
       <Card className="col-span-4" title={t("schedule.todayList", { date: todayKey })}>
         {today.length === 0 ? (
-          <p className="text-sm" style={{ color: "var(--text-muted)" }}>
+          <p className="text-sm text-(--text-muted)">
             {t("schedule.noSessions")}
           </p>
         ) : (
@@ -144,7 +144,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                   <Link to={`/patients/detail?id=${s.patient_id}`} className="text-sm font-semibold">
                     <bdi>{s.patient_name}</bdi>
                   </Link>
-                  <div className="text-xs" style={{ color: "var(--text-secondary)" }}>
+                  <div className="text-xs text-(--text-secondary)">
                     {kindText(t, s)}
                   </div>
                 </div>

@@ -35,7 +35,7 @@ export function ScheduleMonthView({ sessions, year, month, todayKey, onOpen, onP
       </h2>
       <div className="grid grid-cols-7 gap-1">
         {weekdayHeads(locale).map((head, i) => (
-          <div key={i} className="text-center text-xs" style={{ color: "var(--text-muted)" }}>
+          <div key={i} className="text-center text-xs text-(--text-muted)">
             {head}
           </div>
         ))}

@@ -10,12 +10,13 @@ import { RescheduleDialog } from "./RescheduleDialog";
 import { ScheduleDayView } from "./ScheduleDayView";
 import { ScheduleMonthView } from "./ScheduleMonthView";
 import { loadRange, scheduleFigures, type ScheduleView } from "./scheduleRules";
+import { Notice } from "../ui";
 
 function Figure({ value, label, colour, testId }: { value: number; label: string; colour: string; testId: string }) {
   return (
     <div className="flex flex-col items-center" data-testid={testId}>
       <span style={{ fontFamily: SERIF, fontSize: "1.5rem", color: colour }}>{value}</span>
-      <span className="text-xs" style={{ color: "var(--text-secondary)" }}>
+      <span className="text-xs text-(--text-secondary)">
         {label}
       </span>
     </div>
@@ -79,7 +80,7 @@ export function SchedulePage() {
       type="button"
       aria-pressed={view === value}
       className="lgv-btn"
-      style={view === value ? { background: "var(--accent-ink)", color: "#faf6ee", fontWeight: 600 } : undefined}
+      style={view === value ? { background: "var(--accent-ink)", color: "var(--text-on-dark)", fontWeight: 600 } : undefined}
       onClick={() => setView(value)}
     >
       {t(key)}
@@ -96,13 +97,13 @@ export function SchedulePage() {
           {switchButton("month", "schedule.monthView")}
         </div>
         <div className="flex gap-1">
-          <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="previous" onClick={() => step(-1)}>
+          <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.previous")} onClick={() => step(-1)}>
             {t("schedule.prevDay")}
           </button>
           <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => setCursor(new Date())}>
             {t("schedule.today")}
           </button>
-          <button type="button" className="lgv-btn lgv-btn-ghost" aria-label="next" onClick={() => step(1)}>
+          <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.next")} onClick={() => step(1)}>
             {t("schedule.nextDay")}
           </button>
         </div>
@@ -127,14 +128,14 @@ export function SchedulePage() {
       </div>
       {loaded.status === "loading" && <div className="text-sm">{t("common.loading")}</div>}
       {loaded.status === "failed" && (
-        <div role="alert" className="text-sm rounded p-2" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <Notice tone="danger" className="p-2">
           {failureText(loaded.error, "Error")}
-        </div>
+        </Notice>
       )}
       {actionError && (
-        <div role="alert" className="text-sm rounded p-2" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+        <Notice tone="danger" className="p-2">
           {actionError}
-        </div>
+        </Notice>
       )}
       {view === "day" ? (
         <ScheduleDayView sessions={list} dayKey={dayKey} todayKey={todayKey} title={title} onOpen={setOpen} onToggle={(s) => void toggle(s)} />

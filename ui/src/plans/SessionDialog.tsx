@@ -2,6 +2,7 @@ import { useState, type ReactNode } from "react";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import { failureText } from "../lib/failureText";
+import { Dialog, Notice } from "../ui";
 
 /** Busy and error state of a dialog that runs one host command at a time. */
 export function useSessionCommand() {
@@ -27,13 +28,13 @@ export function useSessionCommand() {
 export function SessionErrorBox({ error }: { error: string }) {
   if (!error) return null;
   return (
-    <div role="alert" className="text-sm rounded p-2 whitespace-pre-wrap" style={{ background: "var(--status-danger-bg)", color: "var(--status-danger)" }}>
+    <Notice tone="danger" className="p-2 whitespace-pre-wrap">
       {error}
-    </div>
+    </Notice>
   );
 }
 
-/** The backdrop (a click on it closes) and the card of a session dialog; `after` stands above the card, for a confirm step. */
+/** The backdrop (a click on it or Esc closes) and the card of a session dialog; `after` stands above the card, for a confirm step. */
 export function SessionDialogFrame({
   label,
   testId,
@@ -54,25 +55,16 @@ export function SessionDialogFrame({
   children: ReactNode;
 }) {
   return (
-    <div
-      className="fixed inset-0 flex items-center justify-center p-4"
-      style={{ zIndex: 50, background: "rgba(42,31,23,0.6)" }}
-      onClick={(e) => {
-        if (e.target === e.currentTarget) onClose();
-      }}
+    <Dialog
+      label={label}
+      onClose={onClose}
+      cardTestId={testId}
+      className={`flex flex-col gap-3${className ? ` ${className}` : ""}`}
+      style={{ maxWidth, maxHeight, padding: "1.25rem" }}
+      after={after}
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={label}
-        className={`lgv-card w-full flex flex-col gap-3${className ? ` ${className}` : ""}`}
-        style={{ maxWidth, maxHeight, padding: "1.25rem" }}
-        data-testid={testId}
-      >
-        {children}
-      </div>
-      {after}
-    </div>
+      {children}
+    </Dialog>
   );
 }
 

@@ -1,6 +1,6 @@
 // Month calendars (the plan calendar and the schedule's month view): the grid, its titles and the
 // grouping of sessions by date text.
-import type { Locale } from "../i18n";
+import { lookup, type Locale } from "../i18n";
 import { daysInMonth, formatDateKey } from "../lib/dates";
 
 const MONTHS_EN = [
@@ -70,11 +70,10 @@ export interface DotSession {
 
 /** The tooltip of a calendar dot, e.g. "2024-03-10 09:00 · Acu · 60min · done". */
 export function dotTooltip(locale: Locale, s: DotSession): string {
-  const zh = locale === "zh";
   let text = s.scheduled_date;
   if (s.scheduled_time) text += ` ${s.scheduled_time}`;
-  text += " · " + (s.kind === "acupuncture" ? (zh ? "针灸" : "Acu") : zh ? "换方" : "Herb");
+  text += " · " + lookup(locale, s.kind === "acupuncture" ? "screen.dotAcupuncture" : "screen.dotHerb");
   if (s.duration_min != null) text += ` · ${s.duration_min}min`;
-  if (s.completed_at != null) text += zh ? " · 已完成" : " · done";
+  if (s.completed_at != null) text += " · " + lookup(locale, "screen.dotDone");
   return text;
 }

@@ -19,7 +19,7 @@ function InfoRow({ label, children }: { label: string; children: React.ReactNode
   return (
     <div className="flex flex-col gap-1">
       <span className="lgv-label">{label}</span>
-      <span style={{ color: "var(--text-primary)" }}>{children}</span>
+      <span className="text-(--text-primary)">{children}</span>
     </div>
   );
 }
@@ -30,10 +30,10 @@ export function AccountPage() {
   useBreadcrumb([{ label: t("nav.account") }]);
   const load = useLoad<UserProfile | null | undefined>(() => api.getMe(), []);
 
-  if (load.status === "loading") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (load.status === "loading") return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   if (load.status === "failed") return <p className="p-6">{failureForm(load.error)}</p>;
   const profile = load.data;
-  if (!profile) return <p className="p-6">Not logged in</p>;
+  if (!profile) return <p className="p-6">{t("screen.notLoggedIn")}</p>;
 
   return (
     <div className="mx-auto max-w-[56rem] p-6">
@@ -43,9 +43,9 @@ export function AccountPage() {
           <InfoRow label={t("common.email")}>{profile.email}</InfoRow>
           <InfoRow label={t("account.verified")}>
             {profile.is_verified ? (
-              <span style={{ color: "var(--status-success)" }}>✓</span>
+              <span className="text-(--status-success)">✓</span>
             ) : (
-              <span style={{ color: "var(--status-warn)" }}>{t("account.notVerified")}</span>
+              <span className="text-(--status-warn)">{t("account.notVerified")}</span>
             )}
           </InfoRow>
         </div>

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from "react";
 import { getClinicProfile, upsertClinicProfile, type ClinicProfile } from "../host";
 import { useI18n } from "../i18n";
 import { Card, NumberField, useBreadcrumb } from "../layout";
+import { Notice } from "../ui";
 import { clinicFieldProblems } from "../x12";
 import {
   cptRowsFromText,
@@ -49,7 +50,7 @@ function SettingsField({ name, label, value, placeholder, problem, onChange }: S
         />
       </label>
       {problem && (
-        <span id={problemId} className="text-xs" style={{ color: "var(--status-danger)" }}>
+        <span id={problemId} className="text-xs text-(--status-danger)">
           {problem}
         </span>
       )}
@@ -65,7 +66,7 @@ export function SettingsPage() {
   // A profile that cannot be read opens the form empty with the default rows.
   const load = useLoad(() => getClinicProfile().catch(() => null), []);
 
-  if (load.status !== "ready") return <p className="p-6" style={{ color: "var(--text-secondary)" }}>{t("common.loading")}</p>;
+  if (load.status !== "ready") return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   return <SettingsForm profile={load.data} />;
 }
 
@@ -133,13 +134,9 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
     <div ref={form} className="mx-auto flex max-w-[48rem] flex-col gap-4 p-6">
       {saved && (
         // One message for the save and what a claim will refuse in it: a green "saved" beside red fields misleads.
-        <div
-          role="status"
-          className="fixed right-4 top-16 z-50 rounded px-4 py-2 text-sm text-white"
-          style={{ background: refused === 0 ? "var(--status-success)" : "var(--accent-ink)" }}
-        >
+        <Notice tone={refused === 0 ? "success" : "warn"} toast className="top-16 font-normal shadow-none">
           {refused === 0 ? t("settings.saved") : refused === 1 ? t("settings.savedRefusedOne") : t("settings.savedRefused", { count: refused })}
-        </div>
+        </Notice>
       )}
 
       <Card accent="ink" title={t("settings.clinic")}>
@@ -170,7 +167,7 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
 
       <Card accent="gold" title={t("settings.claims")}>
         {field("oa_submitter_id", "settings.oaSubmitterId", "Office Ally Company ID")}
-        <p className="mt-1 text-xs" style={{ color: "var(--text-secondary)" }}>
+        <p className="mt-1 text-xs text-(--text-secondary)">
           {t("settings.oaSubmitterIdHint")}
         </p>
       </Card>
@@ -210,7 +207,7 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm" style={{ color: "var(--accent-seal)" }} onClick={() => setRows((list) => [...list, newCptRow()])}>
+          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => setRows((list) => [...list, newCptRow()])}>
             {t("settings.addCpt")}
           </button>
         </div>

@@ -21,7 +21,7 @@ const HEADING: Record<LetterType, string> = { prior_auth: "PRIOR AUTHORIZATION R
 
 /** The letter as it will read; the service's sections are shown as text with their line breaks. */
 export function LetterPreview({ type, keys, patient, clinic, insurerName, sections, facts, hasText, today }: LetterPreviewProps) {
-  const { locale } = useI18n();
+  const { t } = useI18n();
   const date = letterDate(today);
   const subject = sectionText(sections, "re_line");
   const rows: [string, string][] = [
@@ -65,7 +65,7 @@ export function LetterPreview({ type, keys, patient, clinic, insurerName, sectio
         ))
       ) : (
         <p className="mt-6 text-center text-sm" style={{ color: "#888" }}>
-          {locale === "en" ? "Letter preview will appear here after generation" : "生成后信函预览将显示在此处"}
+          {t("screen.letterEmpty")}
         </p>
       )}
       <SignatureFooter clinic={clinic} date={date} closing="Respectfully," />

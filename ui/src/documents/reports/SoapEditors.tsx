@@ -23,7 +23,7 @@ export function SoapEditors({ texts, english, refinedAt, onChange }: SoapEditors
   return (
     <div className="flex flex-col gap-4">
       {english && refinedAt ? (
-        <p className="text-xs" style={{ color: "var(--text-secondary)" }}>
+        <p className="text-xs text-(--text-secondary)">
           {t("report.refinedAt")} {new Date(refinedAt).toLocaleString()}
         </p>
       ) : null}
