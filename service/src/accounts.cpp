@@ -43,7 +43,7 @@ Result<std::string> email_field(const json& body) {
   if (!email) return std::unexpected(email.error());
   std::string e = text::trim(*email);
   if (e.empty()) return fail(400, "Email is required");
-  if (e.size() > kMaxEmail || !plausible_email(e)) return fail(400, "Enter a valid email address");
+  if (text::length(e) > kMaxEmail || !plausible_email(e)) return fail(400, "Enter a valid email address");
   return e;
 }
 
@@ -74,9 +74,9 @@ Result<json> Accounts::register_user(const json& body) {
   if (!name) return std::unexpected(name.error());
   std::string clean_name = text::trim(*name);
   if (clean_name.empty()) return fail(400, "Name is required");
-  if (clean_name.size() > kMaxName) return fail(400, "Name is too long");
-  if (text::code_points(*password).size() < 8) return fail(400, "Password must be at least 8 characters");
-  if (password->size() > kMaxPassword) return fail(400, "Password is too long");
+  if (text::length(clean_name) > kMaxName) return fail(400, "Name is too long");
+  if (text::length(*password) < 8) return fail(400, "Password must be at least 8 characters");
+  if (text::length(*password) > kMaxPassword) return fail(400, "Password is too long");
   auto existing = store_.user_by_email(*email);
   if (!existing) return fail(500, "Could not create the account");
   if (*existing) return fail(409, "An account with this email already exists");
@@ -111,7 +111,7 @@ Result<json> Accounts::login(const json& body, const std::string& address) {
   auto& user = *found;
   bool ok = false;
   if (user) {
-    ok = password->size() <= kMaxPassword && verify_password(user->password_hash, *password);
+    ok = text::length(*password) <= kMaxPassword && verify_password(user->password_hash, *password);
   } else if (!dummy_hash_.empty()) {
     verify_password(dummy_hash_, *password);
   }

@@ -78,6 +78,8 @@ const char* reason(int status) {
       return "Request headers too large";
     case 502:
       return "AI analysis failed";
+    case 503:
+      return "Too many connections from this address; try again shortly";
     default:
       return status >= 500 ? "Internal server error" : "Request failed";
   }

@@ -1,5 +1,7 @@
 #include "request_fields.h"
 
+#include "text.h"
+
 namespace lgv::service::fields {
 
 using nlohmann::json;
@@ -19,7 +21,7 @@ Result<std::string> text_value(const json& v, std::size_t max, std::string_view 
 }  // namespace
 
 Result<std::string> within(std::string value, std::size_t max, std::string_view name) {
-  if (value.size() > max) return fail(400, std::string(name) + " is too long");
+  if (text::length(value) > max) return fail(400, std::string(name) + " is too long");
   return value;
 }
 
@@ -39,7 +41,7 @@ Result<std::vector<std::string>> texts(const json& body, std::string_view key, s
   if (v->size() > max_items) return fail(400, name + " has too many entries");
   for (const auto& e : *v) {
     if (!e.is_string()) return fail(400, name + " must be a list of texts");
-    if (e.get<std::string>().size() > max) return fail(400, name + " holds a text that is too long");
+    if (text::length(e.get<std::string>()) > max) return fail(400, name + " holds a text that is too long");
     out.push_back(e.get<std::string>());
   }
   return out;
