@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "base/try.hpp"
 #include "library.h"
 #include "text.h"
 
@@ -79,14 +80,12 @@ Result<json> compare_formulas(const ReferenceData& ref, const json& body) {
       return fail(400, std::string(key) + " must name a formula");
     return text::trim(it->get<std::string>());
   };
-  auto na = name("formula_a");
-  if (!na) return std::unexpected(na.error());
-  auto nb = name("formula_b");
-  if (!nb) return std::unexpected(nb.error());
-  const Formula* a = library::best_formula(ref, *na);
-  if (!a) return fail(404, "Formula not found: " + *na);
-  const Formula* b = library::best_formula(ref, *nb);
-  if (!b) return fail(404, "Formula not found: " + *nb);
+  LGV_ASSIGN_OR_RETURN(auto na, name("formula_a"));
+  LGV_ASSIGN_OR_RETURN(auto nb, name("formula_b"));
+  const Formula* a = library::best_formula(ref, na);
+  if (!a) return fail(404, "Formula not found: " + na);
+  const Formula* b = library::best_formula(ref, nb);
+  if (!b) return fail(404, "Formula not found: " + nb);
   const json& ea = a->entry;
   const json& eb = b->entry;
 

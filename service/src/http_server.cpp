@@ -395,9 +395,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   }
   std::optional<TlsFiles> tls;
   if (config.cert_file) tls = TlsFiles{*config.cert_file, *config.key_file};
-  auto listener = HttpListener::create(limits, std::move(hooks), tls);
-  if (!listener) return std::unexpected(listener.error());
-  impl->listener = std::move(*listener);
+  LGV_ASSIGN_OR_RETURN(impl->listener, HttpListener::create(limits, std::move(hooks), tls));
   impl->routes();
   return std::unique_ptr<Service>(new Service(std::move(impl)));
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/try.hpp"
 #include "request_fields.h"
 #include "text.h"
 
@@ -38,9 +39,8 @@ struct Letter {
 };
 
 Result<std::string> text_field(const json& body, const char* key, bool required = false) {
-  auto raw = fields::text(body, key, kMaxText);
-  if (!raw) return std::unexpected(raw.error());
-  std::string v = text::trim(*raw);
+  LGV_ASSIGN_OR_RETURN(auto raw, fields::text(body, key, kMaxText));
+  std::string v = text::trim(raw);
   if (required && v.empty()) return fail(400, std::string(key) + " is required");
   return v;
 }
@@ -104,11 +104,10 @@ std::optional<std::pair<long long, long long>> cadence_of(std::string_view frequ
 
 Result<Letter> parse(const json& body) {
   Letter l;
-  auto type = text_field(body, "letter_type", true);
-  if (!type) return std::unexpected(type.error());
-  if (*type != "prior_auth" && *type != "appeal")
+  LGV_ASSIGN_OR_RETURN(auto type, text_field(body, "letter_type", true));
+  if (type != "prior_auth" && type != "appeal")
     return fail(400, "letter_type must be \"prior_auth\" or \"appeal\"");
-  l.type = *type;
+  l.type = type;
   struct Field {
     const char* key;
     std::string* out;
@@ -132,9 +131,8 @@ Result<Letter> parse(const json& body) {
                     {"clinic_phone", &l.phone, false},
                     {"clinic_fax", &l.fax, false}};
   for (const auto& f : fields) {
-    auto v = text_field(body, f.key, f.required);
-    if (!v) return std::unexpected(v.error());
-    *f.out = *v;
+    LGV_ASSIGN_OR_RETURN(auto v, text_field(body, f.key, f.required));
+    *f.out = v;
   }
   auto list = [&](const char* key) -> Result<json> {
     auto it = body.find(key);
@@ -145,15 +143,13 @@ Result<Letter> parse(const json& body) {
         return fail(400, std::string(key) + " entries need a code");
     return *it;
   };
-  auto dx = list("diagnosis_codes");
-  if (!dx) return std::unexpected(dx.error());
-  for (const auto& e : *dx)
+  LGV_ASSIGN_OR_RETURN(auto dx, list("diagnosis_codes"));
+  for (const auto& e : dx)
     l.diagnoses.emplace_back(
         text::trim(e["code"].get<std::string>()),
         e.contains("description") && e["description"].is_string() ? e["description"].get<std::string>() : "");
-  auto px = list("cpt_codes");
-  if (!px) return std::unexpected(px.error());
-  for (const auto& e : *px) {
+  LGV_ASSIGN_OR_RETURN(auto px, list("cpt_codes"));
+  for (const auto& e : px) {
     Letter::Cpt c;
     c.code = text::trim(e["code"].get<std::string>());
     c.description =
@@ -375,18 +371,17 @@ json appeal(const Letter& l) {
 }  // namespace
 
 Result<json> generate_letter(const json& body, const Translator& translator) {
-  auto letter = parse(body);
-  if (!letter) return std::unexpected(letter.error());
-  for (std::string* t : {&letter->complaint, &letter->treatment, &letter->tongue_pulse,
-                         &letter->denial_reason, &letter->frequency})
+  LGV_ASSIGN_OR_RETURN(auto letter, parse(body));
+  for (std::string* t :
+       {&letter.complaint, &letter.treatment, &letter.tongue_pulse, &letter.denial_reason, &letter.frequency})
     if (text::has_cjk(*t)) *t = translator.translate(*t);
-  for (auto& d : letter->diagnoses)
+  for (auto& d : letter.diagnoses)
     if (text::has_cjk(d.second)) d.second = translator.translate(d.second);
   // The count a letter asks for is the one its cadence names: 2x/week for 4 weeks is 8 sessions.
-  if (auto cadence = cadence_of(letter->frequency))
-    letter->sessions = std::min(cadence->first * cadence->second, kMaxSessions);
-  json sections = letter->type == "prior_auth" ? prior_auth(*letter) : appeal(*letter);
-  return json{{"letter_type", letter->type}, {"sections", sections}};
+  if (auto cadence = cadence_of(letter.frequency))
+    letter.sessions = std::min(cadence->first * cadence->second, kMaxSessions);
+  json sections = letter.type == "prior_auth" ? prior_auth(letter) : appeal(letter);
+  return json{{"letter_type", letter.type}, {"sections", sections}};
 }
 
 }  // namespace lgv::service

@@ -6,6 +6,7 @@
 #include <span>
 #include <sstream>
 
+#include "base/try.hpp"
 #include "text.h"
 #include "twins.h"
 
@@ -537,10 +538,9 @@ std::expected<ReferenceData, std::string> load_reference(const std::filesystem::
   ReferenceData ref;
   for (const auto& f : kFiles) {
     auto path = dir / f.file;
-    auto doc = read_json(path);
-    if (!doc) return std::unexpected(doc.error());
+    LGV_ASSIGN_OR_RETURN(auto doc, read_json(path));
     try {
-      f.load(*doc, ref);
+      f.load(doc, ref);
     } catch (const LoadError& e) {
       return std::unexpected(path.string() + ": " + e.message);
     } catch (const json::exception& e) {

@@ -1,5 +1,6 @@
 #include "request_fields.h"
 
+#include "base/try.hpp"
 #include "text.h"
 
 namespace lgv::service::fields {
@@ -55,9 +56,8 @@ Result<std::map<std::string, std::string>> text_object(const json& body, std::st
   if (!v->is_object()) return fail(400, std::string(key) + " must be an object");
   for (const auto& [k, e] : v->items()) {
     if (e.is_null()) continue;
-    auto t = text_value(e, max, std::string(key) + "." + k);
-    if (!t) return std::unexpected(t.error());
-    out[k] = std::move(*t);
+    LGV_ASSIGN_OR_RETURN(auto t, text_value(e, max, std::string(key) + "." + k));
+    out[k] = std::move(t);
   }
   return out;
 }

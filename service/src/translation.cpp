@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/try.hpp"
 #include "request_fields.h"
 #include "text.h"
 
@@ -187,10 +188,9 @@ Result<json> Translator::translate_report(const json& body) const {
   json english = json::object();
   std::size_t total = 0;
   for (const char* key : {"soapS", "soapO", "soapA", "soapP"}) {
-    auto v = fields::text(payload, key, fields::kNoLimit, std::string("payload.") + key);
-    if (!v) return std::unexpected(v.error());
-    total += v->size();
-    english[key] = translate(*v);
+    LGV_ASSIGN_OR_RETURN(auto v, fields::text(payload, key, fields::kNoLimit, std::string("payload.") + key));
+    total += v.size();
+    english[key] = translate(v);
   }
   if (total > 200000) return fail(400, "The report is too long to translate");
   // For the clinical report an empty assessment or plan is written from the diagnosis context.
