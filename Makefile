@@ -24,6 +24,7 @@ test: build
 	@status=0; \
 	$(MAKE) --no-print-directory lint || status=1; \
 	$(MAKE) --no-print-directory test-cpp || status=1; \
+	JOBS=$(JOBS) scripts/test-service-sanitized || status=1; \
 	$(MAKE) --no-print-directory test-ui || status=1; \
 	$(MAKE) --no-print-directory test-e2e || status=1; \
 	exit $$status

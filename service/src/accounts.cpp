@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/try.hpp"
 #include "text.h"
 #include "tokens.h"
 
@@ -39,11 +40,10 @@ bool plausible_email(const std::string& e) {
 }
 
 Result<std::string> email_field(const json& body) {
-  auto email = text_field(body, "email", "Email");
-  if (!email) return std::unexpected(email.error());
-  std::string e = text::trim(*email);
+  LGV_ASSIGN_OR_RETURN(auto email, text_field(body, "email", "Email"));
+  std::string e = text::trim(email);
   if (e.empty()) return fail(400, "Email is required");
-  if (e.size() > kMaxEmail || !plausible_email(e)) return fail(400, "Enter a valid email address");
+  if (text::length(e) > kMaxEmail || !plausible_email(e)) return fail(400, "Enter a valid email address");
   return e;
 }
 
@@ -66,24 +66,21 @@ json Accounts::profile(const User& u) {
 }
 
 Result<json> Accounts::register_user(const json& body) {
-  auto email = email_field(body);
-  if (!email) return std::unexpected(email.error());
-  auto password = text_field(body, "password", "Password");
-  if (!password) return std::unexpected(password.error());
-  auto name = text_field(body, "name", "Name");
-  if (!name) return std::unexpected(name.error());
-  std::string clean_name = text::trim(*name);
+  LGV_ASSIGN_OR_RETURN(auto email, email_field(body));
+  LGV_ASSIGN_OR_RETURN(auto password, text_field(body, "password", "Password"));
+  LGV_ASSIGN_OR_RETURN(auto name, text_field(body, "name", "Name"));
+  std::string clean_name = text::trim(name);
   if (clean_name.empty()) return fail(400, "Name is required");
-  if (clean_name.size() > kMaxName) return fail(400, "Name is too long");
-  if (text::code_points(*password).size() < 8) return fail(400, "Password must be at least 8 characters");
-  if (password->size() > kMaxPassword) return fail(400, "Password is too long");
-  auto existing = store_.user_by_email(*email);
+  if (text::length(clean_name) > kMaxName) return fail(400, "Name is too long");
+  if (text::length(password) < 8) return fail(400, "Password must be at least 8 characters");
+  if (text::length(password) > kMaxPassword) return fail(400, "Password is too long");
+  auto existing = store_.user_by_email(email);
   if (!existing) return fail(500, "Could not create the account");
   if (*existing) return fail(409, "An account with this email already exists");
 
-  auto hash = hash_password(*password, cost_);
+  auto hash = hash_password(password, cost_);
   if (!hash) return fail(500, "Could not store the password");
-  auto user = store_.insert_user(*email, clean_name, *hash);
+  auto user = store_.insert_user(email, clean_name, *hash);
   if (!user) {
     if (user.error() == InsertUserError::email_taken)
       return fail(409, "An account with this email already exists");
@@ -93,33 +90,31 @@ Result<json> Accounts::register_user(const json& body) {
 }
 
 Result<json> Accounts::login(const json& body, const std::string& address) {
-  auto email = email_field(body);
-  if (!email) return std::unexpected(email.error());
-  auto password = text_field(body, "password", "Password");
-  if (!password) return std::unexpected(password.error());
-  if (password->empty()) return fail(400, "Password is required");
+  LGV_ASSIGN_OR_RETURN(auto email, email_field(body));
+  LGV_ASSIGN_OR_RETURN(auto password, text_field(body, "password", "Password"));
+  if (password.empty()) return fail(400, "Password is required");
 
   auto now = SignInLimiter::Clock::now();
-  if (auto wait = limiter_.begin_attempt(*email, address, now)) {
+  if (auto wait = limiter_.begin_attempt(email, address, now)) {
     auto minutes = (wait->count() + 59) / 60;
     return fail(429, "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
                          (minutes == 1 ? " minute." : " minutes."));
   }
 
-  auto found = store_.user_by_email(*email);
+  auto found = store_.user_by_email(email);
   if (!found) return fail(500, "Could not sign in");
   auto& user = *found;
   bool ok = false;
   if (user) {
-    ok = password->size() <= kMaxPassword && verify_password(user->password_hash, *password);
+    ok = text::length(password) <= kMaxPassword && verify_password(user->password_hash, password);
   } else if (!dummy_hash_.empty()) {
-    verify_password(dummy_hash_, *password);
+    verify_password(dummy_hash_, password);
   }
   if (!ok) return fail(401, "Incorrect email or password");
-  limiter_.record_success(*email, address, now);
+  limiter_.record_success(email, address, now);
   if (hash_needs_upgrade(user->password_hash, cost_)) {
     // A failed upgrade keeps the older hash, which still verifies; the next sign-in tries again.
-    if (auto upgraded = hash_password(*password, cost_)) (void)store_.set_password_hash(user->id, *upgraded);
+    if (auto upgraded = hash_password(password, cost_)) (void)store_.set_password_hash(user->id, *upgraded);
   }
 
   auto token = make_token();

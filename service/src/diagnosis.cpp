@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/try.hpp"
 #include "diagnosis_steps.h"
 #include "request_fields.h"
 #include "text.h"
@@ -20,29 +21,23 @@ constexpr const char* kDisclaimer = "Decision support only; the practitioner mak
 
 Result<DiagnosisRequest> parse_diagnosis_request(const json& body) {
   DiagnosisRequest r;
-  auto cc = fields::text(body, "chief_complaint", kMaxText);
-  if (!cc) return std::unexpected(cc.error());
-  r.chief_complaint = *cc;
-  auto sy = fields::texts(body, "symptoms", kMaxItems, kMaxText);
-  if (!sy) return std::unexpected(sy.error());
-  r.symptoms = *sy;
-  auto tongue = fields::text_object(body, "tongue", kMaxText);
-  if (!tongue) return std::unexpected(tongue.error());
-  r.tongue = *tongue;
-  auto pulse = fields::text_object(body, "pulse", kMaxText);
-  if (!pulse) return std::unexpected(pulse.error());
-  r.pulse_rate = (*pulse)["rate"];
-  r.pulse_quality = (*pulse)["quality"];
+  LGV_ASSIGN_OR_RETURN(auto cc, fields::text(body, "chief_complaint", kMaxText));
+  r.chief_complaint = cc;
+  LGV_ASSIGN_OR_RETURN(auto sy, fields::texts(body, "symptoms", kMaxItems, kMaxText));
+  r.symptoms = sy;
+  LGV_ASSIGN_OR_RETURN(auto tongue, fields::text_object(body, "tongue", kMaxText));
+  r.tongue = tongue;
+  LGV_ASSIGN_OR_RETURN(auto pulse, fields::text_object(body, "pulse", kMaxText));
+  r.pulse_rate = pulse["rate"];
+  r.pulse_quality = pulse["quality"];
   for (auto [key, field] :
        {std::pair{"duration", &r.duration}, std::pair{"patient_history", &r.patient_history},
         std::pair{"gender", &r.gender}}) {
-    auto v = fields::text(body, key, kMaxText);
-    if (!v) return std::unexpected(v.error());
-    *field = *v;
+    LGV_ASSIGN_OR_RETURN(auto v, fields::text(body, key, kMaxText));
+    *field = v;
   }
-  auto allergies = fields::texts(body, "allergies", kMaxItems, kMaxText);
-  if (!allergies) return std::unexpected(allergies.error());
-  r.allergies = *allergies;
+  LGV_ASSIGN_OR_RETURN(auto allergies, fields::texts(body, "allergies", kMaxItems, kMaxText));
+  r.allergies = allergies;
   if (body.contains("is_pregnant") && !body["is_pregnant"].is_null()) {
     if (!body["is_pregnant"].is_boolean()) return fail(400, "is_pregnant must be true or false");
     r.is_pregnant = body["is_pregnant"].get<bool>();

@@ -23,7 +23,7 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 
 std::vector<std::string> english(const ReferenceData& ref, const std::vector<std::string>& names) {
   std::vector<std::string> out;
-  for (const auto& n : names) out.push_back(herb_en(ref, n));
+  for (const auto& n : names) out.push_back(ref.herb_pinyin(n));
   return out;
 }
 
@@ -31,8 +31,8 @@ void allergy_warnings(const ReferenceData& ref, const HerbChecks& c, json& out) 
   for (const auto& [herb, allergy] : c.allergens)
     out.push_back(warning("high", "过敏：患者对“" + allergy + "”过敏，已从处方中去除" + herb + "。",
                           "Allergy: the patient reports an allergy to \"" + allergy + "\"; " +
-                              herb_en(ref, herb) + " was removed from the prescription.",
-                          {herb}, {herb_en(ref, herb)}));
+                              ref.herb_pinyin(herb) + " was removed from the prescription.",
+                          {herb}, {ref.herb_pinyin(herb)}));
 }
 
 void pregnancy_warnings(const ReferenceData& ref, const DiagnosisRequest& r, const HerbChecks* c,

@@ -67,7 +67,4 @@ nlohmann::json citations(const ReferenceData& ref, const std::vector<Scored>& ch
 nlohmann::json warning(const std::string& severity, const std::string& cn, const std::string& en,
                        const std::vector<std::string>& herbs, const std::vector<std::string>& herbs_en);
 
-// A herb's name for English text: its pinyin, or the name itself for a herb outside herbs.json.
-std::string herb_en(const ReferenceData& ref, const std::string& name);
-
 }  // namespace lgv::service::diagnosis

@@ -39,7 +39,7 @@ void add_once(std::vector<std::string>& v, const std::string& x) {
 
 std::vector<std::string> english_names(const ReferenceData& ref, const std::vector<std::string>& names) {
   std::vector<std::string> out;
-  for (const auto& n : names) out.push_back(herb_en(ref, n));
+  for (const auto& n : names) out.push_back(ref.herb_pinyin(n));
   return out;
 }
 
@@ -71,7 +71,7 @@ Prescribed prescribe(const ReferenceData& ref, const DiagnosisRequest& r, const 
     if (h->toxic) add_once(p.checks.toxic_kept, name);
     p.checks.kept.push_back(h->keys.name_cn);
     p.composition.push_back(
-        {{"herb", name}, {"herb_en", h->entry.value("pinyin", "")}, {"dosage", c.value("dosage", "")}});
+        {{"herb", name}, {"herb_en", ref.herb_pinyin(name)}, {"dosage", c.value("dosage", "")}});
   }
   return p;
 }
@@ -111,11 +111,6 @@ std::vector<std::string> first_of(const json& e, const char* key, std::size_t n)
 }
 
 }  // namespace
-
-std::string herb_en(const ReferenceData& ref, const std::string& name) {
-  const Herb* h = ref.herb_named(name);
-  return h ? h->entry.value("pinyin", name) : name;
-}
 
 HerbalPlan herbal_treatment(const ReferenceData& ref, const DiagnosisRequest& r,
                             const std::vector<Scored>& chosen) {

@@ -45,21 +45,26 @@ int io_threads() {
 // that it sees the reply instead of a reset, then the connection is closed.
 constexpr std::chrono::seconds kLingerTime{2};
 constexpr std::size_t kLingerBytes = 8u << 20;
+// A connection past its client's share is kept only to read a head and answer 503.
+constexpr std::chrono::seconds kOverLimitHeadTime{1};
+constexpr const char* kRetryAfterSeconds = "1";
 
 std::string str(beast::string_view s) {
   return std::string(s.data(), s.size());
 }
 
-// Open connections per client address.
+enum class Admission { serve, answer_busy, close };
+
+// Open connections per client address. Up to the share they are served; as many again are told
+// "503, retry later" (a browser then shows a reason, not a network failure); beyond that, closed.
 class ClientTable {
  public:
   explicit ClientTable(int max) : max_(max) {}
-  bool enter(const std::string& address) {
+  Admission enter(const std::string& address) {
     std::lock_guard lock(mutex_);
     int& n = counts_[address];
-    if (n >= max_) return false;
-    ++n;
-    return true;
+    if (n >= 2 * max_) return Admission::close;
+    return n++ < max_ ? Admission::serve : Admission::answer_busy;
   }
   void leave(const std::string& address) {
     std::lock_guard lock(mutex_);
@@ -86,8 +91,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
   template <class... Extra>
-  Session(Shared& shared, std::string address, tcp::socket&& socket, Extra&... extra)
-      : shared_(shared), address_(std::move(address)), stream_(std::move(socket), extra...) {}
+  Session(Shared& shared, std::string address, bool busy, tcp::socket&& socket, Extra&... extra)
+      : shared_(shared), address_(std::move(address)), busy_(busy), stream_(std::move(socket), extra...) {}
   ~Session() { shared_.clients.leave(address_); }
 
   void start() {
@@ -114,7 +119,11 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     response_ = {};
     buffer_.shrink_to_fit();
     // The whole head must arrive within the deadline, however slowly it trickles in.
-    lowest().expires_after(first_ ? shared_.limits.head_timeout : shared_.limits.idle_timeout);
+    if (busy_)
+      lowest().expires_after(
+          std::min<std::chrono::milliseconds>(shared_.limits.head_timeout, kOverLimitHeadTime));
+    else
+      lowest().expires_after(first_ ? shared_.limits.head_timeout : shared_.limits.idle_timeout);
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = this->shared_from_this()](error_code ec, std::size_t) { self->on_head(ec); });
@@ -128,17 +137,36 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     request_.remote_addr = address_;
   }
 
+  // A malformed message gets a reply; a timed-out, closed or reset connection does not.
+  static bool malformed(error_code ec) {
+    return ec.category() == http::make_error_code(http::error::header_limit).category() &&
+           ec != http::error::end_of_stream && ec != http::error::partial_message;
+  }
+
+  // Heads whose framing is ambiguous: the body's end, or the host meant, could be read two ways.
+  bool ambiguous_framing() const {
+    const auto& m = parser_->get();
+    if (m.version() == 11 && m.count(http::field::host) != 1) return true;
+    // Every coding but a final "chunked" leaves the body's end unknown (and the listed codings may
+    // be split over several fields).
+    std::string codings;
+    for (auto [it, end] = m.equal_range(http::field::transfer_encoding); it != end; ++it)
+      codings += "," + str(it->value());
+    if (codings.empty()) return false;
+    auto last = codings.rfind(',');
+    return text::lower(text::trim(std::string_view(codings).substr(last + 1))) != "chunked";
+  }
+
   void on_head(error_code ec) {
     if (ec == http::error::header_limit) return refuse(431);
     if (ec == http::error::body_limit) return refuse(413);
     if (ec) {
-      // A malformed head gets a reply; a timed-out, closed or reset connection does not.
-      if (ec.category() == http::make_error_code(http::error::header_limit).category() &&
-          ec != http::error::end_of_stream && ec != http::error::partial_message)
-        return refuse(400);
+      if (malformed(ec)) return refuse(400);
       return;
     }
     take_head();
+    if (busy_) return refuse(503);
+    if (ambiguous_framing()) return refuse(400);
     if (shared_.hooks.screen) {
       if (auto refusal = shared_.hooks.screen(request_)) return send(std::move(*refusal), true);
     }
@@ -159,7 +187,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](error_code ec, std::size_t) {
                        if (ec == http::error::body_limit) return self->refuse(413);
-                       if (ec) return;
+                       if (ec) {
+                         if (malformed(ec)) self->refuse(400);
+                         return;
+                       }
                        self->dispatch();
                      });
   }
@@ -195,7 +226,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
                                      request_.method.empty());
       }
     }
-    send(shared_.hooks.refuse(status, request_), true);
+    auto reply = shared_.hooks.refuse(status, request_);
+    if (status == 503) reply.set_header("Retry-After", kRetryAfterSeconds);
+    send(std::move(reply), true);
   }
 
   void send(HttpResponse reply, bool close) {
@@ -207,6 +240,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     response_.body() = std::move(reply.body);
     response_.keep_alive(!close);
     response_.prepare_payload();
+    // A reply to HEAD keeps the length a GET would see, without its body.
+    if (request_.method == "HEAD") response_.body().clear();
     lowest().expires_after(shared_.limits.write_timeout);
     http::async_write(stream_, response_,
                       [self = this->shared_from_this(), close](error_code ec, std::size_t) {
@@ -240,6 +275,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
   Shared& shared_;
   std::string address_;
+  bool busy_;  // past its client's share of connections: answered 503
   Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -282,15 +318,17 @@ struct HttpListener::Impl {
     auto peer = socket.remote_endpoint(ec);
     if (ec) return;
     auto address = peer.address().to_string();
-    // Past its share a client's connection is closed at once; the others keep being served.
-    if (!shared.clients.enter(address)) return;
+    auto admission = shared.clients.enter(address);
+    if (admission == Admission::close) return;
+    bool busy = admission == Admission::answer_busy;
     socket.set_option(tcp::no_delay(true), ec);
     if (tls) {
-      std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(shared, std::move(address),
+      std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(shared, std::move(address), busy,
                                                                       std::move(socket), *tls)
           ->start();
     } else {
-      std::make_shared<Session<beast::tcp_stream>>(shared, std::move(address), std::move(socket))->start();
+      std::make_shared<Session<beast::tcp_stream>>(shared, std::move(address), busy, std::move(socket))
+          ->start();
     }
   }
 

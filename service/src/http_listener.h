@@ -3,8 +3,10 @@
 // thread, so clients that send slowly or keep a connection open idle cost a socket and a small
 // buffer, never a worker. What one client can hold is bounded: the time to send a request's head,
 // the head's size (431), the declared body size (413, answered before the body is read), the
-// keep-alive idle time and the connections per client address. Quick routes are answered by the
-// threads that read; routes that may wait run on a pool of workers.
+// keep-alive idle time and the connections per client address (past its share a connection gets a
+// 503 with Retry-After). Heads whose framing could be read two ways are refused (400) and the
+// connection closed, so no bytes of a body are ever taken for a request. Quick routes are answered
+// by the threads that read; routes that may wait run on a pool of workers.
 #include <chrono>
 #include <cstddef>
 #include <expected>

@@ -56,6 +56,14 @@ std::string HttpRequest::param(std::string_view key) const {
 }
 
 void HttpRequest::set_target(std::string_view target) {
+  // The absolute form (a request sent as if to a proxy) names the same resource by its path.
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (target.size() < scheme.size() || text::lower(target.substr(0, scheme.size())) != scheme) continue;
+    auto rest = target.find_first_of("/?", scheme.size());
+    target = rest == std::string_view::npos ? std::string_view() : target.substr(rest);
+    if (!target.starts_with('/')) return set_target("/" + std::string(target));
+    break;
+  }
   auto q = target.find('?');
   path = url_decode(target.substr(0, q), false);
   params.clear();

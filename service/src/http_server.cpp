@@ -10,11 +10,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "accounts.h"
 #include "analytics.h"
+#include "base/try.hpp"
 #include "compare.h"
 #include "diagnosis.h"
 #include "error.h"
@@ -23,6 +23,7 @@
 #include "letters.h"
 #include "library.h"
 #include "reference.h"
+#include "route_pattern.h"
 #include "store.h"
 #include "text.h"
 #include "tokens.h"
@@ -47,6 +48,7 @@ struct Call {
 };
 
 using Handler = std::function<Result<Reply>(const Call&)>;
+using JsonHandler = std::function<Result<Reply>(const Call&, const json& body)>;
 
 std::string dump(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -76,6 +78,8 @@ const char* reason(int status) {
       return "Request headers too large";
     case 502:
       return "AI analysis failed";
+    case 503:
+      return "Too many connections from this address; try again shortly";
     default:
       return status >= 500 ? "Internal server error" : "Request failed";
   }
@@ -137,7 +141,7 @@ struct Service::Impl {
   using RouteHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
   struct Route {
     std::string method;
-    std::regex pattern;
+    RoutePattern pattern;
     RouteHandler handler;
   };
   std::vector<Route> route_table;  // the first match answers
@@ -184,9 +188,11 @@ struct Service::Impl {
       return res;
     }
     for (const auto& route : route_table) {
-      std::smatch m;
-      if (route.method != req.method || !std::regex_match(req.path, m, route.pattern)) continue;
-      req.matches.assign(m.begin(), m.end());
+      if (route.method != req.method) continue;
+      auto captures = route.pattern.match(req.path);
+      if (!captures) continue;
+      req.matches.assign(1, req.path);
+      req.matches.insert(req.matches.end(), captures->begin(), captures->end());
       try {
         route.handler(req, res);
       } catch (const std::exception&) {
@@ -235,23 +241,25 @@ struct Service::Impl {
     };
   }
 
-  void get(const std::string& pattern, bool auth, Handler h, int exc = 500) {
-    route_table.push_back({"GET", std::regex(pattern), wrap(auth, std::move(h), exc)});
+  void get(std::string_view pattern, bool auth, Handler h, int exc = 500) {
+    route_table.push_back({"GET", RoutePattern(pattern), wrap(auth, std::move(h), exc)});
   }
-  void post(const std::string& pattern, bool auth, Handler h, int exc = 500) {
-    route_table.push_back({"POST", std::regex(pattern), wrap(auth, std::move(h), exc)});
+  // A route whose request body is a JSON object; any other body is refused before `h` runs.
+  void post_json(std::string_view pattern, bool auth, JsonHandler h, int exc = 500) {
+    Handler with_body = [h = std::move(h)](const Call& c) -> Result<Reply> {
+      LGV_ASSIGN_OR_RETURN(json body, body_object(c.req));
+      return h(c, body);
+    };
+    route_table.push_back({"POST", RoutePattern(pattern), wrap(auth, std::move(with_body), exc)});
   }
 
   void routes();
-  Result<Reply> run_diagnosis(const Call& c);
+  Result<Reply> run_diagnosis(const Call& c, const json& body);
 };
 
-Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
-  auto body = body_object(c.req);
-  if (!body) return std::unexpected(body.error());
-  auto request = parse_diagnosis_request(*body);
-  if (!request) return std::unexpected(request.error());
-  DiagnosisOutcome outcome = diagnose(ref, *request);
+Result<Reply> Service::Impl::run_diagnosis(const Call& c, const json& body) {
+  LGV_ASSIGN_OR_RETURN(auto request, parse_diagnosis_request(body));
+  DiagnosisOutcome outcome = diagnose(ref, request);
   DiagnosisLogEntry entry;
   entry.user_id = c.user->id;
   auto now = std::chrono::system_clock::now();
@@ -261,11 +269,11 @@ Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
   entry.formula = outcome.formula;
   // A consultation tied to a patient carries the patient's gender or age; the request holds no
   // patient id, so patients are told apart by a keyed hash of their stable details.
-  if (!request->gender.empty() || request->age) {
-    auto allergies = request->allergies;
+  if (!request.gender.empty() || request.age) {
+    auto allergies = request.allergies;
     std::sort(allergies.begin(), allergies.end());
-    std::string basis = request->gender + "\x1f" + (request->age ? std::to_string(*request->age) : "") +
-                        "\x1f" + request->patient_history + "\x1f" + text::join(allergies, ",");
+    std::string basis = request.gender + "\x1f" + (request.age ? std::to_string(*request.age) : "") + "\x1f" +
+                        request.patient_history + "\x1f" + text::join(allergies, ",");
     entry.patient_key = keyed_hash_hex(secret, basis);
   }
   // The practitioner still gets the answer; the log behind the analytics misses this one, and says so.
@@ -277,31 +285,26 @@ Result<Reply> Service::Impl::run_diagnosis(const Call& c) {
 void Service::Impl::routes() {
   auto ok = [](json body) -> Result<Reply> { return Reply{200, std::move(body)}; };
   auto with = [](Result<json> r, int status = 200) -> Result<Reply> {
-    if (!r) return std::unexpected(r.error());
-    return Reply{status, std::move(*r)};
+    LGV_ASSIGN_OR_RETURN(json body, std::move(r));
+    return Reply{status, std::move(body)};
   };
 
   // Accounts.
-  post("/api/auth/register", false, [this, with](const Call& c) {
-    auto body = body_object(c.req);
-    if (!body) return Result<Reply>(std::unexpected(body.error()));
-    return with(accounts->register_user(*body), 201);
-  });
-  post("/api/auth/login", false, [this, with](const Call& c) {
-    auto body = body_object(c.req);
-    if (!body) return Result<Reply>(std::unexpected(body.error()));
-    return with(accounts->login(*body, c.req.remote_addr));
+  post_json("/api/auth/register", false,
+            [this, with](const Call&, const json& body) { return with(accounts->register_user(body), 201); });
+  post_json("/api/auth/login", false, [this, with](const Call& c, const json& body) {
+    return with(accounts->login(body, c.req.remote_addr));
   });
   get("/api/auth/me", true, [ok](const Call& c) { return ok(Accounts::profile(*c.user)); });
 
   // Insurers; the plan route goes first so that "plans" is never taken for an insurer id.
   get("/api/insurers/?", true,
       [this, ok](const Call& c) { return ok(insurers::list(ref, param(c.req, "country"))); });
-  get(R"(/api/insurers/plans/([^/]+))", true,
+  get("/api/insurers/plans/{}", true,
       [this, with](const Call& c) { return with(insurers::plan(ref, c.req.matches[1])); });
-  get(R"(/api/insurers/([^/]+)/plans/?)", true,
+  get("/api/insurers/{}/plans/?", true,
       [this, with](const Call& c) { return with(insurers::plans(ref, c.req.matches[1])); });
-  get(R"(/api/insurers/([^/]+))", true,
+  get("/api/insurers/{}", true,
       [this, with](const Call& c) { return with(insurers::get(ref, c.req.matches[1])); });
 
   // Reference library.
@@ -311,11 +314,8 @@ void Service::Impl::routes() {
   });
   get("/api/formulas/?", true,
       [this, with](const Call& c) { return with(library::formulas(ref, param(c.req, "q"))); });
-  post("/api/formulas/compare", true, [this, with](const Call& c) {
-    auto body = body_object(c.req);
-    if (!body) return Result<Reply>(std::unexpected(body.error()));
-    return with(compare_formulas(ref, *body));
-  });
+  post_json("/api/formulas/compare", true,
+            [this, with](const Call&, const json& body) { return with(compare_formulas(ref, body)); });
   get("/api/acupoints/?", true, [this, with](const Call& c) {
     return with(library::acupoints(ref, param(c.req, "q"), param(c.req, "meridian")));
   });
@@ -324,34 +324,27 @@ void Service::Impl::routes() {
   });
 
   // The engines.
-  post(
-      "/api/diagnosis/?", true, [this](const Call& c) { return run_diagnosis(c); }, 502);
-  post("/api/translation/report", true, [this, with](const Call& c) {
-    auto body = body_object(c.req);
-    if (!body) return Result<Reply>(std::unexpected(body.error()));
-    return with(translator->translate_report(*body));
-  });
-  post("/api/letters/generate", true, [this, with](const Call& c) {
-    auto body = body_object(c.req);
-    if (!body) return Result<Reply>(std::unexpected(body.error()));
-    return with(generate_letter(*body, *translator));
-  });
+  post_json(
+      "/api/diagnosis/?", true, [this](const Call& c, const json& body) { return run_diagnosis(c, body); },
+      502);
+  post_json("/api/translation/report", true,
+            [this, with](const Call&, const json& body) { return with(translator->translate_report(body)); });
+  post_json("/api/letters/generate", true,
+            [this, with](const Call&, const json& body) { return with(generate_letter(body, *translator)); });
   get("/api/analytics/summary", true, [this, with](const Call& c) {
     return with(analytics_summary(*store, c.user->id, std::chrono::system_clock::now()));
   });
 
   if (config.test_controls) {
     // Loopback-only: the next request to `path` gets the given error reply.
-    post("/api/test/fail-next", false, [this, ok](const Call& c) -> Result<Reply> {
+    post_json("/api/test/fail-next", false, [this, ok](const Call& c, const json& body) -> Result<Reply> {
       if (!loopback_peer(c.req.remote_addr)) return fail(403, "Test controls answer loopback clients only");
-      auto body = body_object(c.req);
-      if (!body) return std::unexpected(body.error());
-      auto path = body->value("path", std::string());
-      int status = body->value("status", 502);
+      auto path = body.value("path", std::string());
+      int status = body.value("status", 502);
       if (path.empty() || status < 400 || status > 599)
         return fail(400, "Give a path and a status from 400 to 599");
       std::lock_guard lock(forced_mutex);
-      forced[path] = HttpError{status, body->value("detail", std::string(reason(status)))};
+      forced[path] = HttpError{status, body.value("detail", std::string(reason(status)))};
       return ok(json{{"path", path}, {"status", status}});
     });
   }
@@ -402,9 +395,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(const Confi
   }
   std::optional<TlsFiles> tls;
   if (config.cert_file) tls = TlsFiles{*config.cert_file, *config.key_file};
-  auto listener = HttpListener::create(limits, std::move(hooks), tls);
-  if (!listener) return std::unexpected(listener.error());
-  impl->listener = std::move(*listener);
+  LGV_ASSIGN_OR_RETURN(impl->listener, HttpListener::create(limits, std::move(hooks), tls));
   impl->routes();
   return std::unique_ptr<Service>(new Service(std::move(impl)));
 }

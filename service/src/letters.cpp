@@ -1,9 +1,15 @@
 #include "letters.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/try.hpp"
 #include "request_fields.h"
 #include "text.h"
 
@@ -14,6 +20,7 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kMaxText = 10000;
+constexpr long long kMaxSessions = 200;
 
 struct Letter {
   std::string type;
@@ -32,9 +39,8 @@ struct Letter {
 };
 
 Result<std::string> text_field(const json& body, const char* key, bool required = false) {
-  auto raw = fields::text(body, key, kMaxText);
-  if (!raw) return std::unexpected(raw.error());
-  std::string v = text::trim(*raw);
+  LGV_ASSIGN_OR_RETURN(auto raw, fields::text(body, key, kMaxText));
+  std::string v = text::trim(raw);
   if (required && v.empty()) return fail(400, std::string(key) + " is required");
   return v;
 }
@@ -46,13 +52,62 @@ std::string fmt_score(double v) {
   return buf;
 }
 
+// A text the practitioner wrote, ended as a sentence: one full stop, never two ("… herniation.").
+std::string ended(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+  if (s.empty() || s.back() == '.' || s.back() == '!' || s.back() == '?') return s;
+  return s + ".";
+}
+
+// The same without its closing full stop, for a text quoted or continued inside a sentence.
+std::string unended(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '.')) s.pop_back();
+  return s;
+}
+
+// A text set inside a sentence starts in lower case ("presents with chronic low back pain"), unless
+// its first word is an abbreviation or a code ("ACL tear", "L5 radiculopathy").
+std::string mid_sentence(std::string s) {
+  if (s.size() >= 2 && std::isupper(static_cast<unsigned char>(s[0])) &&
+      std::islower(static_cast<unsigned char>(s[1])))
+    s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+// "2x/week for 4 weeks" → 2 sessions a week for 4 weeks; nothing for any other wording.
+std::optional<std::pair<long long, long long>> cadence_of(std::string_view frequency) {
+  std::string f = text::lower(text::trim(frequency));
+  std::string_view rest = f;
+  auto number = [&rest]() -> std::optional<long long> {
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    std::size_t n = 0;
+    while (n < rest.size() && n < 4 && std::isdigit(static_cast<unsigned char>(rest[n]))) ++n;
+    if (n == 0) return std::nullopt;
+    long long v = std::stoll(std::string(rest.substr(0, n)));
+    rest.remove_prefix(n);
+    return v;
+  };
+  auto word = [&rest](std::string_view w) {
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (!rest.starts_with(w)) return false;
+    rest.remove_prefix(w.size());
+    return true;
+  };
+  auto per_week = number();
+  if (!per_week || !(word("x/week") || word("x per week") || word("x a week")) || !word("for"))
+    return std::nullopt;
+  auto weeks = number();
+  if (!weeks || !(word("weeks") || word("week")) || !text::trim(rest).empty()) return std::nullopt;
+  if (*per_week < 1 || *weeks < 1) return std::nullopt;
+  return std::pair{*per_week, *weeks};
+}
+
 Result<Letter> parse(const json& body) {
   Letter l;
-  auto type = text_field(body, "letter_type", true);
-  if (!type) return std::unexpected(type.error());
-  if (*type != "prior_auth" && *type != "appeal")
+  LGV_ASSIGN_OR_RETURN(auto type, text_field(body, "letter_type", true));
+  if (type != "prior_auth" && type != "appeal")
     return fail(400, "letter_type must be \"prior_auth\" or \"appeal\"");
-  l.type = *type;
+  l.type = type;
   struct Field {
     const char* key;
     std::string* out;
@@ -76,9 +131,8 @@ Result<Letter> parse(const json& body) {
                     {"clinic_phone", &l.phone, false},
                     {"clinic_fax", &l.fax, false}};
   for (const auto& f : fields) {
-    auto v = text_field(body, f.key, f.required);
-    if (!v) return std::unexpected(v.error());
-    *f.out = *v;
+    LGV_ASSIGN_OR_RETURN(auto v, text_field(body, f.key, f.required));
+    *f.out = v;
   }
   auto list = [&](const char* key) -> Result<json> {
     auto it = body.find(key);
@@ -89,15 +143,13 @@ Result<Letter> parse(const json& body) {
         return fail(400, std::string(key) + " entries need a code");
     return *it;
   };
-  auto dx = list("diagnosis_codes");
-  if (!dx) return std::unexpected(dx.error());
-  for (const auto& e : *dx)
+  LGV_ASSIGN_OR_RETURN(auto dx, list("diagnosis_codes"));
+  for (const auto& e : dx)
     l.diagnoses.emplace_back(
         text::trim(e["code"].get<std::string>()),
         e.contains("description") && e["description"].is_string() ? e["description"].get<std::string>() : "");
-  auto px = list("cpt_codes");
-  if (!px) return std::unexpected(px.error());
-  for (const auto& e : *px) {
+  LGV_ASSIGN_OR_RETURN(auto px, list("cpt_codes"));
+  for (const auto& e : px) {
     Letter::Cpt c;
     c.code = text::trim(e["code"].get<std::string>());
     c.description =
@@ -117,7 +169,7 @@ Result<Letter> parse(const json& body) {
   }
   if (body.contains("sessions_requested") && !body["sessions_requested"].is_null()) {
     if (!body["sessions_requested"].is_number_integer() || body["sessions_requested"].get<long long>() < 1 ||
-        body["sessions_requested"].get<long long>() > 200)
+        body["sessions_requested"].get<long long>() > kMaxSessions)
       return fail(400, "sessions_requested must be a whole number from 1 to 200");
     l.sessions = body["sessions_requested"].get<long long>();
   }
@@ -129,7 +181,7 @@ Result<Letter> parse(const json& body) {
 std::string diagnoses_text(const Letter& l) {
   std::vector<std::string> parts;
   for (const auto& [code, desc] : l.diagnoses)
-    parts.push_back(desc.empty() ? code : code + " (" + desc + ")");
+    parts.push_back(desc.empty() ? code : code + " (" + unended(desc) + ")");
   return text::join(parts, "; ");
 }
 
@@ -177,9 +229,10 @@ std::string contact_line(const Letter& l) {
 
 std::string clinical_summary(const Letter& l) {
   std::vector<std::string> s;
-  s.push_back(l.patient + (l.dob.empty() ? "" : " (DOB " + l.dob + ")") + " presents with " +
-              (l.complaint.empty() ? "the condition documented in the enclosed records" : l.complaint) + ".");
-  if (!l.tongue_pulse.empty()) s.push_back("Examination findings: " + l.tongue_pulse + ".");
+  s.push_back(ended(l.patient + (l.dob.empty() ? "" : " (DOB " + l.dob + ")") + " presents with " +
+                    (l.complaint.empty() ? "the condition documented in the enclosed records"
+                                         : mid_sentence(l.complaint))));
+  if (!l.tongue_pulse.empty()) s.push_back(ended("Examination findings: " + l.tongue_pulse));
   if (auto p = pain_text(l); !p.empty()) s.push_back(p);
   if (!l.diagnoses.empty()) s.push_back("Diagnoses: " + diagnoses_text(l) + ".");
   return text::join(s, " ");
@@ -192,7 +245,8 @@ json prior_auth(const Letter& l) {
                  (l.dob.empty() ? "" : ", DOB " + l.dob);
   s["introduction"] = "Dear " + to + ",\n\nI am writing on behalf of my patient, " + l.patient +
                       ", to request prior authorization for " + std::to_string(l.sessions) +
-                      " acupuncture sessions" + (l.frequency.empty() ? "" : " (" + l.frequency + ")") +
+                      " acupuncture sessions" +
+                      (l.frequency.empty() ? "" : " (" + unended(l.frequency) + ")") +
                       (l.clinic.empty() ? "" : " at " + l.clinic) + ".";
   s["clinical_presentation"] = clinical_summary(l);
   std::vector<std::string> nec;
@@ -210,7 +264,7 @@ json prior_auth(const Letter& l) {
       for (const auto& d : l.prior_auth_rules["documentation"])
         if (d.is_string()) docs.push_back(d.get<std::string>());
       if (!docs.empty())
-        nec.push_back("Documentation enclosed as the plan requires: " + text::join(docs, "; ") + ".");
+        nec.push_back(ended("Documentation enclosed as the plan requires: " + text::join(docs, "; ")));
     }
     if (l.prior_auth_rules.contains("max_sessions_per_request") &&
         l.prior_auth_rules["max_sessions_per_request"].is_number_integer()) {
@@ -223,10 +277,10 @@ json prior_auth(const Letter& l) {
   }
   s["medical_necessity"] = text::join(nec, " ");
   std::vector<std::string> plan;
-  plan.push_back("Requested: " + std::to_string(l.sessions) + " sessions" +
-                 (l.frequency.empty() ? "" : ", " + l.frequency) + ".");
-  if (!l.procedures.empty()) plan.push_back("Procedures per visit: " + procedures_text(l) + ".");
-  if (!l.treatment.empty()) plan.push_back("Treatment: " + l.treatment + ".");
+  plan.push_back(ended("Requested: " + std::to_string(l.sessions) + " sessions" +
+                       (l.frequency.empty() ? "" : ", " + unended(l.frequency))));
+  if (!l.procedures.empty()) plan.push_back(ended("Procedures per visit: " + procedures_text(l)));
+  if (!l.treatment.empty()) plan.push_back(ended("Treatment: " + l.treatment));
   plan.push_back(
       "Goals: at least 30% reduction in pain and measurable improvement in function; progress is "
       "re-evaluated every 4 to 6 sessions.");
@@ -239,7 +293,8 @@ json prior_auth(const Letter& l) {
 
 std::string rebuttal_for(const Letter& l) {
   std::string r = text::lower(l.denial_reason);
-  std::string quoted = l.denial_reason.empty() ? "" : "The denial states: \"" + l.denial_reason + "\". ";
+  std::string quoted =
+      l.denial_reason.empty() ? "" : "The denial states: \"" + unended(l.denial_reason) + "\". ";
   if (text::contains(r, "necess"))
     return quoted +
            "The enclosed records document the diagnosis, the functional limitation and the response to "
@@ -294,8 +349,8 @@ json appeal(const Letter& l) {
   s["denial_rebuttal"] = rebuttal_for(l);
   std::vector<std::string> ev;
   ev.push_back(clinical_summary(l));
-  if (!l.procedures.empty()) ev.push_back("Services billed: " + procedures_text(l) + ".");
-  if (!l.treatment.empty()) ev.push_back("Treatment provided: " + l.treatment + ".");
+  if (!l.procedures.empty()) ev.push_back(ended("Services billed: " + procedures_text(l)));
+  if (!l.treatment.empty()) ev.push_back(ended("Treatment provided: " + l.treatment));
   s["clinical_evidence"] = text::join(ev, "\n");
   s["regulatory_support"] =
       "Under the Affordable Care Act's claims and appeals rules (45 CFR 147.136), and for employer plans the "
@@ -305,9 +360,10 @@ json appeal(const Letter& l) {
       "denial and, if it is upheld, to an independent external review. Please include the clinical criteria "
       "used in "
       "any decision that upholds the denial.";
+  // The letter's signature block signs it; the conclusion does not sign off a second time.
   s["conclusion"] =
       "For these reasons, I ask that the denial be overturned and the claim reprocessed for payment. " +
-      contact_line(l) + " Sincerely submitted by " + provider_line(l) +
+      contact_line(l) + " Treatment records are available from " + provider_line(l) +
       (l.npi.empty() ? "" : " (NPI " + l.npi + ")") + ".";
   return s;
 }
@@ -315,15 +371,17 @@ json appeal(const Letter& l) {
 }  // namespace
 
 Result<json> generate_letter(const json& body, const Translator& translator) {
-  auto letter = parse(body);
-  if (!letter) return std::unexpected(letter.error());
-  for (std::string* t : {&letter->complaint, &letter->treatment, &letter->tongue_pulse,
-                         &letter->denial_reason, &letter->frequency})
+  LGV_ASSIGN_OR_RETURN(auto letter, parse(body));
+  for (std::string* t :
+       {&letter.complaint, &letter.treatment, &letter.tongue_pulse, &letter.denial_reason, &letter.frequency})
     if (text::has_cjk(*t)) *t = translator.translate(*t);
-  for (auto& d : letter->diagnoses)
+  for (auto& d : letter.diagnoses)
     if (text::has_cjk(d.second)) d.second = translator.translate(d.second);
-  json sections = letter->type == "prior_auth" ? prior_auth(*letter) : appeal(*letter);
-  return json{{"letter_type", letter->type}, {"sections", sections}};
+  // The count a letter asks for is the one its cadence names: 2x/week for 4 weeks is 8 sessions.
+  if (auto cadence = cadence_of(letter.frequency))
+    letter.sessions = std::min(cadence->first * cadence->second, kMaxSessions);
+  json sections = letter.type == "prior_auth" ? prior_auth(letter) : appeal(letter);
+  return json{{"letter_type", letter.type}, {"sections", sections}};
 }
 
 }  // namespace lgv::service

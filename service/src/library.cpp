@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/try.hpp"
 #include "request_fields.h"
 #include "text.h"
 
@@ -75,8 +76,7 @@ int match_rank(const NameKeys& k, const std::string& query) {
 }
 
 Result<json> herbs(const ReferenceData& ref, const std::string& q_raw, const std::string& meridian) {
-  auto q = clean_query(q_raw);
-  if (!q) return std::unexpected(q.error());
+  LGV_ASSIGN_OR_RETURN(auto q, clean_query(q_raw));
   std::string code;
   if (!text::trim(meridian).empty()) {
     const Meridian* m = ref.find_meridian(meridian);
@@ -84,7 +84,7 @@ Result<json> herbs(const ReferenceData& ref, const std::string& q_raw, const std
     code = m->code;
   }
   json out = json::array();
-  for (const Herb* h : ranked<Herb>(ref.herbs, *q, [&](const Herb& h) {
+  for (const Herb* h : ranked<Herb>(ref.herbs, q, [&](const Herb& h) {
          return code.empty() || std::find(h.meridians.begin(), h.meridians.end(), code) != h.meridians.end();
        }))
     out.push_back(h->entry);
@@ -92,17 +92,15 @@ Result<json> herbs(const ReferenceData& ref, const std::string& q_raw, const std
 }
 
 Result<json> formulas(const ReferenceData& ref, const std::string& q_raw) {
-  auto q = clean_query(q_raw);
-  if (!q) return std::unexpected(q.error());
+  LGV_ASSIGN_OR_RETURN(auto q, clean_query(q_raw));
   json out = json::array();
-  for (const Formula* f : ranked<Formula>(ref.formulas, *q, [](const Formula&) { return true; }))
+  for (const Formula* f : ranked<Formula>(ref.formulas, q, [](const Formula&) { return true; }))
     out.push_back(f->entry);
   return out;
 }
 
 Result<json> acupoints(const ReferenceData& ref, const std::string& q_raw, const std::string& meridian) {
-  auto q = clean_query(q_raw);
-  if (!q) return std::unexpected(q.error());
+  LGV_ASSIGN_OR_RETURN(auto q, clean_query(q_raw));
   std::string code;
   if (!text::trim(meridian).empty()) {
     std::string m = text::trim(meridian);
@@ -116,7 +114,7 @@ Result<json> acupoints(const ReferenceData& ref, const std::string& q_raw, const
   }
   json out = json::array();
   for (const Acupoint* a : ranked<Acupoint>(
-           ref.acupoints, *q, [&](const Acupoint& a) { return code.empty() || a.meridian_code == code; }))
+           ref.acupoints, q, [&](const Acupoint& a) { return code.empty() || a.meridian_code == code; }))
     out.push_back(a->entry);
   return out;
 }
@@ -137,8 +135,7 @@ const Formula* best_formula(const ReferenceData& ref, const std::string& name) {
 }
 
 Result<json> classics(const ReferenceData& ref, const std::string& q_raw, const std::string& limit_text) {
-  auto q = clean_query(q_raw);
-  if (!q) return std::unexpected(q.error());
+  LGV_ASSIGN_OR_RETURN(auto q, clean_query(q_raw));
   int limit = 10;
   if (!limit_text.empty()) {
     char* end = nullptr;
@@ -151,10 +148,10 @@ Result<json> classics(const ReferenceData& ref, const std::string& q_raw, const 
     const Classic* c;
   };
   std::vector<Hit> hits;
-  auto pieces = text::cjk_pieces(*q);
-  auto words = text::words(*q);
+  auto pieces = text::cjk_pieces(q);
+  auto words = text::words(q);
   for (const auto& c : ref.classics) {
-    if (q->empty()) {
+    if (q.empty()) {
       hits.push_back({0.0, &c});
       continue;
     }
@@ -170,7 +167,7 @@ Result<json> classics(const ReferenceData& ref, const std::string& q_raw, const 
       if (text::contains(c.text_en, w)) found += 1;
     }
     double bonus = 0;
-    std::string low = text::lower(*q);
+    std::string low = text::lower(q);
     for (const auto& k : c.keywords) {
       std::string kl = text::lower(k);
       if (kl.size() >= 2 && (text::contains(low, kl) || text::contains(kl, low))) bonus += 0.15;

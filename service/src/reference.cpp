@@ -6,6 +6,7 @@
 #include <span>
 #include <sstream>
 
+#include "base/try.hpp"
 #include "text.h"
 #include "twins.h"
 
@@ -198,8 +199,22 @@ void load_herbs(const json& doc, ReferenceData& ref) {
       cn.push_back(m->short_cn);
       en.push_back(m->short_en);
     }
+    auto spellings = h.find("aliases_pinyin");
+    if (spellings != h.end() && !spellings->is_object())
+      throw LoadError{where + ": \"aliases_pinyin\" must be an object"};
+    for (const auto& alias : herb.keys.cn_aliases) {
+      std::string spelled;
+      if (spellings != h.end()) {
+        auto it = spellings->find(alias);
+        if (it != spellings->end() && it->is_string()) spelled = text::trim(it->get<std::string>());
+      }
+      if (spelled.empty() || text::has_cjk(spelled))
+        throw LoadError{where + ": alias " + alias + " has no pinyin in \"aliases_pinyin\""};
+      herb.alias_pinyin[alias] = spelled;
+    }
     herb.entry = h;
     herb.entry.erase("aliases");
+    herb.entry.erase("aliases_pinyin");
     herb.entry.erase("pregnancy");
     require_twins(herb.entry, kHerbTwins, where);
     herb.entry["meridians"] = text::join(cn, "、") + " (" + text::join(en, ", ") + ")";
@@ -236,9 +251,8 @@ void load_formulas(const json& doc, ReferenceData& ref) {
       throw LoadError{where + ": \"modifications\" must be an object"};
     formula.entry = f;
     require_twins(formula.entry, kFormulaTwins, where);
-    // A herb's English name in a composition is the pinyin that herbs.json gives it.
-    for (auto& c : formula.entry["composition"])
-      c["herb_en"] = ref.herb_named(c["herb"].get<std::string>())->entry.value("pinyin", "");
+    // A herb's English name in a composition is the pinyin of the name it is written with.
+    for (auto& c : formula.entry["composition"]) c["herb_en"] = ref.herb_pinyin(c["herb"].get<std::string>());
     ref.formulas.push_back(std::move(formula));
   }
 }
@@ -463,6 +477,13 @@ const Herb* ReferenceData::herb_named(const std::string& raw) const {
   return nullptr;
 }
 
+std::string ReferenceData::herb_pinyin(const std::string& raw) const {
+  const Herb* h = herb_named(raw);
+  if (!h) return raw;
+  auto alias = h->alias_pinyin.find(text::trim(raw));
+  return alias != h->alias_pinyin.end() ? alias->second : h->entry.value("pinyin", raw);
+}
+
 const Formula* ReferenceData::formula_named(const std::string& name_cn) const {
   for (const auto& f : formulas)
     if (f.keys.name_cn == name_cn) return &f;
@@ -517,10 +538,9 @@ std::expected<ReferenceData, std::string> load_reference(const std::filesystem::
   ReferenceData ref;
   for (const auto& f : kFiles) {
     auto path = dir / f.file;
-    auto doc = read_json(path);
-    if (!doc) return std::unexpected(doc.error());
+    LGV_ASSIGN_OR_RETURN(auto doc, read_json(path));
     try {
-      f.load(*doc, ref);
+      f.load(doc, ref);
     } catch (const LoadError& e) {
       return std::unexpected(path.string() + ": " + e.message);
     } catch (const json::exception& e) {

@@ -45,6 +45,9 @@ struct Herb {
   std::vector<std::string> meridians;  // codes
   std::string pregnancy;               // "", "caution" or "forbidden"
   bool toxic = false;
+  // Each Chinese alias's own pinyin: a prepared form is another material than the raw herb
+  // (炙甘草 "Zhi Gan Cao", not "Gan Cao"), and a prescription must say which.
+  std::map<std::string, std::string> alias_pinyin;
 };
 
 struct Formula {
@@ -120,6 +123,8 @@ struct ReferenceData {
   std::vector<GlossaryTerm> glossary;
 
   const Herb* herb_named(const std::string& name) const;  // Chinese name or alias, or pinyin
+  // The English (pinyin) name of a herb as written: an alias gets its own; unknown names stay as they are.
+  std::string herb_pinyin(const std::string& name) const;
   const Formula* formula_named(const std::string& name_cn) const;
   const Acupoint* acupoint_by_code(const std::string& code) const;
   const Classic* classic_by_id(const std::string& id) const;

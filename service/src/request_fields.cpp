@@ -1,5 +1,8 @@
 #include "request_fields.h"
 
+#include "base/try.hpp"
+#include "text.h"
+
 namespace lgv::service::fields {
 
 using nlohmann::json;
@@ -19,7 +22,7 @@ Result<std::string> text_value(const json& v, std::size_t max, std::string_view 
 }  // namespace
 
 Result<std::string> within(std::string value, std::size_t max, std::string_view name) {
-  if (value.size() > max) return fail(400, std::string(name) + " is too long");
+  if (text::length(value) > max) return fail(400, std::string(name) + " is too long");
   return value;
 }
 
@@ -39,7 +42,7 @@ Result<std::vector<std::string>> texts(const json& body, std::string_view key, s
   if (v->size() > max_items) return fail(400, name + " has too many entries");
   for (const auto& e : *v) {
     if (!e.is_string()) return fail(400, name + " must be a list of texts");
-    if (e.get<std::string>().size() > max) return fail(400, name + " holds a text that is too long");
+    if (text::length(e.get<std::string>()) > max) return fail(400, name + " holds a text that is too long");
     out.push_back(e.get<std::string>());
   }
   return out;
@@ -53,9 +56,8 @@ Result<std::map<std::string, std::string>> text_object(const json& body, std::st
   if (!v->is_object()) return fail(400, std::string(key) + " must be an object");
   for (const auto& [k, e] : v->items()) {
     if (e.is_null()) continue;
-    auto t = text_value(e, max, std::string(key) + "." + k);
-    if (!t) return std::unexpected(t.error());
-    out[k] = std::move(*t);
+    LGV_ASSIGN_OR_RETURN(auto t, text_value(e, max, std::string(key) + "." + k));
+    out[k] = std::move(t);
   }
   return out;
 }

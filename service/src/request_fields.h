@@ -16,7 +16,8 @@ namespace lgv::service::fields {
 
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
-// `value` itself when it holds at most `max` bytes, else "<name> is too long".
+// `value` itself when it holds at most `max` characters (code points), else "<name> is too long".
+// Every limit below counts characters too.
 Result<std::string> within(std::string value, std::size_t max, std::string_view name);
 
 // The text at `key`; absent or null reads as empty. `name` is how refusals call the field

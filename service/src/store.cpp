@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "base/try.hpp"
+
 namespace lgv::service {
 
 namespace {
@@ -112,16 +114,14 @@ class Stmt {
 
 // Runs a statement that answers no rows.
 StoreResult<void> run(Stmt& s) {
-  auto r = s.step();
-  if (!r) return std::unexpected(r.error());
+  LGV_TRY(s.step());
   return {};
 }
 
 // The one integer a count answers.
 StoreResult<std::int64_t> single_integer(Stmt& s) {
-  auto r = s.step();
-  if (!r) return std::unexpected(r.error());
-  if (!*r) return std::unexpected(std::string("step failed: no row"));
+  LGV_ASSIGN_OR_RETURN(auto r, s.step());
+  if (!r) return std::unexpected(std::string("step failed: no row"));
   return s.integer(0);
 }
 
@@ -137,9 +137,8 @@ User read_user(Stmt& s) {
 }
 
 StoreResult<std::optional<User>> one_user(Stmt& s) {
-  auto r = s.step();
-  if (!r) return std::unexpected(r.error());
-  if (!*r) return std::optional<User>();
+  LGV_ASSIGN_OR_RETURN(auto r, s.step());
+  if (!r) return std::optional<User>();
   return std::optional<User>(read_user(s));
 }
 
@@ -147,9 +146,8 @@ template <class Row>
 StoreResult<std::vector<Row>> name_counts(Stmt& s) {
   std::vector<Row> out;
   for (;;) {
-    auto r = s.step();
-    if (!r) return std::unexpected(r.error());
-    if (!*r) return out;
+    LGV_ASSIGN_OR_RETURN(auto r, s.step());
+    if (!r) return out;
     out.push_back({s.text(0), s.integer(1)});
   }
 }
@@ -230,7 +228,7 @@ StoreResult<bool> Store::set_verified(const std::string& email) {
   std::lock_guard lock(mutex_);
   Stmt s(db_, "UPDATE users SET is_verified = 1 WHERE email = ?1");
   s.bind(1, email);
-  if (auto done = run(s); !done) return std::unexpected(done.error());
+  LGV_TRY(run(s));
   return sqlite3_changes(db_) > 0;
 }
 
@@ -252,9 +250,8 @@ StoreResult<std::optional<std::int64_t>> Store::user_for_token(const std::string
   std::lock_guard lock(mutex_);
   Stmt s(db_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND expires_at > ?2");
   s.bind(1, token_hash).bind(2, now);
-  auto r = s.step();
-  if (!r) return std::unexpected(r.error());
-  if (!*r) return std::optional<std::int64_t>();
+  LGV_ASSIGN_OR_RETURN(auto r, s.step());
+  if (!r) return std::optional<std::int64_t>();
   return std::optional<std::int64_t>(s.integer(0));
 }
 
@@ -327,23 +324,20 @@ StoreResult<std::string> Store::folder_secret() {
   std::lock_guard lock(mutex_);
   auto stored = [this]() -> StoreResult<std::optional<std::string>> {
     Stmt s(db_, "SELECT value FROM settings WHERE key = 'secret'");
-    auto r = s.step();
-    if (!r) return std::unexpected(r.error());
-    if (!*r) return std::optional<std::string>();
+    LGV_ASSIGN_OR_RETURN(auto r, s.step());
+    if (!r) return std::optional<std::string>();
     return std::optional<std::string>(s.blob(0));
   };
-  auto existing = stored();
-  if (!existing) return std::unexpected(existing.error());
-  if (*existing) return std::move(**existing);
+  LGV_ASSIGN_OR_RETURN(auto existing, stored());
+  if (existing) return std::move(*existing);
   std::string secret(32, '\0');
   randombytes_buf(secret.data(), secret.size());
   Stmt ins(db_, "INSERT OR IGNORE INTO settings (key, value) VALUES ('secret', ?1)");
   ins.bind_blob(1, secret);
-  if (auto done = run(ins); !done) return std::unexpected(done.error());
+  LGV_TRY(run(ins));
   // Another process may have written its secret first; the stored one is the folder's.
-  auto now_stored = stored();
-  if (!now_stored) return std::unexpected(now_stored.error());
-  return *now_stored ? std::move(**now_stored) : secret;
+  LGV_ASSIGN_OR_RETURN(auto now_stored, stored());
+  return now_stored ? std::move(*now_stored) : secret;
 }
 
 }  // namespace lgv::service

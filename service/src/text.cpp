@@ -96,6 +96,12 @@ std::vector<std::string> code_points(std::string_view s) {
   return out;
 }
 
+std::size_t length(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;  // continuation bytes do not start a character
+  return n;
+}
+
 bool has_cjk(std::string_view s) {
   for (const auto& cp : code_points(s))
     if (is_cjk_cp(cp)) return true;

@@ -21,6 +21,8 @@ bool contains_word(std::string_view haystack, std::string_view needle);
 bool contains_from_word_start(std::string_view haystack, std::string_view needle);
 // Splits UTF-8 text into code points (each as its own string).
 std::vector<std::string> code_points(std::string_view s);
+// The number of code points: what a person counts as characters, and what every length limit counts.
+std::size_t length(std::string_view s);
 bool has_cjk(std::string_view s);
 // Adjacent pairs of CJK characters of `s` (runs of other characters break the pairs);
 // a lone CJK character counts as a one-character piece.

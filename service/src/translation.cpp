@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/try.hpp"
 #include "request_fields.h"
 #include "text.h"
 
@@ -77,6 +78,32 @@ std::string tidy(const std::string& s) {
   return out;
 }
 
+bool gloss_char(const std::string& cp) {
+  return cp.size() == 1 && (std::isalpha(static_cast<unsigned char>(cp[0])) || cp[0] == ' ' || cp[0] == '-');
+}
+
+// Where the input goes on after a term translated as `en`: past an English gloss that says the
+// same again, written after the term or in parentheses ("肾阳虚证 (Kidney Yang Deficiency)",
+// "脏腑辨证 Zang-fu"), so the English does not say it twice.
+std::size_t past_gloss(const std::vector<std::string>& cps, std::size_t i, const std::string& en) {
+  std::size_t k = i;
+  while (k < cps.size() && cps[k] == " ") ++k;
+  bool parenthesised = k < cps.size() && (cps[k] == "(" || cps[k] == "（");
+  std::size_t start = parenthesised ? k + 1 : k, end = start;
+  std::string gloss;
+  while (end < cps.size() && gloss_char(cps[end])) gloss += cps[end++];
+  gloss = text::lower(text::trim(gloss));
+  if (parenthesised && (end >= cps.size() || (cps[end] != ")" && cps[end] != "）"))) return i;
+  std::string said = text::lower(en);
+  bool same = gloss.size() >= 2 && said.starts_with(gloss) &&
+              (gloss.size() == said.size() || !std::isalpha(static_cast<unsigned char>(said[gloss.size()])));
+  if (!same) return i;
+  if (parenthesised) return end + 1;
+  // Only the gloss's own letters are skipped; the space before what follows stays.
+  while (end > start && cps[end - 1] == " ") --end;
+  return end;
+}
+
 std::string opt_text(const json& o, const char* key) {
   return o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : std::string();
 }
@@ -107,7 +134,9 @@ std::string Translator::translate(const std::string& input) const {
   auto cps = text::code_points(input);
   std::string out;
   auto emit_word = [&](const std::string& w) {
-    if (!out.empty() && is_word_char(out.back()) && !w.empty() && is_word_char(w.front())) out.push_back(' ');
+    if (!out.empty() && !w.empty() && is_word_char(w.front()) &&
+        (is_word_char(out.back()) || out.back() == ','))
+      out.push_back(' ');
     out += w;
   };
   for (std::size_t i = 0; i < cps.size();) {
@@ -129,7 +158,7 @@ std::string Translator::translate(const std::string& input) const {
       auto it = terms_.find(key);
       if (it != terms_.end()) {
         emit_word(it->second);
-        i += len;
+        i = past_gloss(cps, i + len, it->second);
         matched = true;
         break;
       }
@@ -159,10 +188,9 @@ Result<json> Translator::translate_report(const json& body) const {
   json english = json::object();
   std::size_t total = 0;
   for (const char* key : {"soapS", "soapO", "soapA", "soapP"}) {
-    auto v = fields::text(payload, key, fields::kNoLimit, std::string("payload.") + key);
-    if (!v) return std::unexpected(v.error());
-    total += v->size();
-    english[key] = translate(*v);
+    LGV_ASSIGN_OR_RETURN(auto v, fields::text(payload, key, fields::kNoLimit, std::string("payload.") + key));
+    total += v.size();
+    english[key] = translate(v);
   }
   if (total > 200000) return fail(400, "The report is too long to translate");
   // For the clinical report an empty assessment or plan is written from the diagnosis context.

@@ -79,6 +79,14 @@ bool RawConnection::readable_now() {
 }
 
 RawReply RawConnection::read_reply(std::chrono::milliseconds limit) {
+  return read(limit, true);
+}
+
+RawReply RawConnection::read_head_only(std::chrono::milliseconds limit) {
+  return read(limit, false);
+}
+
+RawReply RawConnection::read(std::chrono::milliseconds limit, bool with_body) {
   auto deadline = Clock::now() + limit;
   RawReply reply;
   std::size_t head_end = std::string::npos;
@@ -89,13 +97,14 @@ RawReply RawConnection::read_reply(std::chrono::milliseconds limit) {
       if (head_end != std::string::npos) {
         reply.head = pending_.substr(0, head_end);
         auto length = reply.header("Content-Length");
-        body_length = length.empty() ? 0 : std::stoul(length);
+        body_length = length.empty() || !with_body ? 0 : std::stoul(length);
       }
     }
     if (head_end != std::string::npos && pending_.size() >= head_end + 4 + body_length) {
       reply.body = pending_.substr(head_end + 4, body_length);
       pending_.erase(0, head_end + 4 + body_length);
-      reply.status = std::stoi(reply.head.substr(9, 3));
+      // Bytes that do not start a reply (a body the head did not announce) are no reply.
+      reply.status = reply.head.starts_with("HTTP/1.") ? std::stoi(reply.head.substr(9, 3)) : 0;
       return reply;
     }
     if (wait_readable(fd_, deadline) <= 0) return RawReply{};

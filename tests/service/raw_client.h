@@ -28,11 +28,14 @@ class RawConnection {
   bool readable_now();
   // Waits up to `limit` for one whole reply.
   RawReply read_reply(std::chrono::milliseconds limit);
+  // Waits up to `limit` for one reply's head and takes no body, as a reply to HEAD has none.
+  RawReply read_head_only(std::chrono::milliseconds limit);
   // Waits up to `limit` for the server to close the connection; replies before the close are dropped.
   bool closed_within(std::chrono::milliseconds limit);
   int fd() const { return fd_; }
 
  private:
+  RawReply read(std::chrono::milliseconds limit, bool with_body);
   int fd_ = -1;
   std::string pending_;
 };

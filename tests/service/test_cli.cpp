@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <regex>
 
+#include "raw_client.h"
 #include "service_fixture.h"
 
 extern char** environ;
@@ -122,6 +124,28 @@ TEST_F(Cli, PrintsWhereItListensServesAndStopsOnTerm) {
   }
   c.terminate();
   EXPECT_EQ(c.wait_exit(), 0);
+}
+
+TEST_F(Cli, ALongPathIsMatchedWithinASmallStack) {
+  // Every thread of the child gets a 1 MiB stack: matching a path must not take stack by its length.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1 << 20;
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &small), 0);
+  auto child = std::make_unique<Child>(base_args());
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &saved), 0);
+  int port = port_of(child->wait_for_line(std::regex("listening on")));
+  ASSERT_GT(port, 0) << child->seen();
+  for (const char* route : {"/api/insurers/plans/", "/api/insurers/", "/api/no/such/"}) {
+    RawConnection client(port);
+    ASSERT_TRUE(client.send_all("GET " + std::string(route) + std::string(16200, 'a') +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    auto reply = client.read_reply(std::chrono::seconds(5));
+    EXPECT_GT(reply.status, 0) << route << ": no reply; " << child->seen();
+  }
+  Api api(port);
+  EXPECT_EQ(api.get("/api/auth/me").status, 401);  // still serving
 }
 
 TEST_F(Cli, RequestLinesHoldNoTokensPasswordsQueriesOrPatientData) {

@@ -79,6 +79,104 @@ TEST_F(Documents, AppealFillsItsSectionsAndAnswersTheDenialReason) {
   EXPECT_FALSE(s.contains("medical_necessity"));
 }
 
+// What a payer reads: sentences ended once, texts set inside a sentence in lower case, one sign-off
+// (the letter's signature block), no Chinese.
+TEST_F(Documents, LetterSectionsAreCleanSentences) {
+  struct Case {
+    const char* label;
+    json patch;
+    const char* section;
+    std::string expected;  // a part of that section
+  };
+  const Case cases[] = {
+      {"complaint ending in a full stop",
+       {{"chief_complaint", "Lumbar disc herniation."}},
+       "clinical_presentation",
+       "presents with lumbar disc herniation. "},
+      {"complaint starting with an abbreviation",
+       {{"chief_complaint", "ACL strain"}},
+       "clinical_presentation",
+       "presents with ACL strain."},
+      {"treatment ending in a full stop",
+       {{"treatment_summary", "Formula: Du Huo Ji Sheng Tang."}},
+       "treatment_plan",
+       "Treatment: Formula: Du Huo Ji Sheng Tang."},
+      {"description ending in a full stop",
+       {{"diagnosis_codes", {{{"code", "M51.26"}, {"description", "Lumbar disc herniation."}}}}},
+       "clinical_presentation",
+       "M51.26 (Lumbar disc herniation)."},
+      {"findings ending in a full stop",
+       {{"tongue_pulse", "Tongue: pale."}},
+       "clinical_presentation",
+       "Examination findings: Tongue: pale. "},
+      {"frequency ending in a full stop",
+       {{"treatment_frequency", "2x/week for 6 weeks."}},
+       "introduction",
+       "12 acupuncture sessions (2x/week for 6 weeks)"},
+      {"Chinese findings",
+       {{"tongue_pulse", "Tongue: moisture: 润; Pulse: quality: 沉,细,迟"}},
+       "clinical_presentation",
+       "moisture: moist; Pulse: quality: deep, thin, slow."},
+  };
+  for (const auto& c : cases) {
+    json body = prior_auth_request();
+    for (auto& [k, v] : c.patch.items()) body[k] = v;
+    auto r = api_->post("/api/letters/generate", body);
+    ASSERT_EQ(r.status, 200) << c.label << ": " << r.raw;
+    std::string section = r.body["sections"][c.section];
+    EXPECT_NE(section.find(c.expected), std::string::npos) << c.label << ": " << section;
+    for (const auto& [key, value] : r.body["sections"].items()) {
+      std::string t = value;
+      for (const char* fault : {"..", " .", ".,", ",.", "Sincerely", "Respectfully"})
+        EXPECT_EQ(t.find(fault), std::string::npos)
+            << c.label << ", " << key << " holds \"" << fault << "\": " << t;
+      EXPECT_TRUE(latin_only(t)) << c.label << ", " << key << ": " << t;
+    }
+  }
+}
+
+TEST_F(Documents, TheAppealSignsOffOnlyInItsSignatureBlock) {
+  json body = {{"letter_type", "appeal"},         {"patient_name", "Wei Zhang"},
+               {"chief_complaint", "Neck pain."}, {"denial_reason", "Not medically necessary."},
+               {"provider_name", "Dr Lin"},       {"provider_npi", "1234567893"}};
+  auto r = api_->post("/api/letters/generate", body);
+  ASSERT_EQ(r.status, 200) << r.raw;
+  std::string all;
+  for (const auto& [key, value] : r.body["sections"].items()) all += value.get<std::string>() + "\n";
+  for (const char* sign_off : {"Sincerely", "Respectfully", "submitted by", "Yours"})
+    EXPECT_EQ(all.find(sign_off), std::string::npos) << sign_off << " in: " << all;
+  EXPECT_NE(all.find("The denial states: \"Not medically necessary\"."), std::string::npos) << all;
+  EXPECT_NE(r.body["sections"]["conclusion"].get<std::string>().find("NPI 1234567893"), std::string::npos);
+  EXPECT_EQ(all.find(".."), std::string::npos) << all;
+}
+
+TEST_F(Documents, TheSessionsAskedForAgreeWithTheCadenceNamed) {
+  struct Case {
+    long long sessions;
+    std::string frequency;
+    long long asked;
+  };
+  const Case cases[] = {
+      {7, "2x/week for 4 weeks", 8},     {12, "2x/week for 6 weeks", 12}, {10, "3x/week for 4 weeks", 12},
+      {3, "1x/week for 1 week", 1},      {5, "twice weekly", 5},          {5, "", 5},
+      {9, "3x/week for 400 weeks", 200},
+  };
+  for (const auto& c : cases) {
+    json body = prior_auth_request();
+    body["sessions_requested"] = c.sessions;
+    body["treatment_frequency"] = c.frequency;
+    body.erase("prior_auth_rules");
+    auto r = api_->post("/api/letters/generate", body);
+    ASSERT_EQ(r.status, 200) << c.frequency << ": " << r.raw;
+    const auto& s = r.body["sections"];
+    std::string n = std::to_string(c.asked);
+    EXPECT_NE(s["introduction"].get<std::string>().find(n + " acupuncture sessions"), std::string::npos)
+        << c.frequency << ": " << s["introduction"];
+    EXPECT_NE(s["treatment_plan"].get<std::string>().find("Requested: " + n + " sessions"), std::string::npos)
+        << c.frequency << ": " << s["treatment_plan"];
+  }
+}
+
 TEST_F(Documents, LetterRequestErrors) {
   struct Case {
     json patch;
@@ -120,6 +218,32 @@ TEST_F(Documents, TranslationUsesTheGlossaryAndPassesEnglishThrough) {
   ASSERT_EQ(same.status, 200);
   EXPECT_EQ(same.body["english"]["soapS"], "Neck pain after a draught.");
   EXPECT_EQ(same.body["english"]["soapO"], "");
+}
+
+// A refinement reads as English: findings as the consultation stores them, names without their
+// English gloss said twice.
+TEST_F(Documents, RefinedFindingsReadAsCleanEnglish) {
+  struct Case {
+    std::string chinese, english;
+  };
+  const Case cases[] = {
+      {"Tongue: color: 淡白, coating: 白厚, shape: 齿痕, moisture: 润",
+       "Tongue: color: pale, coating: thick white, shape: teeth-marked, moisture: moist"},
+      {"Tongue: color: 红, coating: 黄, shape: 正常, moisture: 燥",
+       "Tongue: color: red, coating: yellow, shape: normal, moisture: dry"},
+      {"Tongue: color: 紫, moisture: 适中", "Tongue: color: purple, moisture: normal moisture"},
+      {"Pulse: rate: 62, quality: 沉,细,迟", "Pulse: rate: 62, quality: deep, thin, slow"},
+      {"肾阳虚证 (Kidney Yang Deficiency) — 脏腑辨证 Zang-fu, 95%",
+       "Kidney Yang Deficiency - zang-fu differentiation, 95%"},
+      {"肾阳虚证（Kidney Yang Deficiency）", "Kidney Yang Deficiency"},
+      {"肾俞 (BL23)", "Shenshu (BL23)"},
+  };
+  for (const auto& c : cases) {
+    json body = {{"report_type", "soap"}, {"payload", {{"soapO", c.chinese}}}};
+    auto r = api_->post("/api/translation/report", body);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["english"]["soapO"], c.english) << c.chinese;
+  }
 }
 
 TEST_F(Documents, ClinicalTranslationWritesAnEmptyAssessmentFromTheContext) {

@@ -1,5 +1,7 @@
 // The reference library: search rules, meridian filter, the screens' examples, comparison, classics.
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "service_fixture.h"
 #include "text.h"
@@ -165,6 +167,35 @@ TEST_F(Library, EveryTextTheScreensReadHasAnEnglishTwin) {
   EXPECT_EQ(formula["composition"][0], json({{"herb", "人参"}, {"dosage", "9 g"}, {"herb_en", "Ren Shen"}}));
 }
 
+// A prepared or other named form is another material than its base herb (炙甘草 is not 甘草), so each
+// composition entry is named in English by its own name, in every formula.
+TEST_F(Library, EveryCompositionEntryIsNamedInEnglishByItsOwnName) {
+  std::map<std::string, std::string> pinyin;  // every Chinese name a composition may use
+  std::map<std::string, std::string> base;    // alias -> the pinyin of its base herb
+  for (const auto& herb : load_data("herbs.json")) {
+    pinyin[herb["name_cn"]] = herb["pinyin"];
+    const json spellings = herb.value("aliases_pinyin", json::object());
+    for (const auto& [alias, spelled] : spellings.items()) {
+      pinyin[alias] = spelled;
+      base[alias] = herb["pinyin"];
+    }
+  }
+  auto r = api_->get("/api/formulas/?");
+  ASSERT_EQ(r.status, 200);
+  int aliased = 0;
+  for (const auto& formula : r.body)
+    for (const auto& c : formula["composition"]) {
+      std::string herb = c["herb"], where = formula["name_cn"].get<std::string>() + " " + herb;
+      ASSERT_TRUE(pinyin.count(herb)) << where;
+      EXPECT_EQ(c.value("herb_en", ""), pinyin[herb]) << where;
+      if (base.count(herb)) {
+        ++aliased;
+        EXPECT_NE(c.value("herb_en", ""), base[herb]) << where << " is named as its base herb";
+      }
+    }
+  EXPECT_GT(aliased, 0);  // the formulas do write prepared forms (炙甘草, 茯神)
+}
+
 TEST_F(Library, MeridianListIsFourteenUsableFilters) {
   auto list = api_->get("/api/acupoints/meridians/list");
   ASSERT_EQ(list.status, 200);
@@ -228,13 +259,44 @@ TEST_F(Library, ComparisonAnswersEveryField) {
   // The sentences are English, naming herbs and formulas in both scripts; the indications have twins.
   EXPECT_EQ(r.body["indications_a_en"].size(), r.body["indications_a"].size());
   EXPECT_EQ(r.body["indications_b_en"].size(), r.body["indications_b"].size());
-  std::string english = r.body["key_differentiator"].get<std::string>() + r.body["similarities"].dump() +
-                        r.body["differences"].dump() + r.body["indications_a_en"].dump() +
-                        r.body["indications_b_en"].dump();
+  std::string english = r.body["key_differentiator_en"].get<std::string>() +
+                        r.body["similarities_en"].dump() + r.body["differences_en"].dump() +
+                        r.body["indications_a_en"].dump() + r.body["indications_b_en"].dump() +
+                        r.body["when_to_use_a_en"].dump() + r.body["when_to_use_b_en"].dump();
   for (const char* file : {"formulas.json", "herbs.json"})  // formula names hold herb names
     for (const auto& record : load_data(file))
       text::replace_all(english, record["name_cn"].get<std::string>(), "");
   EXPECT_FALSE(text::has_cjk(english)) << english;
+}
+
+// The Chinese page reads Chinese: every text of a comparison has its Chinese form under the plain
+// name, with no English gloss left in it, for every formula against the next and against itself.
+TEST_F(Library, ComparisonTextsHaveChineseTwins) {
+  auto formulas = load_data("formulas.json");
+  const char* texts[] = {"key_differentiator", "when_to_use_a", "when_to_use_b"};
+  const char* lists[] = {"similarities", "differences", "ingredient_overlap", "indications_a"};
+  auto has_latin = [](const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });
+  };
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    for (std::size_t j : {i, (i + 1) % formulas.size()}) {
+      std::string a = formulas[i]["name_cn"], b = formulas[j]["name_cn"];
+      auto r = api_->post("/api/formulas/compare", {{"formula_a", a}, {"formula_b", b}});
+      ASSERT_EQ(r.status, 200) << a << " / " << b << ": " << r.raw;
+      for (const char* k : texts) {
+        std::string cn = r.body[k], en = r.body[std::string(k) + "_en"];
+        EXPECT_TRUE(text::has_cjk(cn)) << a << " / " << b << " " << k << ": " << cn;
+        EXPECT_FALSE(has_latin(cn)) << a << " / " << b << " " << k << ": " << cn;
+        EXPECT_FALSE(en.empty()) << a << " / " << b << " " << k;
+      }
+      for (const char* k : lists) {
+        ASSERT_TRUE(r.body[k].is_array()) << k;
+        EXPECT_EQ(r.body[k].size(), r.body[std::string(k) + "_en"].size()) << a << " / " << b << " " << k;
+        for (const auto& line : r.body[k])
+          EXPECT_FALSE(has_latin(line.get<std::string>())) << a << " / " << b << " " << k << ": " << line;
+      }
+    }
+  }
 }
 
 TEST_F(Library, ComparisonErrors) {
