@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { clinic, cpt, diagnosis, icd10, patient, soap, visit } from "../test/fixtures";
-import { readPdf, testFont, type PdfReading } from "../test/poppler";
+import { readPdf, testFonts, type PdfReading } from "../test/poppler";
 import type { Icd10Code, CptCode } from "../types";
 import { buildClinicalReportPdf, buildSoapNotePdf, buildSuperbillPdf, documentFileName, painBar } from ".";
 
 const A4 = /^595\.28 x 841\.89 pts \(A4\)/;
-const font = testFont();
+const font = await testFonts();
 
 /** Every word lies on its page: nothing drawn past the foot or the right edge. */
 function expectOnPage(pdf: PdfReading) {

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { clinic, patient } from "../test/fixtures";
-import { readPdf, testFont } from "../test/poppler";
+import { readPdf, testFonts } from "../test/poppler";
 import { buildAppealLetterPdf, buildPriorAuthLetterPdf } from ".";
 
-const font = testFont();
+const font = await testFonts();
 const today = new Date(2025, 2, 4, 23, 30);
 const sections = {
   re_line: "RE: Prior Authorization Request for Acupuncture — 李伟",

@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { jsPDF } from "jspdf";
-import { pdfBytes, pdfFontFromBytes, type PdfFont } from "../pdf";
+import { pdfBytes, pdfFontsFromBytes, PDF_FONT_FILES, type PdfFontFiles, type PdfFonts } from "../pdf";
 
 const folder = mkdtempSync(join(tmpdir(), "lgv-pdf-"));
 let count = 0;
@@ -49,10 +49,22 @@ export function readPdf(doc: jsPDF): PdfReading {
   };
 }
 
-let font: PdfFont | null = null;
+const ui = join(__dirname, "../../..");
 
-/** The font the page fetches, read from the file the UI build makes. */
-export function testFont(): PdfFont {
-  font ??= pdfFontFromBytes(readFileSync(join(__dirname, "../../../public/fonts/lingvale-pdf.ttf")));
-  return font;
+/** The font files the page fetches, read from the files the UI build makes. */
+export function testFontFiles(): PdfFontFiles {
+  const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
+  return Object.fromEntries(keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))])) as unknown as PdfFontFiles;
+}
+
+export function subsetterWasm(): Uint8Array<ArrayBuffer> {
+  return readFileSync(join(ui, "node_modules/harfbuzzjs/dist/harfbuzz-subset.wasm"));
+}
+
+let fonts: Promise<PdfFonts> | null = null;
+
+/** The fonts as the page holds them once loaded. */
+export function testFonts(): Promise<PdfFonts> {
+  fonts ??= pdfFontsFromBytes(testFontFiles(), subsetterWasm());
+  return fonts;
 }
