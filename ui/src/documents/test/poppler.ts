@@ -17,12 +17,13 @@ export interface PdfReading {
   text: string;
   pageText: (page: number) => string;
   /** Every word with its box in points, to check nothing lies off its page. */
-  words: { text: string; page: number; yMax: number; xMax: number }[];
+  words: { text: string; page: number; xMin: number; yMin: number; xMax: number; yMax: number }[];
   bytes: number;
 }
 
 const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: "utf8" });
-const squash = (s: string) => s.replace(/\s+/g, " ").trim();
+// Poppler marks a right-to-left stretch with embedding controls; they are no part of the text.
+const squash = (s: string) => s.replace(/[\u202a-\u202e\u2066-\u2069]/g, "").replace(/\s+/g, " ").trim();
 
 export function readPdf(doc: jsPDF): PdfReading {
   const file = join(folder, `doc-${++count}.pdf`);
@@ -35,8 +36,8 @@ export function readPdf(doc: jsPDF): PdfReading {
   let page = 0;
   for (const line of bbox.split("\n")) {
     if (line.includes("<page ")) page += 1;
-    const m = /<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
-    if (m) words.push({ text: m[3] ?? "", page, xMax: Number(m[1]), yMax: Number(m[2]) });
+    const m = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
+    if (m) words.push({ text: m[5] ?? "", page, xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]), yMax: Number(m[4]) });
   }
   return {
     pages,
