@@ -40,8 +40,7 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-// Building a PDF with the embedded font takes a while on a loaded machine.
-describe("reports page: superbill", { timeout: 30_000 }, () => {
+describe("reports page: superbill", () => {
   it("shows the plan's warnings in order and drops the time warning once both times are filled", async () => {
     renderPage("/reports?visitId=v1&type=superbill", "/reports", <ReportsPage />, answers());
     const box = await screen.findByTestId("compliance-warnings");
@@ -120,7 +119,7 @@ describe("reports page: superbill", { timeout: 30_000 }, () => {
   });
 });
 
-describe("reports page: refinement", { timeout: 30_000 }, () => {
+describe("reports page: refinement", () => {
   const english = visit({ ...stored, report_draft_en: JSON.stringify({ soapS: "English S", soapO: "", soapA: "", soapP: "", translatedAt: "2025-03-04T15:20:11.123Z" }) });
 
   it("in Chinese shows the base texts, asks before re-refining, and sends nothing when cancelled", async () => {

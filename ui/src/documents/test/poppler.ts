@@ -25,13 +25,12 @@ const run = (tool: string, args: string[]) => execFileSync(tool, args, { encodin
 // Poppler marks a right-to-left stretch with embedding controls; they are no part of the text.
 const squash = (s: string) => s.replace(/[\u202a-\u202e\u2066-\u2069]/g, "").replace(/\s+/g, " ").trim();
 
-export function readPdf(doc: jsPDF): PdfReading {
-  const file = join(folder, `doc-${++count}.pdf`);
-  const bytes = pdfBytes(doc);
-  writeFileSync(file, bytes);
-  const info = run("pdfinfo", [file]);
-  const pages = Number(/Pages:\s+(\d+)/.exec(info)?.[1] ?? 0);
-  const bbox = run("pdftotext", ["-bbox", file, "-"]);
+function once<T>(make: () => T): () => T {
+  let value: { v: T } | null = null;
+  return () => (value ??= { v: make() }).v;
+}
+
+function parseWords(bbox: string): PdfReading["words"] {
   const words: PdfReading["words"] = [];
   let page = 0;
   for (const line of bbox.split("\n")) {
@@ -39,13 +38,35 @@ export function readPdf(doc: jsPDF): PdfReading {
     const m = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
     if (m) words.push({ text: m[5] ?? "", page, xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]), yMax: Number(m[4]) });
   }
+  return words;
+}
+
+/** The PDF as poppler reads it; each tool runs when its part is first asked for. */
+export function readPdf(doc: jsPDF): PdfReading {
+  const file = join(folder, `doc-${++count}.pdf`);
+  const bytes = pdfBytes(doc);
+  writeFileSync(file, bytes);
+  const info = once(() => run("pdfinfo", [file]));
+  const fonts = once(() => run("pdffonts", [file]));
+  const text = once(() => squash(run("pdftotext", ["-layout", file, "-"])));
+  const words = once(() => parseWords(run("pdftotext", ["-bbox", file, "-"])));
   return {
-    pages,
-    pageSize: /Page size:\s+(.*)/.exec(info)?.[1] ?? "",
-    fonts: run("pdffonts", [file]),
-    text: squash(run("pdftotext", ["-layout", file, "-"])),
+    get pages() {
+      return Number(/Pages:\s+(\d+)/.exec(info())?.[1] ?? 0);
+    },
+    get pageSize() {
+      return /Page size:\s+(.*)/.exec(info())?.[1] ?? "";
+    },
+    get fonts() {
+      return fonts();
+    },
+    get text() {
+      return text();
+    },
     pageText: (n) => squash(run("pdftotext", ["-layout", "-f", String(n), "-l", String(n), file, "-"])),
-    words,
+    get words() {
+      return words();
+    },
     bytes: bytes.length,
   };
 }
@@ -56,6 +77,11 @@ const ui = join(__dirname, "../../..");
 export function testFontFiles(): PdfFontFiles {
   const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
   return Object.fromEntries(keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))])) as unknown as PdfFontFiles;
+}
+
+/** The CJK font cut to what the page tests print (made by scripts/pdf-test-font.mjs). */
+export function cjkFixture(): Uint8Array<ArrayBuffer> {
+  return readFileSync(join(__dirname, "cjk-fixture.ttf"));
 }
 
 export function subsetterWasm(): Uint8Array<ArrayBuffer> {

@@ -5,11 +5,12 @@ import { vi } from "vitest";
 import { I18nProvider } from "../../i18n";
 import { fakeHost, type HostAnswer } from "../../test/fakes";
 import { pdfBytes, PDF_FONT_FILES } from "../pdf";
-import { subsetterWasm, testFontFiles } from "./poppler";
+import { cjkFixture, subsetterWasm, testFontFiles } from "./poppler";
 
 /** Serves the document fonts and the subsetter to the page's fetch, as the host serves the built assets. */
 export function serveFont() {
-  const files = testFontFiles();
+  // The CJK font cut to the characters these tests print: the page's work is the same, on kilobytes.
+  const files = { ...testFontFiles(), cjk: cjkFixture() };
   const wasm = subsetterWasm();
   const served = (url: string) => {
     if (url.endsWith(".wasm")) return wasm;
