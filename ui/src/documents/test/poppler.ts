@@ -25,11 +25,6 @@ const run = (tool: string, args: string[]) => execFileSync(tool, args, { encodin
 // Poppler marks a right-to-left stretch with embedding controls; they are no part of the text.
 const squash = (s: string) => s.replace(/[\u202a-\u202e\u2066-\u2069]/g, "").replace(/\s+/g, " ").trim();
 
-function once<T>(make: () => T): () => T {
-  let value: { v: T } | null = null;
-  return () => (value ??= { v: make() }).v;
-}
-
 function parseWords(bbox: string): PdfReading["words"] {
   const words: PdfReading["words"] = [];
   let page = 0;
@@ -41,32 +36,23 @@ function parseWords(bbox: string): PdfReading["words"] {
   return words;
 }
 
-/** The PDF as poppler reads it; each tool runs when its part is first asked for. */
+// The four readings from one shell, so a test starts one process, not four, from its large worker.
+const READINGS = 'pdfinfo "$1"; echo "$2"; pdffonts "$1"; echo "$2"; pdftotext -layout "$1" -; echo "$2"; pdftotext -bbox "$1" -';
+const SEPARATOR = "----lgv-reading----";
+
+/** The PDF as poppler reads it. */
 export function readPdf(doc: jsPDF): PdfReading {
   const file = join(folder, `doc-${++count}.pdf`);
   const bytes = pdfBytes(doc);
   writeFileSync(file, bytes);
-  const info = once(() => run("pdfinfo", [file]));
-  const fonts = once(() => run("pdffonts", [file]));
-  const text = once(() => squash(run("pdftotext", ["-layout", file, "-"])));
-  const words = once(() => parseWords(run("pdftotext", ["-bbox", file, "-"])));
+  const [info = "", fonts = "", text = "", bbox = ""] = run("sh", ["-c", READINGS, "sh", file, SEPARATOR]).split(`${SEPARATOR}\n`);
   return {
-    get pages() {
-      return Number(/Pages:\s+(\d+)/.exec(info())?.[1] ?? 0);
-    },
-    get pageSize() {
-      return /Page size:\s+(.*)/.exec(info())?.[1] ?? "";
-    },
-    get fonts() {
-      return fonts();
-    },
-    get text() {
-      return text();
-    },
+    pages: Number(/Pages:\s+(\d+)/.exec(info)?.[1] ?? 0),
+    pageSize: /Page size:\s+(.*)/.exec(info)?.[1] ?? "",
+    fonts,
+    text: squash(text),
     pageText: (n) => squash(run("pdftotext", ["-layout", "-f", String(n), "-l", String(n), file, "-"])),
-    get words() {
-      return words();
-    },
+    words: parseWords(bbox),
     bytes: bytes.length,
   };
 }
