@@ -54,9 +54,10 @@ const cases = {
   reportHelvetica: () => pdfBytes(buildClinicalReportPdf(report, null).doc),
 };
 for (const f of Object.values(cases)) for (let i = 0; i < 3; i++) f();
-const medians = Object.fromEntries(
-  Object.entries(cases).map(([name, f]) => [name, median(Array.from({ length: RUNS }, () => time(f)))]),
-) as Record<keyof typeof cases, number>;
+// Round by round, each case once a round, so a change in the machine's load falls on every case alike.
+const samples = Object.fromEntries(Object.keys(cases).map((name) => [name, [] as number[]])) as Record<keyof typeof cases, number[]>;
+for (let run = 0; run < RUNS; run++) for (const [name, f] of Object.entries(cases)) samples[name as keyof typeof cases].push(time(f));
+const medians = Object.fromEntries(Object.entries(samples).map(([name, xs]) => [name, median(xs)])) as Record<keyof typeof cases, number>;
 
 console.log(`sizes: clinical report ${cases.report().length} B (Helvetica only ${cases.reportHelvetica().length} B); superbill ${cases.superbill().length} B (Helvetica only ${cases.superbillHelvetica().length} B)`);
 console.log(`medians of ${RUNS}:`);
