@@ -40,13 +40,14 @@ const NAVIGATE_AND_WAIT = `
   return true;`;
 
 const SAVE_AND_WAIT = `
-  const toasts = () => [...document.querySelectorAll('*')].filter((e) => e.childElementCount === 0 && e.textContent === 'Saved to patient folder').length;
-  const before = toasts();
+  const toast = () => document.querySelector('[role="status"], [role="alert"]');
+  while (toast()) await new Promise((r) => setTimeout(r, 50));
   const t0 = performance.now();
   [...document.querySelectorAll('button')].find((b) => b.textContent === 'Save PDF').click();
-  while (toasts() <= before) await new Promise((r) => setTimeout(r, 5));
+  while (!toast()) await new Promise((r) => setTimeout(r, 5));
   const t = performance.now() - t0;
-  while (toasts() > 0) await new Promise((r) => setTimeout(r, 50));
+  const text = toast().textContent;
+  if (text !== 'Saved to patient folder') throw new Error('the PDF was not saved: ' + text);
   return t;`;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
