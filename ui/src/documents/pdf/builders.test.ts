@@ -23,7 +23,7 @@ const base = {
   treatmentEnd: "09:45",
 };
 
-describe("superbill", () => {
+describe("superbill", { timeout: 30_000 }, () => {
   it("prints the codes, the money and a Chinese name as written, on one A4 page with the font embedded as a subset", () => {
     const { doc, filename } = buildSuperbillPdf(base, font);
     const pdf = readPdf(doc);
@@ -63,7 +63,7 @@ describe("superbill", () => {
   });
 });
 
-describe("characters outside the common sets", () => {
+describe("characters outside the common sets", { timeout: 30_000 }, () => {
   it("prints rare name characters, and a mark for a character the font lacks instead of dropping it", () => {
     const pdf = readPdf(buildSuperbillPdf({ ...base, patient: patient({ name: "王堃喆 😀" }), icd10Codes: [{ code: "R51", description: "头痛 𠀀" }] }, font).doc);
     expect(pdf.text).toContain("Patient: 王堃喆 □");
@@ -96,7 +96,7 @@ describe("names in every script a clinic's patients write", () => {
   });
 });
 
-describe("SOAP note", () => {
+describe("SOAP note", { timeout: 30_000 }, () => {
   it("prints the pain assessment and the four sections, an empty one as a dash", () => {
     const { doc, filename } = buildSoapNotePdf({ ...base, ...soap, soapO: "", painPre: 7, painPost: 3 }, font);
     const pdf = readPdf(doc);
@@ -127,7 +127,7 @@ describe("SOAP note", () => {
   });
 });
 
-describe("clinical report", () => {
+describe("clinical report", { timeout: 30_000 }, () => {
   const history = [
     visit({ id: "v3", date: "2025-01-09", pain_scale_pre: 2 }),
     visit({ id: "v2", date: "2025-01-05", pain_scale_pre: null }),

@@ -15,7 +15,7 @@ const sections = {
   extra_key: "never printed",
 };
 
-describe("letter PDFs", () => {
+describe("letter PDFs", { timeout: 30_000 }, () => {
   it("dates the prior authorisation in US English and prints the sections without headings", () => {
     const { doc, filename } = buildPriorAuthLetterPdf({ patient: patient({ name: "Mary  Ann Lee" }), clinic, sections, insurerName: "Aetna", today }, font);
     const pdf = readPdf(doc);

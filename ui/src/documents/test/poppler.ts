@@ -36,23 +36,37 @@ function parseWords(bbox: string): PdfReading["words"] {
   return words;
 }
 
-// The four readings from one shell, so a test starts one process, not four, from its large worker.
-const READINGS = 'pdfinfo "$1"; echo "$2"; pdffonts "$1"; echo "$2"; pdftotext -layout "$1" -; echo "$2"; pdftotext -bbox "$1" -';
-const SEPARATOR = "----lgv-reading----";
+function once<T>(make: () => T): () => T {
+  let value: { v: T } | null = null;
+  return () => (value ??= { v: make() }).v;
+}
 
-/** The PDF as poppler reads it. */
+/** The PDF as poppler reads it; each tool runs when its part is first asked for, most tests reading text alone. */
 export function readPdf(doc: jsPDF): PdfReading {
   const file = join(folder, `doc-${++count}.pdf`);
   const bytes = pdfBytes(doc);
   writeFileSync(file, bytes);
-  const [info = "", fonts = "", text = "", bbox = ""] = run("sh", ["-c", READINGS, "sh", file, SEPARATOR]).split(`${SEPARATOR}\n`);
+  const info = once(() => run("pdfinfo", [file]));
+  const fonts = once(() => run("pdffonts", [file]));
+  const text = once(() => squash(run("pdftotext", ["-layout", file, "-"])));
+  const words = once(() => parseWords(run("pdftotext", ["-bbox", file, "-"])));
   return {
-    pages: Number(/Pages:\s+(\d+)/.exec(info)?.[1] ?? 0),
-    pageSize: /Page size:\s+(.*)/.exec(info)?.[1] ?? "",
-    fonts,
-    text: squash(text),
+    get pages() {
+      return Number(/Pages:\s+(\d+)/.exec(info())?.[1] ?? 0);
+    },
+    get pageSize() {
+      return /Page size:\s+(.*)/.exec(info())?.[1] ?? "";
+    },
+    get fonts() {
+      return fonts();
+    },
+    get text() {
+      return text();
+    },
     pageText: (n) => squash(run("pdftotext", ["-layout", "-f", String(n), "-l", String(n), file, "-"])),
-    words: parseWords(bbox),
+    get words() {
+      return words();
+    },
     bytes: bytes.length,
   };
 }
