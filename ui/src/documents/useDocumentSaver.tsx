@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { useCallback, useRef, useState, type ReactNode } from "react";
 import { listClaimFiles } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
@@ -17,12 +17,6 @@ export function useDocumentSaver() {
   const [asking, setAsking] = useState<{ name: string; answer: (yes: boolean) => void } | null>(null);
   const askingRef = useRef(asking);
   askingRef.current = asking;
-
-  // jsPDF, the fonts and their subsetter start loading when a documents page opens, so the first PDF
-  // costs what a later one does; a failure here is met again, and reported, when a document is saved.
-  useEffect(() => {
-    Promise.all([import("./pdf/builders"), loadPdfFonts()]).catch(() => {});
-  }, []);
 
   const answer = useCallback((yes: boolean) => {
     askingRef.current?.answer(yes);
