@@ -1,19 +1,27 @@
-// A clinical report for a patient with 50 visits and a formula of 12 herbs named in Chinese, beside a
-// superbill of one visit, both with the embedded font and both written out as complete PDF bytes. The
-// file sizes of the same documents with the subset font and in Helvetica alone are printed first.
+// A clinical report for a patient with 50 visits and a formula of 12 herbs named in Chinese, and a
+// superbill of one visit for a patient with a Chinese name, each with the embedded fonts beside the same
+// document in Helvetica alone, all written out as complete PDF bytes. Before Vitest's own timings it
+// prints the file sizes and the medians of RUNS builds of each with the ratios, and the first document
+// made with freshly loaded fonts beside a later one.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { bench, describe } from "vitest";
-import { buildClinicalReportPdf, buildSuperbillPdf, pdfBytes, pdfFontFromBytes } from "../../ui/src/documents/pdf";
+import { buildClinicalReportPdf, buildSuperbillPdf, pdfBytes, pdfFontsFromBytes, PDF_FONT_FILES, type PdfFontFiles, type PdfFonts } from "../../ui/src/documents/pdf";
 import { clinic, cpt, diagnosis, icd10, patient, soap, visit } from "../../ui/src/documents/test/fixtures";
 
-const font = pdfFontFromBytes(readFileSync(join(__dirname, "../../ui/public/fonts/lingvale-pdf.ttf")));
-const HERBS = ["人参", "白术", "茯苓", "炙甘草", "黄芪", "当归", "陈皮", "升麻", "柴胡", "生姜", "大枣", "半夏"];
+const RUNS = Number(process.env.LGV_BENCH_RUNS ?? 25);
+const ui = join(__dirname, "../../ui");
+const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
+const files = Object.fromEntries(keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))])) as unknown as PdfFontFiles;
+const wasm = readFileSync(join(ui, "node_modules/harfbuzzjs/dist/harfbuzz-subset.wasm"));
 
+const HERBS = ["人参", "白术", "茯苓", "炙甘草", "黄芪", "当归", "陈皮", "升麻", "柴胡", "生姜", "大枣", "半夏"];
 const visits = Array.from({ length: 50 }, (_, i) =>
   visit({ id: `v${i}`, date: `2024-${String(12 - Math.floor(i / 5)).padStart(2, "0")}-${String(28 - (i % 5)).padStart(2, "0")}`, pain_scale_pre: 8 - (i % 8) }),
 );
 const base = { visit: visit(), patient: patient(), clinic, icd10Codes: icd10, cptCodes: cpt, treatmentStart: "09:00", treatmentEnd: "09:45" };
+const vietnamese = { ...base, patient: patient({ name: "Nguyễn Thị Hương" }) };
+const arabic = { ...base, patient: patient({ name: "محمد عبد الله" }) };
 const report = {
   ...base,
   ...soap,
@@ -23,22 +31,46 @@ const report = {
   diag: { ...diagnosis, herbal_treatment: [{ formula_name_cn: "补中益气汤", formula_name_en: "Bu Zhong Yi Qi Tang", composition: HERBS.map((herb) => ({ herb, dosage: "9g" })) }] },
 };
 
-const sizes = [
-  ["clinical report (50 visits, 12 herbs), subset font", pdfBytes(buildClinicalReportPdf(report, font).doc).length],
-  ["clinical report (50 visits, 12 herbs), Helvetica only", pdfBytes(buildClinicalReportPdf(report, null).doc).length],
-  ["superbill (one visit), subset font", pdfBytes(buildSuperbillPdf(base, font).doc).length],
-  ["superbill (one visit), Helvetica only", pdfBytes(buildSuperbillPdf(base, null).doc).length],
-] as const;
-for (const [what, bytes] of sizes) console.log(`${what}: ${bytes.toLocaleString("en-US")} B`);
+const time = (f: () => unknown) => {
+  const t = performance.now();
+  f();
+  return performance.now() - t;
+};
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? 0;
+const ms = (x: number) => `${x.toFixed(2)} ms`;
+
+// The first document of a page: the fonts read and handed to the subsetter, then built; then a later one.
+const start = performance.now();
+const fonts: PdfFonts = await pdfFontsFromBytes(files, wasm);
+const first = time(() => pdfBytes(buildSuperbillPdf(base, fonts).doc)) + (performance.now() - start);
+const later = time(() => pdfBytes(buildSuperbillPdf(base, fonts).doc));
+
+const cases = {
+  superbill: () => pdfBytes(buildSuperbillPdf(base, fonts).doc),
+  superbillHelvetica: () => pdfBytes(buildSuperbillPdf(base, null).doc),
+  superbillVietnamese: () => pdfBytes(buildSuperbillPdf(vietnamese, fonts).doc),
+  superbillArabic: () => pdfBytes(buildSuperbillPdf(arabic, fonts).doc),
+  report: () => pdfBytes(buildClinicalReportPdf(report, fonts).doc),
+  reportHelvetica: () => pdfBytes(buildClinicalReportPdf(report, null).doc),
+};
+for (const f of Object.values(cases)) for (let i = 0; i < 3; i++) f();
+// Round by round, each case once a round, so a change in the machine's load falls on every case alike.
+const samples = Object.fromEntries(Object.keys(cases).map((name) => [name, [] as number[]])) as Record<keyof typeof cases, number[]>;
+for (let run = 0; run < RUNS; run++) for (const [name, f] of Object.entries(cases)) samples[name as keyof typeof cases].push(time(f));
+const medians = Object.fromEntries(Object.entries(samples).map(([name, xs]) => [name, median(xs)])) as Record<keyof typeof cases, number>;
+
+console.log(`sizes: clinical report ${cases.report().length} B (Helvetica only ${cases.reportHelvetica().length} B); superbill ${cases.superbill().length} B (Helvetica only ${cases.superbillHelvetica().length} B)`);
+console.log(`medians of ${RUNS}:`);
+console.log(`  superbill, Chinese name        ${ms(medians.superbill)} ÷ Helvetica only ${ms(medians.superbillHelvetica)} = ${(medians.superbill / medians.superbillHelvetica).toFixed(2)}×`);
+console.log(`  clinical report, 50 visits     ${ms(medians.report)} ÷ Helvetica only ${ms(medians.reportHelvetica)} = ${(medians.report / medians.reportHelvetica).toFixed(2)}×`);
+console.log(`  superbill, Vietnamese name     ${ms(medians.superbillVietnamese)}; Arabic name ${ms(medians.superbillArabic)}`);
+console.log(`  first superbill (fonts loaded) ${ms(first)} ÷ a later one ${ms(later)} = ${(first / later).toFixed(2)}×`);
 
 describe("document PDFs, built and written out", () => {
-  bench("clinical report, 50 visits, 12 CJK herbs", () => {
-    pdfBytes(buildClinicalReportPdf(report, font).doc);
-  });
-  bench("superbill, one visit", () => {
-    pdfBytes(buildSuperbillPdf(base, font).doc);
-  });
-  bench("superbill, one visit, Helvetica only", () => {
-    pdfBytes(buildSuperbillPdf(base, null).doc);
-  });
+  bench("clinical report, 50 visits, 12 CJK herbs", cases.report);
+  bench("clinical report, 50 visits, Helvetica only", cases.reportHelvetica);
+  bench("superbill, one visit, Chinese name", cases.superbill);
+  bench("superbill, one visit, Helvetica only", cases.superbillHelvetica);
+  bench("superbill, one visit, Vietnamese name", cases.superbillVietnamese);
+  bench("superbill, one visit, Arabic name", cases.superbillArabic);
 });

@@ -1,25 +1,21 @@
 #!/usr/bin/env node
-// Makes the font that the PDF documents embed for text outside Helvetica's Latin set (Chinese names and
-// sections, the pain-trend bars): WenQuanYi Zen Hei from Debian's fonts-wqy-zenhei (GPL-2 with the font
-// embedding exception), without its screen bitmaps and cut down to Latin, punctuation, the block
-// characters and the CJK ideographs, so the page fetches a few megabytes, not seventeen. jsPDF then
-// embeds only the glyphs a document draws.
-//   node scripts/pdf-font.mjs            (writes public/fonts/lingvale-pdf.ttf when it is missing or stale)
+// Makes the fonts that the PDF documents embed for text outside Helvetica's Latin set, each from a Debian
+// package, without screen bitmaps, hinting and layout tables, and cut to the scripts it is used for:
+//   lingvale-pdf.ttf            WenQuanYi Zen Hei (fonts-wqy-zenhei, GPL-2 with the font embedding
+//                               exception): the CJK ideographs and punctuation, the pain-trend bars
+//   lingvale-pdf-sans[-bold]    Liberation Sans (fonts-liberation2, OFL-1.1), Helvetica's metrics: Latin
+//                               with every diacritic (Vietnamese too), Greek, Cyrillic, Hebrew
+//   lingvale-pdf-arabic[-bold]  Noto Sans Arabic (fonts-noto-core, OFL-1.1): Arabic with its
+//                               presentation forms, which the documents draw once shaped
+// The page cuts each again to the characters of one document before it embeds it.
+//   node scripts/pdf-font.mjs            (writes public/fonts/lingvale-pdf*.ttf when missing or stale)
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import subsetFont from "subset-font";
 
-const SOURCE = process.env.LGV_PDF_FONT_SOURCE ?? "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const ui = join(dirname(fileURLToPath(import.meta.url)), "..");
-const out = join(ui, "public", "fonts", "lingvale-pdf.ttf");
 const self = fileURLToPath(import.meta.url);
-
-if (existsSync(out) && statSync(out).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(SOURCE))) process.exit(0);
-if (!existsSync(SOURCE)) {
-  console.error(`pdf-font: ${SOURCE} is missing (apt-get install fonts-wqy-zenhei, or run scripts/bootstrap)`);
-  process.exit(1);
-}
 
 function mtime(path) {
   return existsSync(path) ? statSync(path).mtimeMs : 0;
@@ -72,7 +68,7 @@ function codePage(encoding, hiFrom, hiTo, loFrom, loTo) {
   return s;
 }
 
-const text = [
+const cjkText = [
   range(0x20, 0x24f), // Latin, Latin-1, Latin Extended-A and -B
   range(0x2000, 0x206f), // general punctuation: dashes, quotes, bullets
   range(0x2100, 0x21ff), // letterlike symbols, number forms, arrows
@@ -83,13 +79,51 @@ const text = [
   codePage("gb2312", 0xa1, 0xa9, 0xa1, 0xfe), // GB 2312's symbol rows (Greek, Cyrillic, kana, numerals)
 ].join("");
 
-const source = firstFace(readFileSync(SOURCE));
-// The embedded bitmaps are for screens at small sizes; a PDF draws the outlines.
-const subset = await subsetFont(Buffer.from(source), text, {
-  targetFormat: "truetype",
-  dropTables: ["EBDT", "EBLC", "EBSC", "GSUB", "GPOS"],
-  noHinting: true,
-});
-mkdirSync(dirname(out), { recursive: true });
-writeFileSync(out, subset);
-console.log(`pdf-font: wrote ${out} (${subset.length} bytes)`);
+const sansText = [
+  range(0x20, 0x7e),
+  range(0xa0, 0x36f), // Latin-1, Latin Extended-A and -B, IPA, spacing and combining marks
+  range(0x370, 0x52f), // Greek, Cyrillic and its supplement
+  range(0x590, 0x5ff), // Hebrew
+  range(0x1e00, 0x1fff), // Latin Extended Additional (Vietnamese), Greek Extended
+  range(0x2000, 0x20cf), // punctuation, super- and subscripts, currency
+  range(0x2100, 0x214f),
+  range(0x25a0, 0x25ff), // geometric shapes: the mark for a missing character
+  range(0xfb1d, 0xfb4f), // Hebrew presentation forms
+].join("");
+
+const arabicText = [
+  range(0x20, 0x40),
+  range(0x600, 0x6ff),
+  range(0x750, 0x77f),
+  range(0x200c, 0x200f),
+  range(0xfb50, 0xfdff), // presentation forms A: Persian and Urdu letters, ligatures
+  range(0xfe70, 0xfeff), // presentation forms B: every contextual form, lam-alef
+].join("");
+
+const TRUETYPE = "/usr/share/fonts/truetype";
+const fonts = [
+  { out: "lingvale-pdf.ttf", source: process.env.LGV_PDF_FONT_SOURCE ?? `${TRUETYPE}/wqy/wqy-zenhei.ttc`, pkg: "fonts-wqy-zenhei", text: cjkText },
+  { out: "lingvale-pdf-sans.ttf", source: `${TRUETYPE}/liberation2/LiberationSans-Regular.ttf`, pkg: "fonts-liberation2", text: sansText },
+  { out: "lingvale-pdf-sans-bold.ttf", source: `${TRUETYPE}/liberation2/LiberationSans-Bold.ttf`, pkg: "fonts-liberation2", text: sansText },
+  { out: "lingvale-pdf-arabic.ttf", source: `${TRUETYPE}/noto/NotoSansArabic-Regular.ttf`, pkg: "fonts-noto-core", text: arabicText },
+  { out: "lingvale-pdf-arabic-bold.ttf", source: `${TRUETYPE}/noto/NotoSansArabic-Bold.ttf`, pkg: "fonts-noto-core", text: arabicText },
+];
+
+for (const font of fonts) {
+  const out = join(ui, "public", "fonts", font.out);
+  if (existsSync(out) && statSync(out).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source))) continue;
+  if (!existsSync(font.source)) {
+    console.error(`pdf-font: ${font.source} is missing (apt-get install ${font.pkg}, or run scripts/bootstrap)`);
+    process.exit(1);
+  }
+  // The embedded bitmaps are for screens at small sizes; a PDF draws the outlines. The layout tables
+  // are dropped too: the page shapes the text itself and jsPDF draws one glyph per character.
+  const subset = await subsetFont(Buffer.from(firstFace(readFileSync(font.source))), font.text, {
+    targetFormat: "truetype",
+    dropTables: ["EBDT", "EBLC", "EBSC", "GSUB", "GPOS", "GDEF"],
+    noHinting: true,
+  });
+  mkdirSync(dirname(out), { recursive: true });
+  writeFileSync(out, subset);
+  console.log(`pdf-font: wrote ${out} (${subset.length} bytes)`);
+}

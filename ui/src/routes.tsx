@@ -1,28 +1,40 @@
+import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from "react";
 import type { RouteObject } from "react-router";
 import { Navigate } from "react-router";
-import { AnalyticsPage } from "./analytics/AnalyticsPage";
 import { LoginPage } from "./auth/LoginPage";
 import { RequireAuth } from "./auth/RequireAuth";
-import { ClaimFilesPage } from "./claims/ClaimFilesPage";
-import { ClaimPage } from "./claims/ClaimPage";
 import { ConsultationPage } from "./consultation/ConsultationPage";
 import { DiagnosisPanelHost } from "./consultation/DiagnosisPanelHost";
-import { LettersPage } from "./documents/LettersPage";
-import { ReportsPage } from "./documents/ReportsPage";
 import { HomePage } from "./home/HomePage";
-import { AcupointsPage } from "./knowledge/AcupointsPage";
-import { ClassicsPage } from "./knowledge/ClassicsPage";
-import { FormulasPage } from "./knowledge/FormulasPage";
-import { HerbsPage } from "./knowledge/HerbsPage";
-import { KnowledgePage } from "./knowledge/KnowledgePage";
 import { AppLayout } from "./layout/AppLayout";
 import { PatientDetailPage } from "./patients/PatientDetailPage";
 import { PatientsPage } from "./patients/PatientsPage";
 import { VisitDetailPage } from "./patients/VisitDetailPage";
 import { VisitsPage } from "./patients/VisitsPage";
 import { SchedulePage } from "./plans/SchedulePage";
-import { AccountPage } from "./settings/AccountPage";
-import { SettingsPage } from "./settings/SettingsPage";
+
+// The document, claim, knowledge, analytics and settings screens load with their route (the PDF and
+// claim-file libraries, the reference tables), so the start script holds what a session opens with.
+const ReportsPage = lazy(() => import("./documents/ReportsPage").then((m) => ({ default: m.ReportsPage })));
+const LettersPage = lazy(() => import("./documents/LettersPage").then((m) => ({ default: m.LettersPage })));
+const ClaimPage = lazy(() => import("./claims/ClaimPage").then((m) => ({ default: m.ClaimPage })));
+const ClaimFilesPage = lazy(() => import("./claims/ClaimFilesPage").then((m) => ({ default: m.ClaimFilesPage })));
+const AnalyticsPage = lazy(() => import("./analytics/AnalyticsPage").then((m) => ({ default: m.AnalyticsPage })));
+const AcupointsPage = lazy(() => import("./knowledge/AcupointsPage").then((m) => ({ default: m.AcupointsPage })));
+const ClassicsPage = lazy(() => import("./knowledge/ClassicsPage").then((m) => ({ default: m.ClassicsPage })));
+const FormulasPage = lazy(() => import("./knowledge/FormulasPage").then((m) => ({ default: m.FormulasPage })));
+const HerbsPage = lazy(() => import("./knowledge/HerbsPage").then((m) => ({ default: m.HerbsPage })));
+const KnowledgePage = lazy(() => import("./knowledge/KnowledgePage").then((m) => ({ default: m.KnowledgePage })));
+const AccountPage = lazy(() => import("./settings/AccountPage").then((m) => ({ default: m.AccountPage })));
+const SettingsPage = lazy(() => import("./settings/SettingsPage").then((m) => ({ default: m.SettingsPage })));
+
+function loaded(Screen: LazyExoticComponent<ComponentType>) {
+  return (
+    <Suspense fallback={<div className="flex items-center justify-center h-full">Loading...</div>}>
+      <Screen />
+    </Suspense>
+  );
+}
 
 /** Screens inside the sign-in guard and the layout; add a screen by adding its line here. */
 export const guardedRoutes: RouteObject[] = [
@@ -35,18 +47,18 @@ export const guardedRoutes: RouteObject[] = [
   { path: "patients/:patientId/visits/:visitId", element: <VisitDetailPage /> },
   { path: "consultation", element: <ConsultationPage /> },
   { path: "schedule", element: <SchedulePage /> },
-  { path: "knowledge", element: <KnowledgePage /> },
-  { path: "herbs", element: <HerbsPage /> },
-  { path: "formulas", element: <FormulasPage /> },
-  { path: "acupoints", element: <AcupointsPage /> },
-  { path: "analytics", element: <AnalyticsPage /> },
-  { path: "classics", element: <ClassicsPage /> },
-  { path: "reports", element: <ReportsPage /> },
-  { path: "letters", element: <LettersPage /> },
-  { path: "claim", element: <ClaimPage /> },
-  { path: "claim/files", element: <ClaimFilesPage /> },
-  { path: "settings", element: <SettingsPage /> },
-  { path: "account", element: <AccountPage /> },
+  { path: "knowledge", element: loaded(KnowledgePage) },
+  { path: "herbs", element: loaded(HerbsPage) },
+  { path: "formulas", element: loaded(FormulasPage) },
+  { path: "acupoints", element: loaded(AcupointsPage) },
+  { path: "analytics", element: loaded(AnalyticsPage) },
+  { path: "classics", element: loaded(ClassicsPage) },
+  { path: "reports", element: loaded(ReportsPage) },
+  { path: "letters", element: loaded(LettersPage) },
+  { path: "claim", element: loaded(ClaimPage) },
+  { path: "claim/files", element: loaded(ClaimFilesPage) },
+  { path: "settings", element: loaded(SettingsPage) },
+  { path: "account", element: loaded(AccountPage) },
 ];
 
 // No catch-all: an address that matches nothing renders an empty page.

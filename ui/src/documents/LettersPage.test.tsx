@@ -34,8 +34,7 @@ beforeEach(() => {
   vi.spyOn(api, "getInsurer").mockResolvedValue({ name: "Aetna", plans: [{ name: "PPO", insurer_name: "Aetna", prior_auth_rules: { after: 12 } }] } as never);
 });
 
-// Building a PDF with the embedded font takes a while on a loaded machine.
-describe("letters page", { timeout: 30_000 }, () => {
+describe("letters page", () => {
   it("takes the request's defaults from the active plan when no letter is stored", async () => {
     renderPage(path, "/letters", <LettersPage />, answers());
     expect(await screen.findByLabelText("Sessions Requested")).toHaveProperty("value", "10");

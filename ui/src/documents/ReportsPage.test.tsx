@@ -40,8 +40,7 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-// Building a PDF with the embedded font takes a while on a loaded machine.
-describe("reports page: superbill", { timeout: 30_000 }, () => {
+describe("reports page: superbill", () => {
   it("previews the procedure table with padded cells, each header aligned with its column", async () => {
     renderPage("/reports?visitId=v1&type=superbill", "/reports", <ReportsPage />, answers());
     const table = await screen.findByTestId("superbill-procedures");
@@ -131,7 +130,7 @@ describe("reports page: superbill", { timeout: 30_000 }, () => {
   });
 });
 
-describe("reports page: refinement", { timeout: 30_000 }, () => {
+describe("reports page: refinement", () => {
   const english = visit({ ...stored, report_draft_en: JSON.stringify({ soapS: "English S", soapO: "", soapA: "", soapP: "", translatedAt: "2025-03-04T15:20:11.123Z" }) });
 
   it("in Chinese shows the base texts, asks before re-refining, and sends nothing when cancelled", async () => {

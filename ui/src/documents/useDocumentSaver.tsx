@@ -3,7 +3,7 @@ import { listClaimFiles } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import type { BuiltPdf } from "./pdf/inputs";
-import { loadPdfFont, type PdfFont } from "./pdf/font";
+import { loadPdfFonts, type PdfFonts } from "./pdf/font";
 
 export type Builders = typeof import("./pdf/builders");
 
@@ -23,9 +23,9 @@ export function useDocumentSaver() {
     setAsking(null);
   }, []);
 
-  const save = useCallback(async (patientId: string, build: (builders: Builders, font: PdfFont) => BuiltPdf): Promise<boolean> => {
+  const save = useCallback(async (patientId: string, build: (builders: Builders, font: PdfFonts) => BuiltPdf): Promise<boolean> => {
     // jsPDF and the font come when the first document is built, so the page starts without them.
-    const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFont()]);
+    const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFonts()]);
     const { doc, filename } = build(builders, font);
     const existing = await listClaimFiles(patientId);
     if (existing.some((f) => f.filename === filename)) {

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { clinic, cpt, diagnosis, icd10, patient, soap, visit } from "../test/fixtures";
-import { readPdf, testFont, type PdfReading } from "../test/poppler";
+import { readPdf, testFonts, type PdfReading } from "../test/poppler";
 import type { Icd10Code, CptCode } from "../types";
 import { buildClinicalReportPdf, buildSoapNotePdf, buildSuperbillPdf, documentFileName, painBar } from ".";
 
 const A4 = /^595\.28 x 841\.89 pts \(A4\)/;
-const font = testFont();
+const font = await testFonts();
 
 /** Every word lies on its page: nothing drawn past the foot or the right edge. */
 function expectOnPage(pdf: PdfReading) {
@@ -68,6 +68,31 @@ describe("characters outside the common sets", { timeout: 30_000 }, () => {
     const pdf = readPdf(buildSuperbillPdf({ ...base, patient: patient({ name: "王堃喆 😀" }), icd10Codes: [{ code: "R51", description: "头痛 𠀀" }] }, font).doc);
     expect(pdf.text).toContain("Patient: 王堃喆 □");
     expect(pdf.text).toContain("1. R51 — 头痛 □");
+  });
+});
+
+describe("names in every script a clinic's patients write", () => {
+  it.each([
+    ["Chinese", "王晓梅", "LGVZHS+WenQuanYiZenHei"],
+    ["Vietnamese", "Nguyễn Thị Hương", "LGVLSR+LiberationSans"],
+    ["Greek", "Ελένη Παπαδοπούλου", "LGVLSR+LiberationSans"],
+    ["Cyrillic", "Наталья Иванова", "LGVLSR+LiberationSans"],
+    ["Hebrew", "שרה כהן", "LGVLSR+LiberationSans"],
+    ["Arabic, with a lam-alef", "محمد عبد الله سلامة", "LGVNAR+NotoSansArabic"],
+  ])("a %s name reads back as typed, in a face that has it", (_, name, face) => {
+    const pdf = readPdf(buildSoapNotePdf({ ...base, ...soap, patient: patient({ name }) }, font).doc);
+    expect(pdf.text).toContain(`Patient: ${name} Date: 2025-01-09`);
+    expect(pdf.fonts).toContain(face);
+    expect(pdf.text).not.toContain("□");
+  });
+
+  it("sets the clinic's Latin name in Helvetica, not in the CJK font's Latin, on a page with Chinese", () => {
+    const pdf = readPdf(buildSuperbillPdf({ ...base, clinic: { ...clinic, clinic_name: "Jade Harbor Acupuncture 玉港针灸" } }, font).doc);
+    const [jade, ...rest] = pdf.words.slice(0, 4);
+    expect([jade?.text, ...rest.map((w) => w.text)]).toEqual(["Jade", "Harbor", "Acupuncture", "玉港针灸"]);
+    // Helvetica-Bold at 16 pt: J, a, d, e are 556 + 556 + 611 + 556 thousandths of an em.
+    expect((jade?.xMax ?? 0) - (jade?.xMin ?? 0)).toBeCloseTo((2.279 * 16), 1);
+    expect(pdf.fonts).not.toContain("LiberationSans");
   });
 });
 

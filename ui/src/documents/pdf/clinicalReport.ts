@@ -1,5 +1,5 @@
 import { documentFileName, present } from "./formats";
-import type { PdfFont } from "./font";
+import type { PdfFonts } from "./font";
 import type { BuiltPdf, ClinicalReportInput } from "./inputs";
 import { breakAfter, noteCodes, noteHeader, noteSections, noteSignature } from "./noteParts";
 import { LEFT, Pen } from "./pen";
@@ -11,8 +11,8 @@ export function painBar(pain: number): string {
   return "█".repeat(pain) + "░".repeat(10 - pain);
 }
 
-export function buildClinicalReportPdf(input: ClinicalReportInput, font: PdfFont | null = null): BuiltPdf {
-  const pen = new Pen(font);
+export function buildClinicalReportPdf(input: ClinicalReportInput, font: PdfFonts | null = null): BuiltPdf {
+  const pen = new Pen(font, input);
   const { diag } = input;
   let y = noteHeader(pen, input, "CLINICAL REPORT");
   y = noteSections(pen, input, y, 255, 4);

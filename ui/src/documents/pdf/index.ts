@@ -2,6 +2,6 @@ export * from "./builders";
 export { painBar } from "./clinicalReport";
 export { letterDate, sectionText, APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, type LetterSections } from "./letterText";
 export type { AppealLetterInput, LetterInput } from "./letter";
-export { loadPdfFont, pdfFontFromBytes, PDF_FONT_URL, type PdfFont } from "./font";
+export { loadPdfFonts, pdfFontsFromBytes, PDF_FONT_FILES, PDF_FONT_URL, SUBSET_WASM_URL, type PdfFontFiles, type PdfFonts } from "./font";
 export { documentFileName, money, present, providerLine, timeRange, diagnosisLine } from "./formats";
 export type { BuiltPdf, ClinicalReportInput, SoapNoteInput, SuperbillInput } from "./inputs";

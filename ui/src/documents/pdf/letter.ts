@@ -1,7 +1,7 @@
 import type { ClinicProfile, Patient } from "../../host";
 import { localDateKey } from "../../lib/dates";
 import { documentFileName, present, providerLine } from "./formats";
-import type { PdfFont } from "./font";
+import type { PdfFonts } from "./font";
 import type { BuiltPdf } from "./inputs";
 import { letterDate, sectionText, APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, type LetterSections } from "./letterText";
 import { LEFT, Pen, TOP } from "./pen";
@@ -20,10 +20,10 @@ export interface AppealLetterInput extends LetterInput {
   claimReference: string;
 }
 
-function buildLetter(input: LetterInput, keys: string[], prefix: string, font: PdfFont | null, appeal?: AppealLetterInput): BuiltPdf {
+function buildLetter(input: LetterInput, keys: string[], prefix: string, font: PdfFonts | null, appeal?: AppealLetterInput): BuiltPdf {
   const { patient, clinic, sections } = input;
   const today = input.today ?? new Date();
-  const pen = new Pen(font);
+  const pen = new Pen(font, input);
   let y = TOP;
 
   pen.font("bold", 12).text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", LEFT, y);
@@ -108,10 +108,10 @@ function buildLetter(input: LetterInput, keys: string[], prefix: string, font: P
   return { doc: pen.doc, filename: documentFileName(prefix, patient.name, localDateKey(today)) };
 }
 
-export function buildPriorAuthLetterPdf(input: LetterInput, font: PdfFont | null = null): BuiltPdf {
+export function buildPriorAuthLetterPdf(input: LetterInput, font: PdfFonts | null = null): BuiltPdf {
   return buildLetter(input, PRIOR_AUTH_SECTIONS, "Prior_Auth", font);
 }
 
-export function buildAppealLetterPdf(input: AppealLetterInput, font: PdfFont | null = null): BuiltPdf {
+export function buildAppealLetterPdf(input: AppealLetterInput, font: PdfFonts | null = null): BuiltPdf {
   return buildLetter(input, APPEAL_SECTIONS, "Appeal_Letter", font, input);
 }

@@ -1,9 +1,11 @@
 import { jsPDF } from "jspdf";
-import { autoTable, type CellHookData, type RowInput } from "jspdf-autotable";
-import type { PdfFont } from "./font";
+import { autoTable, type RowInput } from "jspdf-autotable";
+import type { PdfFace, PdfFonts, Style } from "./font";
+import { binaryString } from "./fontFile";
+import { MISSING, Setter, shape, type Run } from "./setting";
+import { presentationFormsReadAsTyped } from "./toUnicode";
 
-// A subset tag ("six capitals +") tells readers the embedded font holds only the glyphs this document uses.
-export const EMBEDDED_FONT = "LGVZHS+WenQuanYiZenHei";
+export type { Style } from "./font";
 
 export const TOP = 15;
 // The lowest baseline a line of text may take; below it a flowing text continues on a new page.
@@ -13,105 +15,139 @@ export const RIGHT = 195;
 export const WIDTH = 180;
 export const LINE = 4;
 
-export type Style = "normal" | "bold";
+presentationFormsReadAsTyped();
 
-const MISSING = "□";
+// Characters every document may print beside those of its input: labels, the pain-trend bars, the mark.
+const ALWAYS = Array.from({ length: 0x5f }, (_, i) => 0x20 + i).concat(Array.from(`█░${MISSING}`, (c) => c.charCodeAt(0)));
 
-// Helvetica's single-byte WinAnsi set: printable ASCII, Latin-1 and Windows-1252's extra punctuation.
-const WIN_ANSI_EXTRA = "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
-
-export function isWinAnsi(text: string): boolean {
-  for (const ch of text) {
-    const c = ch.codePointAt(0) ?? 0;
-    if ((c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff) || c === 0x0a || c === 0x0d || c === 0x09) continue;
-    if (!WIN_ANSI_EXTRA.includes(ch)) return false;
+/** Every character of every text in the value, with Arabic also in the forms it will be drawn in. */
+function charactersOf(value: unknown, into: Set<number>): Set<number> {
+  if (typeof value === "string" || typeof value === "number") {
+    const text = String(value);
+    for (const ch of text + shape(text)) into.add(ch.codePointAt(0) ?? 0);
+  } else if (Array.isArray(value)) {
+    for (const v of value) charactersOf(v, into);
+  } else if (value && typeof value === "object" && !(value instanceof Date)) {
+    for (const v of Object.values(value)) charactersOf(v, into);
   }
-  return true;
+  return into;
 }
 
+type TextOptions = NonNullable<Parameters<jsPDF["text"]>[3]>;
+type Cut = { name: string; has: Set<number> };
+
 /**
- * One document and the font state of its builder. Text that Helvetica can write is drawn in Helvetica as
- * the layout was measured for; any other text (Chinese, the trend's block characters) is drawn whole in
- * the embedded font, bold then being a stroked outline since the font has one weight.
+ * One document and the font state of its builder. Text that Helvetica can write is drawn in Helvetica;
+ * the rest in the embedded face for its script (Liberation Sans, with Helvetica's metrics, for Latin,
+ * Greek, Cyrillic and Hebrew; Noto Sans Arabic; WenQuanYi Zen Hei for CJK, whose bold is a stroked
+ * outline since it has one weight). Each face is cut to the document's characters when first used, so
+ * a document of Latin text alone carries no font at all. jsPDF's own text drawing and measuring are
+ * routed through the setter, so the tables set their cells the same way.
  */
 export class Pen {
   readonly doc: jsPDF;
-  private style: Style = "normal";
-  private size = 10;
-  private readonly embeddedFont: PdfFont | null;
-  private registered = false;
+  private readonly setter: Setter;
+  private readonly wanted: Set<number>;
+  private readonly cuts = new Map<PdfFace, Cut>();
+  private readonly drawText: jsPDF["text"];
 
-  constructor(font: PdfFont | null) {
+  /** `content`: the document's input, whose characters the embedded faces are cut to. */
+  constructor(
+    private readonly fonts: PdfFonts | null,
+    content: unknown = null,
+  ) {
     // Compressed streams: the embedded font's tables are mostly zeros and shrink to a third.
     this.doc = new jsPDF({ compress: true });
-    this.embeddedFont = font;
+    this.setter = new Setter(fonts);
+    this.wanted = charactersOf(content, new Set(ALWAYS));
+    const doc = this.doc;
+    this.drawText = doc.text.bind(doc);
+    doc.text = ((text: string | string[], x: number, y: number, options?: TextOptions) => {
+      this.draw(text, x, y, options ?? {});
+      return doc;
+    }) as jsPDF["text"];
+    doc.getStringUnitWidth = (text: string) => this.setter.width(text, this.style());
+    doc.getTextWidth = (text: string) => (this.setter.width(text, this.style()) * doc.getFontSize()) / doc.internal.scaleFactor;
+    doc.splitTextToSize = ((text: string | string[], width: number, options?: { fontSize?: number }) => {
+      const size = options?.fontSize ?? doc.getFontSize();
+      const ems = (width * doc.internal.scaleFactor) / size;
+      return (Array.isArray(text) ? text : [text]).flatMap((t) => this.setter.wrap(t, ems, this.style()));
+    }) as jsPDF["splitTextToSize"];
   }
 
-  // Registered on first use, so a document of Latin text alone carries no font at all.
-  private register(): void {
-    const font = this.embeddedFont;
-    if (this.registered || !font) return;
-    this.doc.addFileToVFS(font.file, font.binary);
-    this.doc.addFont(font.file, EMBEDDED_FONT, "normal", undefined, "Identity-H");
-    this.doc.addFont(font.file, EMBEDDED_FONT, "bold", undefined, "Identity-H");
-    this.registered = true;
+  private style(): Style {
+    return this.doc.getFont().fontStyle === "bold" ? "bold" : "normal";
   }
 
   font(style: Style, size: number): this {
-    this.style = style;
-    this.size = size;
+    this.doc.setFont("helvetica", style);
+    this.doc.setFontSize(size);
     return this;
   }
 
-  private needsEmbedded(text: string): boolean {
-    if (!this.embeddedFont || isWinAnsi(text)) return false;
-    this.register();
-    return true;
-  }
-
-  // A character the embedded font has no glyph for would vanish without a trace; it prints as "□" so
-  // the reader sees something is missing.
-  private covered(text: string): string {
-    type Loaded = { metadata?: { cmap?: { unicode?: { codeMap?: Record<number, number> } } } };
-    const getFont = this.doc.getFont.bind(this.doc) as unknown as (name: string, style: string) => Loaded;
-    const font = getFont(EMBEDDED_FONT, "normal");
-    const glyphs = font.metadata?.cmap?.unicode?.codeMap;
-    if (!glyphs) return text;
-    let out = "";
-    for (const ch of text) {
-      const c = ch.codePointAt(0) ?? 0;
-      out += c < 0x20 || glyphs[c] !== undefined ? ch : MISSING;
+  // The face cut to the document's characters, registered with jsPDF the first time it draws. A run
+  // with a character outside the cut (text not from the document's input) gets a fresh, wider cut.
+  private use(face: PdfFace, text: string): string {
+    let cut = this.cuts.get(face);
+    const codes = Array.from(text, (ch) => ch.codePointAt(0) ?? 0);
+    if (!cut || codes.some((c) => !cut?.has.has(c))) {
+      const has = new Set([...this.wanted, ...(cut?.has ?? []), ...codes].filter((c) => face.file.has(c)));
+      const name = cut ? `${face.name}-${this.cuts.size + 1}` : face.name;
+      const file = `${name}.ttf`;
+      this.doc.addFileToVFS(file, binaryString(face.cutter.cut(has)));
+      this.doc.addFont(file, name, "normal", undefined, "Identity-H");
+      cut = { name, has };
+      this.cuts.set(face, cut);
     }
-    return out;
+    return cut.name;
   }
 
-  /** Sets the font the text will be drawn in, and answers the text as that font can draw it. */
-  private apply(text: string): { text: string; strokeBold: boolean } {
-    const embedded = this.needsEmbedded(text);
-    this.doc.setFont(embedded ? EMBEDDED_FONT : "helvetica", this.style);
-    this.doc.setFontSize(this.size);
-    return { text: embedded ? this.covered(text) : text, strokeBold: embedded && this.style === "bold" };
+  private drawRun(run: Run, x: number, y: number, style: Style, options: TextOptions): void {
+    const doc = this.doc;
+    const plain = { ...options, align: undefined, maxWidth: undefined, isInputVisual: true, isOutputVisual: true };
+    if (!run.face) {
+      this.drawText(run.text, x, y, plain);
+      return;
+    }
+    const stroked = style === "bold" && run.face === this.fonts?.cjk;
+    doc.setFont(this.use(run.face, run.text), "normal");
+    if (stroked) {
+      const width = doc.getLineWidth();
+      doc.setLineWidth(doc.getFontSize() * 0.012);
+      this.drawText(run.text, x, y, { ...plain, renderingMode: "fillThenStroke" });
+      doc.setLineWidth(width);
+    } else {
+      this.drawText(run.text, x, y, plain);
+    }
+    doc.setFont("helvetica", style);
+  }
+
+  // Each line set run by run from its left end; "center" and "right" place it by its measured width.
+  private draw(text: string | string[], x: number, y: number, options: TextOptions): void {
+    const doc = this.doc;
+    const style = this.style();
+    const mm = doc.getFontSize() / doc.internal.scaleFactor;
+    const lines = (Array.isArray(text) ? text : [text]).flatMap((t) => t.split(/\r\n|\r|\n/));
+    const step = mm * (options.lineHeightFactor ?? doc.getLineHeightFactor());
+    lines.forEach((line, i) => {
+      const runs = this.setter.runs(line, style);
+      const width = runs.reduce((sum, r) => sum + r.width, 0) * mm;
+      let at = options.align === "center" ? x - width / 2 : options.align === "right" ? x - width : x;
+      for (const run of runs) {
+        this.drawRun(run, at, y + i * step, style, options);
+        at += run.width * mm;
+      }
+    });
   }
 
   /** One line (or lines) at (x, y); `align` "center" centres it on x. */
   text(text: string | string[], x: number, y: number, align?: "center"): void {
-    const drawn = this.apply(Array.isArray(text) ? text.join("\n") : text);
-    const lines = drawn.text.split("\n");
-    const content = lines.length === 1 ? (lines[0] ?? "") : lines;
-    const options: Parameters<jsPDF["text"]>[3] = align ? { align } : {};
-    if (drawn.strokeBold) {
-      const width = this.doc.getLineWidth();
-      this.doc.setLineWidth(this.size * 0.012);
-      this.doc.text(content, x, y, { ...options, renderingMode: "fillThenStroke" });
-      this.doc.setLineWidth(width);
-    } else {
-      this.doc.text(content, x, y, options);
-    }
+    this.doc.text(text, x, y, align ? { align } : {});
   }
 
-  /** The text broken into lines of at most `width` mm in the font it will be drawn in (its own breaks kept). */
+  /** The text broken into lines of at most `width` mm in the fonts it will be drawn in (its own breaks kept). */
   lines(text: string, width = WIDTH): string[] {
-    return this.doc.splitTextToSize(this.apply(text).text, width) as string[];
+    return this.doc.splitTextToSize(text, width) as string[];
   }
 
   /**
@@ -153,11 +189,6 @@ export class Pen {
 
   /** A striped table from y between the margins; returns the y where it ends. */
   table(y: number, options: { head: string[]; body: RowInput[]; foot?: RowInput[]; fontSize: number; padding: number }): number {
-    const embedded = (data: CellHookData) => {
-      if (!this.needsEmbedded(data.cell.text.join("\n"))) return;
-      data.cell.styles.font = EMBEDDED_FONT;
-      data.cell.text = data.cell.text.map((line) => this.covered(line));
-    };
     autoTable(this.doc, {
       startY: y,
       margin: { left: LEFT, right: 210 - RIGHT },
@@ -170,7 +201,6 @@ export class Pen {
       styles: { fontSize: options.fontSize, cellPadding: options.padding },
       headStyles: { fillColor: [40, 40, 40] },
       footStyles: { fillColor: [240, 240, 240], textColor: 0, fontStyle: "bold" },
-      didParseCell: embedded,
     });
     const last = (this.doc as unknown as { lastAutoTable?: { finalY?: number } }).lastAutoTable;
     return last?.finalY ?? y;

@@ -1,11 +1,11 @@
 import { documentFileName } from "./formats";
-import type { PdfFont } from "./font";
+import type { PdfFonts } from "./font";
 import type { BuiltPdf, SoapNoteInput } from "./inputs";
 import { noteCodes, noteHeader, noteSections, noteSignature } from "./noteParts";
 import { Pen } from "./pen";
 
-export function buildSoapNotePdf(input: SoapNoteInput, font: PdfFont | null = null): BuiltPdf {
-  const pen = new Pen(font);
+export function buildSoapNotePdf(input: SoapNoteInput, font: PdfFonts | null = null): BuiltPdf {
+  const pen = new Pen(font, input);
   let y = noteHeader(pen, input, "SOAP NOTE");
   y = noteSections(pen, input, y, 260, 5);
   y = noteCodes(pen, input, y);

@@ -1,5 +1,5 @@
 import { diagnosisLine, documentFileName, present, providerLine, timeRange } from "./formats";
-import type { PdfFont } from "./font";
+import type { PdfFonts } from "./font";
 import type { BuiltPdf, SuperbillInput } from "./inputs";
 import { procedureTable } from "./procedures";
 import { LEFT, Pen, TOP } from "./pen";
@@ -8,9 +8,9 @@ const SIGNATURE_TOP = 230;
 // The signature block's last line is 16 mm below its rule; past this it would leave the page.
 const SIGNATURE_LAST_START = 275;
 
-export function buildSuperbillPdf(input: SuperbillInput, font: PdfFont | null = null): BuiltPdf {
+export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null = null): BuiltPdf {
   const { visit, patient, clinic, icd10Codes, cptCodes } = input;
-  const pen = new Pen(font);
+  const pen = new Pen(font, input);
   let y = TOP;
 
   pen.font("bold", 16).text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");

@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { jsPDF } from "jspdf";
-import { pdfBytes, pdfFontFromBytes, type PdfFont } from "../pdf";
+import { pdfBytes, pdfFontsFromBytes, PDF_FONT_FILES, type PdfFontFiles, type PdfFonts } from "../pdf";
 
 const folder = mkdtempSync(join(tmpdir(), "lgv-pdf-"));
 let count = 0;
@@ -17,42 +17,81 @@ export interface PdfReading {
   text: string;
   pageText: (page: number) => string;
   /** Every word with its box in points, to check nothing lies off its page. */
-  words: { text: string; page: number; yMax: number; xMax: number }[];
+  words: { text: string; page: number; xMin: number; yMin: number; xMax: number; yMax: number }[];
   bytes: number;
 }
 
 const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: "utf8" });
-const squash = (s: string) => s.replace(/\s+/g, " ").trim();
+// Poppler marks a right-to-left stretch with embedding controls; they are no part of the text.
+const squash = (s: string) => s.replace(/[\u202a-\u202e\u2066-\u2069]/g, "").replace(/\s+/g, " ").trim();
 
-export function readPdf(doc: jsPDF): PdfReading {
-  const file = join(folder, `doc-${++count}.pdf`);
-  const bytes = pdfBytes(doc);
-  writeFileSync(file, bytes);
-  const info = run("pdfinfo", [file]);
-  const pages = Number(/Pages:\s+(\d+)/.exec(info)?.[1] ?? 0);
-  const bbox = run("pdftotext", ["-bbox", file, "-"]);
+function parseWords(bbox: string): PdfReading["words"] {
   const words: PdfReading["words"] = [];
   let page = 0;
   for (const line of bbox.split("\n")) {
     if (line.includes("<page ")) page += 1;
-    const m = /<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
-    if (m) words.push({ text: m[3] ?? "", page, xMax: Number(m[1]), yMax: Number(m[2]) });
+    const m = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
+    if (m) words.push({ text: m[5] ?? "", page, xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]), yMax: Number(m[4]) });
   }
+  return words;
+}
+
+function once<T>(make: () => T): () => T {
+  let value: { v: T } | null = null;
+  return () => (value ??= { v: make() }).v;
+}
+
+/** The PDF as poppler reads it; each tool runs when its part is first asked for, most tests reading text alone. */
+export function readPdf(doc: jsPDF): PdfReading {
+  const file = join(folder, `doc-${++count}.pdf`);
+  const bytes = pdfBytes(doc);
+  writeFileSync(file, bytes);
+  const info = once(() => run("pdfinfo", [file]));
+  const fonts = once(() => run("pdffonts", [file]));
+  const text = once(() => squash(run("pdftotext", ["-layout", file, "-"])));
+  const words = once(() => parseWords(run("pdftotext", ["-bbox", file, "-"])));
   return {
-    pages,
-    pageSize: /Page size:\s+(.*)/.exec(info)?.[1] ?? "",
-    fonts: run("pdffonts", [file]),
-    text: squash(run("pdftotext", ["-layout", file, "-"])),
+    get pages() {
+      return Number(/Pages:\s+(\d+)/.exec(info())?.[1] ?? 0);
+    },
+    get pageSize() {
+      return /Page size:\s+(.*)/.exec(info())?.[1] ?? "";
+    },
+    get fonts() {
+      return fonts();
+    },
+    get text() {
+      return text();
+    },
     pageText: (n) => squash(run("pdftotext", ["-layout", "-f", String(n), "-l", String(n), file, "-"])),
-    words,
+    get words() {
+      return words();
+    },
     bytes: bytes.length,
   };
 }
 
-let font: PdfFont | null = null;
+const ui = join(__dirname, "../../..");
 
-/** The font the page fetches, read from the file the UI build makes. */
-export function testFont(): PdfFont {
-  font ??= pdfFontFromBytes(readFileSync(join(__dirname, "../../../public/fonts/lingvale-pdf.ttf")));
-  return font;
+/** The font files the page fetches, read from the files the UI build makes. */
+export function testFontFiles(): PdfFontFiles {
+  const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
+  return Object.fromEntries(keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))])) as unknown as PdfFontFiles;
+}
+
+/** The CJK font cut to what the page tests print (made by scripts/pdf-test-font.mjs). */
+export function cjkFixture(): Uint8Array<ArrayBuffer> {
+  return readFileSync(join(__dirname, "cjk-fixture.ttf"));
+}
+
+export function subsetterWasm(): Uint8Array<ArrayBuffer> {
+  return readFileSync(join(ui, "node_modules/harfbuzzjs/dist/harfbuzz-subset.wasm"));
+}
+
+let fonts: Promise<PdfFonts> | null = null;
+
+/** The fonts as the page holds them once loaded. */
+export function testFonts(): Promise<PdfFonts> {
+  fonts ??= pdfFontsFromBytes(testFontFiles(), subsetterWasm());
+  return fonts;
 }
