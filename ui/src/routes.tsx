@@ -1,6 +1,7 @@
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from "react";
 import type { RouteObject } from "react-router";
 import { Navigate } from "react-router";
+import { useI18n } from "./i18n";
 import { LoginPage } from "./auth/LoginPage";
 import { RequireAuth } from "./auth/RequireAuth";
 import { ConsultationPage } from "./consultation/ConsultationPage";
@@ -28,9 +29,14 @@ const KnowledgePage = lazy(() => import("./knowledge/KnowledgePage").then((m) =>
 const AccountPage = lazy(() => import("./settings/AccountPage").then((m) => ({ default: m.AccountPage })));
 const SettingsPage = lazy(() => import("./settings/SettingsPage").then((m) => ({ default: m.SettingsPage })));
 
+function Loading() {
+  const { t } = useI18n();
+  return <div className="flex items-center justify-center h-full">{t("common.loading")}</div>;
+}
+
 function loaded(Screen: LazyExoticComponent<ComponentType>) {
   return (
-    <Suspense fallback={<div className="flex items-center justify-center h-full">Loading...</div>}>
+    <Suspense fallback={<Loading />}>
       <Screen />
     </Suspense>
   );
