@@ -18,6 +18,13 @@ namespace {
 constexpr std::string_view kClaims = kClaimsFolder;
 constexpr std::string_view kCards = kCardsFolder;
 
+// Card saves write their temporaries into a folder of their own inside cards/, so sweeping a
+// crashed save's leftovers reads a few names instead of every card. A save that leaves it empty
+// takes it away: cards/ holds only cards. Its name is a temporary's, never a card's.
+std::filesystem::path card_temporaries(const std::filesystem::path& cards) {
+  return cards / (std::string(kSaveTemporaryPrefix) + "pending");
+}
+
 std::filesystem::path claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id) {
   return data_dir / kClaims / patient_id;
 }
@@ -63,15 +70,23 @@ void sweep_temporaries(const std::filesystem::path& folder) {
   if (auto names = fs_ops::list_names(folder)) fs_ops::remove_abandoned_temporaries(folder, *names);
 }
 
-// Writes `bytes` as folder/name, making the folder first; on failure nothing new stays.
+// Writes `bytes` as folder/name, making the folder first; on failure nothing new stays. The
+// temporary file is written beside the target, or in `temporaries` when given, and the leftovers
+// of saves cut short are swept from where this save wrote its own.
 Result<std::filesystem::path> write_into(const std::filesystem::path& folder, std::string_view name,
-                                         std::string_view bytes) {
+                                         std::string_view bytes,
+                                         const std::filesystem::path& temporaries = {}) {
   NewFolders made(folder);
   if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
   const auto path = folder / name;
-  if (auto ok = fs_ops::write_file_replacing(path, bytes); !ok) return std::unexpected(ok.error());
+  auto written = fs_ops::write_file_replacing(path, bytes, temporaries);
+  if (!temporaries.empty()) {
+    sweep_temporaries(temporaries);
+    ::rmdir(temporaries.c_str());  // only when no other save is writing there
+  }
+  if (!written) return std::unexpected(written.error());
   made.keep();
-  sweep_temporaries(folder);
+  if (temporaries.empty()) sweep_temporaries(folder);
   return path;
 }
 
@@ -189,7 +204,9 @@ Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, s
   name += side;
   name += '.';
   name += extension;
-  if (auto ok = write_into(data_dir / kCards, name, as_chars(bytes)); !ok) return std::unexpected(ok.error());
+  const auto cards = data_dir / kCards;
+  if (auto ok = write_into(cards, name, as_chars(bytes), card_temporaries(cards)); !ok)
+    return std::unexpected(ok.error());
   return name;
 }
 
