@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/identity.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "lib/arg_messages.hpp"
 #include "lib/fs_ops.hpp"
@@ -77,14 +78,14 @@ Result<std::filesystem::path> write_into(const std::filesystem::path& folder, st
                                          std::string_view bytes,
                                          const std::filesystem::path& temporaries = {}) {
   NewFolders made(folder);
-  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
+  LGV_TRY(fs_ops::make_dirs(folder));
   const auto path = folder / name;
-  auto written = fs_ops::write_file_replacing(path, bytes, temporaries);
+  const auto written = fs_ops::write_file_replacing(path, bytes, temporaries);
   if (!temporaries.empty()) {
     sweep_temporaries(temporaries);
     ::rmdir(temporaries.c_str());  // only when no other save is writing there
   }
-  if (!written) return std::unexpected(written.error());
+  LGV_TRY(written);
   made.keep();
   if (temporaries.empty()) sweep_temporaries(folder);
   return path;
@@ -92,10 +93,9 @@ Result<std::filesystem::path> write_into(const std::filesystem::path& folder, st
 
 Result<std::string> save_bytes(const std::filesystem::path& data_dir, std::string_view patient_id,
                                std::string_view filename, std::string_view bytes) {
-  if (auto ok = check_both(patient_id, filename); !ok) return std::unexpected(ok.error());
-  auto path = write_into(claims_dir(data_dir, patient_id), filename, bytes);
-  if (!path) return std::unexpected(path.error());
-  return fs_ops::path_text(*path);
+  LGV_TRY(check_both(patient_id, filename));
+  LGV_ASSIGN_OR_RETURN(const auto path, write_into(claims_dir(data_dir, patient_id), filename, bytes));
+  return fs_ops::path_text(path);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ Result<std::string> save_patient_file_bytes(const std::filesystem::path& data_di
 
 Result<std::string> read_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
                                     std::string_view filename) {
-  if (auto ok = check_both(patient_id, filename); !ok) return std::unexpected(ok.error());
+  LGV_TRY(check_both(patient_id, filename));
   auto text = fs_ops::read_file(claims_dir(data_dir, patient_id) / filename);
   if (!text) return text;
   if (!is_valid_utf8(*text)) return std::unexpected("stream did not contain valid UTF-8");
@@ -155,18 +155,16 @@ Result<std::string> read_claim_file(const std::filesystem::path& data_dir, std::
 
 Result<std::vector<ClaimFile>> list_claim_files(const std::filesystem::path& data_dir,
                                                 std::string_view patient_id) {
-  if (auto ok = check_plain_component(patient_id); !ok) return std::unexpected(ok.error());
+  LGV_TRY(check_plain_component(patient_id));
   const auto folder = claims_dir(data_dir, patient_id);
-  auto folder_stat = fs_ops::stat_if_present(folder);
-  if (!folder_stat) return std::unexpected(folder_stat.error());
-  if (!*folder_stat) return std::vector<ClaimFile>();
-  auto names = fs_ops::list_names(folder);
-  if (!names) return std::unexpected(names.error());
-  fs_ops::remove_abandoned_temporaries(folder, *names);
+  LGV_ASSIGN_OR_RETURN(const auto folder_stat, fs_ops::stat_if_present(folder));
+  if (!folder_stat) return std::vector<ClaimFile>();
+  LGV_ASSIGN_OR_RETURN(const auto names, fs_ops::list_names(folder));
+  fs_ops::remove_abandoned_temporaries(folder, names);
 
   std::vector<ClaimFile> files;
-  files.reserve(names->size());
-  for (auto& name : *names) {
+  files.reserve(names.size());
+  for (const auto& name : names) {
     if (fs_ops::is_save_temporary(name)) continue;
     const auto path = folder / name;
     // One metadata read per entry tells files from folders and gives size and time; an entry
@@ -185,11 +183,10 @@ Result<std::vector<ClaimFile>> list_claim_files(const std::filesystem::path& dat
 
 Result<void> delete_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
                                std::string_view filename) {
-  if (auto ok = check_both(patient_id, filename); !ok) return ok;
+  LGV_TRY(check_both(patient_id, filename));
   const auto path = claims_dir(data_dir, patient_id) / filename;
-  auto st = fs_ops::stat_if_present(path, /*follow=*/false);
-  if (!st) return std::unexpected(st.error());
-  if (!*st) return {};
+  LGV_ASSIGN_OR_RETURN(const auto st, fs_ops::stat_if_present(path, /*follow=*/false));
+  if (!st) return {};
   return fs_ops::remove_file(path);
 }
 
@@ -197,7 +194,7 @@ Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, s
                                         std::string_view side, std::span<const std::uint8_t> bytes,
                                         std::string_view extension) {
   for (const std::string_view part : {patient_id, side, extension}) {
-    if (auto ok = check_plain_component(part); !ok) return std::unexpected(ok.error());
+    LGV_TRY(check_plain_component(part));
   }
   std::string name(patient_id);
   name += '_';
@@ -205,8 +202,7 @@ Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, s
   name += '.';
   name += extension;
   const auto cards = data_dir / kCards;
-  if (auto ok = write_into(cards, name, as_chars(bytes), card_temporaries(cards)); !ok)
-    return std::unexpected(ok.error());
+  LGV_TRY(write_into(cards, name, as_chars(bytes), card_temporaries(cards)));
   return name;
 }
 
@@ -214,18 +210,17 @@ Result<std::optional<std::string>> card_path(const std::filesystem::path& data_d
                                              const std::optional<std::string>& stored_name) {
   if (!stored_name || !is_plain_component(*stored_name)) return std::optional<std::string>();
   const auto path = data_dir / kCards / *stored_name;
-  auto st = fs_ops::stat_if_present(path);
-  if (!st) return std::unexpected(st.error());
-  if (!*st) return std::optional<std::string>();
+  LGV_ASSIGN_OR_RETURN(const auto st, fs_ops::stat_if_present(path));
+  if (!st) return std::optional<std::string>();
   return std::optional<std::string>(fs_ops::path_text(path));
 }
 
 Result<std::filesystem::path> ensure_patient_folder(const std::filesystem::path& data_dir,
                                                     std::string_view patient_id) {
-  if (auto ok = check_plain_component(patient_id); !ok) return std::unexpected(ok.error());
+  LGV_TRY(check_plain_component(patient_id));
   auto folder = claims_dir(data_dir, patient_id);
   NewFolders made(folder);
-  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
+  LGV_TRY(fs_ops::make_dirs(folder));
   made.keep();
   sweep_temporaries(folder);
   return folder;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/files.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 
 namespace lgv::fs_ops {
@@ -54,9 +55,9 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
   const std::filesystem::path folder = target.parent_path();
   const bool own_folder = !temporaries.empty();
   std::string temp;
-  auto raw = create_locked_temporary(own_folder ? temporaries : folder, own_folder, temp);
-  if (!raw) return std::unexpected(raw.error());
-  UniqueFd fd(*raw);
+  LGV_ASSIGN_OR_RETURN(const int raw,
+                       create_locked_temporary(own_folder ? temporaries : folder, own_folder, temp));
+  UniqueFd fd(raw);
   // The lock lasts while any descriptor of the file is open: this one keeps it past the close
   // below (which reports a delayed write failure) until the temporary has its final name.
   const UniqueFd lock_holder(::dup(fd.get()));
