@@ -2,9 +2,13 @@
 //   get_patient through the page call (decode, query, encode) vs Database::get_patient alone;
 //   decoding a 5 MB `fileBytes` request text into its bytes vs parsing the same text into the JSON
 //   library's value tree (what the decoding began with before) and vs copying the text once (the
-//   host's share of a bare echo).
+//   host's share of a bare echo);
+//   save_insurance_card with 100,000 entries in cards/ vs the same save with 100.
 // Prints each ratio after the table.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -148,12 +152,46 @@ void BM_FileBytes_Echo(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// A data folder whose cards/ already holds `entries` card images (empty files: the folder's size is
+// what a save may pay for, not the images').
+Store& cards_store(int entries) {
+  static std::map<int, std::unique_ptr<Store>> stores;
+  auto& slot = stores[entries];
+  if (!slot) {
+    slot = std::make_unique<Store>();
+    const fs::path cards = slot->dir / "cards";
+    fs::create_directories(cards);
+    for (int i = 0; i < entries; ++i) {
+      const auto name =
+          cards / ("00000000-0000-4000-8000-" + std::to_string(100000000000 + i) + "_front.jpg");
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0) std::abort();
+      ::close(fd);
+    }
+  }
+  return *slot;
+}
+
+// One card image saved through the page path, replacing the same patient's front side each time.
+void BM_SaveInsuranceCard(benchmark::State& state) {
+  auto& s = cards_store(static_cast<int>(state.range(0)));
+  const nlohmann::json args = {{"patientId", s.patient_id},
+                               {"side", "front"},
+                               {"fileBytes", std::vector<int>(4096, 0xD8)},
+                               {"extension", "jpg"}};
+  for (auto _ : state) {
+    auto answer = lgv::page_call(*s.db, "save_insurance_card", args);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
 BENCHMARK(BM_GetPatient_Direct);
 BENCHMARK(BM_GetPatient_PageCall);
 BENCHMARK(BM_GetPatient_PageCallText);
 BENCHMARK(BM_FileBytes_ValueTree)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FileBytes_Decode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FileBytes_Echo)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SaveInsuranceCard)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 void print_ratio(const lgv::bench::RatioReporter& reporter, const char* what, const std::string& a,
@@ -174,5 +212,7 @@ int main(int argc, char** argv) {
               "BM_GetPatient_Direct", 2);
   print_ratio(reporter, "5 MB fileBytes decode / the JSON value tree alone", "BM_FileBytes_Decode",
               "BM_FileBytes_ValueTree", 3);
+  print_ratio(reporter, "save_insurance_card, 100,000 / 100 entries in cards/", "BM_SaveInsuranceCard/100000",
+              "BM_SaveInsuranceCard/100", 1.5);
   benchmark::Shutdown();
 }

@@ -138,6 +138,8 @@ void BM_list_patients_store(benchmark::State& state) {
   const int patients = static_cast<int>(state.range(0));
   Fixture& f = patients_fixture(patients);
   std::vector<lgv::db::Patient> kept;
+  // The screen has listed once already: what is timed is listing again into the same storage.
+  if (!f.store->list_patients(kept)) state.SkipWithError("wrong result");
   for (auto _ : state) {
     auto listed = f.store->list_patients(kept);
     if (!listed || kept.size() != static_cast<std::size_t>(patients)) state.SkipWithError("wrong result");
@@ -251,6 +253,9 @@ ScheduleData& schedule_fixture() {
 void BM_list_sessions_in_range_store(benchmark::State& state) {
   ScheduleData& d = schedule_fixture();
   std::vector<lgv::db::ScheduledSession> kept;
+  // Listed once already, as for the patients.
+  if (!d.fx.store->list_sessions_in_range("2024-01-01", "2024-12-31", kept))
+    state.SkipWithError("wrong result");
   for (auto _ : state) {
     auto listed = d.fx.store->list_sessions_in_range("2024-01-01", "2024-12-31", kept);
     if (!listed || kept.size() != d.sessions) state.SkipWithError("wrong result");

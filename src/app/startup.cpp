@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -41,48 +40,29 @@ void* context_thread_main(void* arg) {
 
 }  // namespace
 
-std::optional<SemanticVersion> parse_semantic_version(std::string_view text) {
-  SemanticVersion v;
-  int* parts[] = {&v.major, &v.minor, &v.patch};
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (i > 0) {
-      if (p == end || *p != '.') return std::nullopt;
-      ++p;
-    }
-    if (p == end || *p < '0' || *p > '9' || (*p == '0' && p + 1 != end && p[1] >= '0' && p[1] <= '9'))
-      return std::nullopt;
-    auto [next, ec] = std::from_chars(p, end, *parts[i]);
-    if (ec != std::errc{}) return std::nullopt;
-    p = next;
-  }
-  if (p != end) return std::nullopt;
-  return v;
-}
-
-AppContext build_app_context() {
-  AppContext c;
-  c.product_name = std::string(kAppName);
-  c.version = std::string(app_version());
-  const auto semver = parse_semantic_version(c.version);
-  if (!semver) throw std::logic_error("the build's version is not a semantic version");
-  c.semver = *semver;
-  c.identifier = std::string(kAppIdentifier);
-  c.package_name = std::string(kPackageName);
-  c.window = WindowConfig{.label = "main",
-                          .title = "Lingvale / 青岚",
-                          .width = 1280,
-                          .height = 800,
-                          .resizable = true,
-                          .decorated = true};
-  c.dev_server_url = "http://localhost:1420/";
-  c.frontend_dist = "../dist";
-  c.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                    "icons/icon.ico"};
-  c.default_icon_png = default_window_icon_png();
-  c.assets = embedded_assets();
-  return c;
+ShellConfig build_shell_config() {
+  const VersionNumbers version = app_version_numbers();
+  return ShellConfig{
+      .product_name = std::string(kAppName),
+      .version = std::string(app_version()),
+      .version_major = version.major,
+      .version_minor = version.minor,
+      .version_patch = version.patch,
+      .identifier = std::string(kAppIdentifier),
+      .window = WindowConfig{.label = "main",
+                             .title = "Lingvale / 青岚",
+                             .width = 1280,
+                             .height = 800,
+                             .resizable = true,
+                             .decorated = true},
+      .icon_png = default_window_icon_png(),
+      .assets = embedded_assets(),
+#ifdef LGV_DEV_SERVER
+      .dev_server_url = "http://localhost:1420/",
+#else
+      .dev_server_url = {},
+#endif
+  };
 }
 
 std::expected<void, std::string> run_on_context_thread(const std::function<void()>& work) {
@@ -111,9 +91,8 @@ void run(int argc, char** argv) {
     }
   }
 
-  std::optional<AppContext> context;
-  if (auto built = run_on_context_thread([&] { context = build_app_context(); }); !built)
-    fatal(built.error());
+  std::optional<ShellConfig> shell;
+  if (auto built = run_on_context_thread([&] { shell = build_shell_config(); }); !built) fatal(built.error());
 
   std::unique_ptr<db::Database> database;
   ShellHooks hooks;
@@ -123,28 +102,10 @@ void run(int argc, char** argv) {
     database = std::move(*opened);
     return database->data_dir();
   };
-  hooks.page_call = [&](std::string_view request) {
-    return page_call_text(database.get(), request, context->permissions);
-  };
+  hooks.page_call = [&](std::string_view request) { return page_call_text(database.get(), request); };
   hooks.refusal = [](std::string_view message) { return error_envelope(message); };
 
-  const ShellConfig shell{
-      .product_name = context->product_name,
-      .version = context->version,
-      .version_major = context->semver.major,
-      .version_minor = context->semver.minor,
-      .version_patch = context->semver.patch,
-      .identifier = context->identifier,
-      .window = context->window,
-      .icon_png = context->default_icon_png,
-      .assets = context->assets,
-#ifdef LGV_DEV_SERVER
-      .dev_server_url = context->dev_server_url,
-#else
-      .dev_server_url = {},
-#endif
-  };
-  const int code = run_shell(shell, hooks, options);
+  const int code = run_shell(*shell, hooks, options);
   database.reset();
   std::fflush(stdout);
   std::exit(code);

@@ -10,7 +10,6 @@ inline constexpr std::string_view kAppName = "Lingvale";
 inline constexpr std::string_view kProgramName = "lingvale";
 // Also the name of the application-data folder under the user's data folder.
 inline constexpr std::string_view kAppIdentifier = "com.lingvale.desktop";
-inline constexpr std::string_view kPackageName = "lingvale-desktop";
 
 // Folders under the application-data folder.
 inline constexpr std::string_view kCardsFolder = "cards";    // insurance-card images
@@ -24,7 +23,12 @@ inline bool is_save_temporary(std::string_view name) {
   return name.starts_with(kSaveTemporaryPrefix);
 }
 
-// The project version of the build ("MAJOR.MINOR.PATCH"), taken from CMake's project().
+// The project version of the build ("MAJOR.MINOR.PATCH") and its three numbers, taken from
+// CMake's project().
 std::string_view app_version();
+struct VersionNumbers {
+  int major = 0, minor = 0, patch = 0;
+};
+VersionNumbers app_version_numbers();
 
 }  // namespace lgv

@@ -14,6 +14,8 @@ std::string patient_query(std::string_view tail) {
   return "SELECT " + detail::column_list<Patient>() + " " + std::string(tail);
 }
 
+constexpr std::string_view kCountSql = "SELECT COUNT(*) FROM patients";
+
 const std::string& list_sql() {
   static const std::string sql = patient_query("FROM patients ORDER BY created_at DESC");
   return sql;
@@ -23,7 +25,9 @@ const std::string& list_sql() {
 
 Result<std::vector<Patient>> Database::list_patients() {
   std::lock_guard lock(mutex_);
-  return detail::query_all<Patient>(conn_, list_sql());
+  // Counting reads no record: the vector is then made once at its size, even in a fresh process.
+  LGV_ASSIGN_OR_RETURN(const auto count, detail::query_int64(conn_, kCountSql));
+  return detail::query_all_expecting<Patient>(static_cast<std::size_t>(count), conn_, list_sql());
 }
 
 Result<void> Database::list_patients(std::vector<Patient>& into) {
@@ -94,10 +98,7 @@ Result<bool> Database::delete_patient(const std::string& id) {
 
 Result<std::int64_t> Database::get_patient_count() {
   std::lock_guard lock(mutex_);
-  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(conn_, "SELECT COUNT(*) FROM patients"));
-  LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
-  if (!row) return std::unexpected(DbError::no_rows());
-  return stmt.int64(0);
+  return detail::query_int64(conn_, kCountSql);
 }
 
 Result<std::optional<std::string>> Database::get_insurance_card_name(const std::string& patient_id,

@@ -32,9 +32,6 @@ const std::string& session_insert_sql(bool acupuncture) {
   return acupuncture ? acupuncture_sql : refill_sql;
 }
 
-constexpr std::int32_t kDefaultSessionMinutes = 60;
-constexpr const char* kDefaultSessionTime = "09:00";
-
 }  // namespace
 
 Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate& in) {
@@ -52,7 +49,7 @@ Result<TreatmentPlan> Database::create_treatment_plan(const TreatmentPlanCreate&
                                        .herb_cadence_days = in.herb_cadence_days,
                                        .herb_refills = json_present(in.formula_json)}));
   plan.ends_on = format_date(schedule.end);
-  const std::string session_time = in.visit_time.value_or(kDefaultSessionTime);
+  const std::string session_time = in.visit_time.value_or(std::string(kDefaultSessionTime));
   const std::int32_t session_minutes = in.visit_duration_min.value_or(kDefaultSessionMinutes);
 
   std::lock_guard lock(mutex_);

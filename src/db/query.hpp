@@ -2,12 +2,15 @@
 // transactions. Private to the record store.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/large_block.hpp"
 #include "base/try.hpp"
 #include "db/record_sql.hpp"
 #include "db/row_view.hpp"
@@ -45,12 +48,19 @@ Result<void> for_each_row(Statement& stmt, Each&& each) {
 
 // Every row read into `into`, in order. The records already there are overwritten in place, so a
 // caller that keeps the vector between calls reuses its memory (records and texts alike); the
-// first row that fails to map fails the whole list.
+// first row that fails to map fails the whole list. The vector grows as std::vector would, but a
+// block large enough is asked for in huge pages.
 template <class R>
 Result<void> collect_into(Statement& stmt, std::vector<R>& into) {
   std::size_t count = 0;
   auto read = for_each_row(stmt, [&](const Statement& row) -> Result<void> {
-    if (count == into.size()) into.emplace_back();
+    if (count == into.size()) {
+      if (into.size() == into.capacity()) {
+        into.reserve(std::max<std::size_t>(16, 2 * into.capacity()));
+        advise_huge_pages(into.data(), into.capacity() * sizeof(R));
+      }
+      into.emplace_back();
+    }
     return read_row_into(row, into[count++]);
   });
   into.resize(count);
@@ -70,19 +80,37 @@ auto first_row(Statement& stmt, Map map)
   return std::optional<T>(std::move(*mapped));
 }
 
-// Every row of a query as records of type R. The vector starts with room for as many rows as this
-// kind of list had the last time, so a long list is not moved from one block to a bigger one as it
-// grows.
+// The one integer a query such as "SELECT COUNT(*) ..." answers.
+template <class... Values>
+Result<std::int64_t> query_int64(sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
+  if (!row) return std::unexpected(DbError::no_rows());
+  return stmt.int64(0);
+}
+
+// Every row of a query as records of type R. The vector starts with room for `expected` rows (a
+// count the caller made) or else for as many rows as this kind of list had the last time, so a
+// long list is not moved from one block to a bigger one as it grows; a block that large is asked
+// for in huge pages (see advise_huge_pages).
 template <class R, class... Values>
-Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
+Result<std::vector<R>> query_all_expecting(std::optional<std::size_t> expected, sqlite3* db,
+                                           std::string_view sql, const Values&... values) {
   static std::atomic<std::size_t> last_count{0};
   LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
   LGV_TRY(bind_all(stmt, values...));
   std::vector<R> rows;
-  rows.reserve(last_count.load(std::memory_order_relaxed));
+  rows.reserve(expected.value_or(last_count.load(std::memory_order_relaxed)));
+  advise_huge_pages(rows.data(), rows.capacity() * sizeof(R));
   LGV_TRY(collect_into(stmt, rows));
   last_count.store(rows.size(), std::memory_order_relaxed);
   return rows;
+}
+
+template <class R, class... Values>
+Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
+  return query_all_expecting<R>(std::nullopt, db, sql, values...);
 }
 
 // The same into storage the caller keeps (see collect_into).

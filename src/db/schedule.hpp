@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/dates.hpp"
@@ -16,6 +17,11 @@ namespace lgv::db {
 inline constexpr std::int32_t kMaxPlanWeeks = 520;  // ten years
 inline constexpr std::int64_t kMaxPlanSessions = 10000;
 inline constexpr std::int64_t kLastPlanYear = 9999;  // an end date after 9999-12-31 is refused
+
+// An acupuncture session given no time or no length: a generated plan's, or one added by hand
+// (which takes only the length).
+inline constexpr std::string_view kDefaultSessionTime = "09:00";
+inline constexpr std::int32_t kDefaultSessionMinutes = 60;
 
 struct ScheduleRequest {
   DayNumber start = 0;

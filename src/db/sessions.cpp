@@ -4,6 +4,7 @@
 #include "db/ids.hpp"
 #include "db/query.hpp"
 #include "db/record_sql.hpp"
+#include "db/schedule.hpp"
 
 namespace lgv::db {
 
@@ -63,7 +64,7 @@ Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const
   PlanSession s{new_record_id(), plan_id, patient_id, kind, scheduled_date, {}, {}, {}, {}};
   if (kind == "acupuncture") {
     s.scheduled_time = scheduled_time;
-    s.duration_min = duration_min.value_or(60);
+    s.duration_min = duration_min.value_or(kDefaultSessionMinutes);
   }
 
   std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/try.hpp"
 #include "lib/arg_messages.hpp"
 
 namespace lgv {
@@ -37,9 +38,8 @@ Decoded<std::int32_t> i32(const nlohmann::json& v) {
 
 Decoded<std::optional<std::int32_t>> opt_i32(const nlohmann::json& v) {
   if (v.is_null()) return std::optional<std::int32_t>();
-  auto n = i32(v);
-  if (!n) return std::unexpected(std::move(n.error()));
-  return std::optional<std::int32_t>(*n);
+  LGV_ASSIGN_OR_RETURN(const std::int32_t n, i32(v));
+  return std::optional<std::int32_t>(n);
 }
 
 }  // namespace value
@@ -61,10 +61,9 @@ namespace {
 template <class Rule>
 auto decode_required(const CommandArgs& args, std::string_view cmd, std::string_view key, Rule rule)
     -> decltype(rule(std::declval<const nlohmann::json&>())) {
-  auto found = find_arg(args, cmd, key);
-  if (!found) return std::unexpected(std::move(found.error()));
-  if (*found == nullptr) return std::unexpected(msg::rejection(key, cmd, msg::missing_key(cmd, key)));
-  auto decoded = rule(**found);
+  LGV_ASSIGN_OR_RETURN(const nlohmann::json* found, find_arg(args, cmd, key));
+  if (found == nullptr) return std::unexpected(msg::rejection(key, cmd, msg::missing_key(cmd, key)));
+  auto decoded = rule(*found);
   if (!decoded) return std::unexpected(msg::rejection(key, cmd, decoded.error()));
   return decoded;
 }
@@ -73,10 +72,9 @@ auto decode_required(const CommandArgs& args, std::string_view cmd, std::string_
 template <class Rule>
 auto decode_optional(const CommandArgs& args, std::string_view cmd, std::string_view key, Rule rule)
     -> decltype(rule(std::declval<const nlohmann::json&>())) {
-  auto found = find_arg(args, cmd, key);
-  if (!found) return std::unexpected(std::move(found.error()));
-  if (*found == nullptr) return {};
-  auto decoded = rule(**found);
+  LGV_ASSIGN_OR_RETURN(const nlohmann::json* found, find_arg(args, cmd, key));
+  if (found == nullptr) return {};
+  auto decoded = rule(*found);
   if (!decoded) return std::unexpected(msg::rejection(key, cmd, decoded.error()));
   return decoded;
 }

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/large_block.hpp"
+#include "base/try.hpp"
 #include "lib/arg_messages.hpp"
 #include "lib/handlers.hpp"
 #include "lib/input_records.hpp"
@@ -173,21 +175,43 @@ bool run(db::Database& db, const CommandArgs& args, std::string_view cmd, std::s
   });
 }
 
-// A list command: each row's JSON is written from the statement as it is stepped, into a buffer
-// reserved from the size of this command's last answer, with no record built in between.
-template <class Record, auto Scan, class... Args>
+// Room for `bytes` more in `out`, a long answer's in huge pages.
+void reserve_answer(std::string& out, std::size_t bytes) {
+  if (out.capacity() - out.size() >= bytes) return;
+  out.reserve(out.size() + bytes);
+  advise_huge_pages(out.data(), out.capacity());
+}
+
+// A list command: each row's JSON is written from the statement as it is stepped, with no record
+// built in between. The buffer is reserved once for the whole answer: from the count of rows ahead
+// (when the list has a cheap `Count`) times the first row's length, with room for longer rows to
+// spare, else from the size of this command's last answer. Reserved room that is never written
+// is never touched, so it costs no memory; growing by doubling instead would copy the answer again
+// and again into fresh pages.
+template <class Record, auto Scan, auto Count, class... Args>
 bool run_rows(db::Database& db, const CommandArgs& args, std::string_view cmd, std::string& out,
               std::string& error) {
   static std::atomic<std::size_t> last_size{0};
   return with_decoded<Args...>(args, cmd, error, [&](auto&&... values) {
     const std::size_t start = out.size();
-    out.reserve(start + last_size.load(std::memory_order_relaxed) + 64);
+    std::size_t rows_ahead = 0;
+    if constexpr (Count != nullptr) {
+      if (const auto counted = (db.*Count)(values...); counted && *counted > 1)
+        rows_ahead = static_cast<std::size_t>(*counted);
+    }
+    reserve_answer(out, last_size.load(std::memory_order_relaxed) + 64);
     out += '[';
     bool first = true;
     auto listed = (db.*Scan)(values..., [&](const db::RowView& row) -> db::Result<void> {
       if (!first) out += ',';
+      const std::size_t row_start = out.size();
+      LGV_TRY(write_row_json<Record>(out, row));
+      if (first && rows_ahead != 0) {
+        const std::size_t row_bytes = out.size() - row_start + 1;
+        reserve_answer(out, (rows_ahead - 1) * row_bytes * 3 / 2 + 64);
+      }
       first = false;
-      return write_row_json<Record>(out, row);
+      return {};
     });
     if (!listed) {
       error = message_of(std::move(listed.error()));
@@ -199,6 +223,9 @@ bool run_rows(db::Database& db, const CommandArgs& args, std::string_view cmd, s
   });
 }
 
+// A list with no count to reserve from.
+constexpr std::nullptr_t kUncounted = nullptr;
+
 struct Entry {
   std::string_view name;
   Runner runner;
@@ -208,13 +235,13 @@ namespace h = handlers;
 using D = db::Database;
 
 constexpr std::array kCommands = {
-    Entry{"list_patients", &run_rows<db::Patient, &D::scan_patients>},
+    Entry{"list_patients", &run_rows<db::Patient, &D::scan_patients, &D::get_patient_count>},
     Entry{"create_patient", &run<&D::create_patient, Data<db::PatientCreate>>},
     Entry{"get_patient", &run<&D::get_patient, Text<"id">>},
     Entry{"update_patient", &run<&D::update_patient, Text<"id">, Data<db::PatientUpdate>>},
     Entry{"delete_patient", &run<&D::delete_patient, Text<"id">>},
     Entry{"get_patient_count", &run<&D::get_patient_count>},
-    Entry{"list_visits", &run_rows<db::Visit, &D::scan_visits, Text<"patientId">>},
+    Entry{"list_visits", &run_rows<db::Visit, &D::scan_visits, kUncounted, Text<"patientId">>},
     Entry{"get_visit", &run<&D::get_visit, Text<"id">>},
     Entry{"create_visit", &run<&D::create_visit, Data<db::VisitCreate>>},
     Entry{"delete_visit", &run<&D::delete_visit, Text<"visitId">>},
@@ -227,11 +254,14 @@ constexpr std::array kCommands = {
     Entry{"create_treatment_plan", &run<&D::create_treatment_plan, Data<db::TreatmentPlanCreate>>},
     Entry{"update_treatment_plan", &run<&D::update_treatment_plan, Data<db::TreatmentPlanUpdate>>},
     Entry{"get_active_plan", &run<&D::get_active_plan, Text<"patientId">>},
-    Entry{"list_patient_plans", &run_rows<db::TreatmentPlan, &D::scan_patient_plans, Text<"patientId">>},
+    Entry{"list_patient_plans",
+          &run_rows<db::TreatmentPlan, &D::scan_patient_plans, kUncounted, Text<"patientId">>},
     Entry{"supersede_plan", &run<&D::supersede_plan, Text<"planId">>},
-    Entry{"list_plan_sessions", &run_rows<db::PlanSession, &D::scan_plan_sessions, Text<"planId">>},
-    Entry{"list_sessions_in_range",
-          &run_rows<db::ScheduledSession, &D::scan_sessions_in_range, Text<"start">, Text<"end">>},
+    Entry{"list_plan_sessions",
+          &run_rows<db::PlanSession, &D::scan_plan_sessions, kUncounted, Text<"planId">>},
+    Entry{
+        "list_sessions_in_range",
+        &run_rows<db::ScheduledSession, &D::scan_sessions_in_range, kUncounted, Text<"start">, Text<"end">>},
     Entry{"add_plan_session", &run<&D::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
                                    Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
     Entry{"reschedule_session", &run<&D::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/identity.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "lib/arg_messages.hpp"
 #include "lib/fs_ops.hpp"
@@ -17,6 +18,13 @@ namespace {
 
 constexpr std::string_view kClaims = kClaimsFolder;
 constexpr std::string_view kCards = kCardsFolder;
+
+// Card saves write their temporaries into a folder of their own inside cards/, so sweeping a
+// crashed save's leftovers reads a few names instead of every card. A save that leaves it empty
+// takes it away: cards/ holds only cards. Its name is a temporary's, never a card's.
+std::filesystem::path card_temporaries(const std::filesystem::path& cards) {
+  return cards / (std::string(kSaveTemporaryPrefix) + "pending");
+}
 
 std::filesystem::path claims_dir(const std::filesystem::path& data_dir, std::string_view patient_id) {
   return data_dir / kClaims / patient_id;
@@ -63,24 +71,31 @@ void sweep_temporaries(const std::filesystem::path& folder) {
   if (auto names = fs_ops::list_names(folder)) fs_ops::remove_abandoned_temporaries(folder, *names);
 }
 
-// Writes `bytes` as folder/name, making the folder first; on failure nothing new stays.
+// Writes `bytes` as folder/name, making the folder first; on failure nothing new stays. The
+// temporary file is written beside the target, or in `temporaries` when given, and the leftovers
+// of saves cut short are swept from where this save wrote its own.
 Result<std::filesystem::path> write_into(const std::filesystem::path& folder, std::string_view name,
-                                         std::string_view bytes) {
+                                         std::string_view bytes,
+                                         const std::filesystem::path& temporaries = {}) {
   NewFolders made(folder);
-  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
+  LGV_TRY(fs_ops::make_dirs(folder));
   const auto path = folder / name;
-  if (auto ok = fs_ops::write_file_replacing(path, bytes); !ok) return std::unexpected(ok.error());
+  const auto written = fs_ops::write_file_replacing(path, bytes, temporaries);
+  if (!temporaries.empty()) {
+    sweep_temporaries(temporaries);
+    ::rmdir(temporaries.c_str());  // only when no other save is writing there
+  }
+  LGV_TRY(written);
   made.keep();
-  sweep_temporaries(folder);
+  if (temporaries.empty()) sweep_temporaries(folder);
   return path;
 }
 
 Result<std::string> save_bytes(const std::filesystem::path& data_dir, std::string_view patient_id,
                                std::string_view filename, std::string_view bytes) {
-  if (auto ok = check_both(patient_id, filename); !ok) return std::unexpected(ok.error());
-  auto path = write_into(claims_dir(data_dir, patient_id), filename, bytes);
-  if (!path) return std::unexpected(path.error());
-  return fs_ops::path_text(*path);
+  LGV_TRY(check_both(patient_id, filename));
+  LGV_ASSIGN_OR_RETURN(const auto path, write_into(claims_dir(data_dir, patient_id), filename, bytes));
+  return fs_ops::path_text(path);
 }
 
 }  // namespace
@@ -131,7 +146,7 @@ Result<std::string> save_patient_file_bytes(const std::filesystem::path& data_di
 
 Result<std::string> read_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
                                     std::string_view filename) {
-  if (auto ok = check_both(patient_id, filename); !ok) return std::unexpected(ok.error());
+  LGV_TRY(check_both(patient_id, filename));
   auto text = fs_ops::read_file(claims_dir(data_dir, patient_id) / filename);
   if (!text) return text;
   if (!is_valid_utf8(*text)) return std::unexpected("stream did not contain valid UTF-8");
@@ -140,18 +155,16 @@ Result<std::string> read_claim_file(const std::filesystem::path& data_dir, std::
 
 Result<std::vector<ClaimFile>> list_claim_files(const std::filesystem::path& data_dir,
                                                 std::string_view patient_id) {
-  if (auto ok = check_plain_component(patient_id); !ok) return std::unexpected(ok.error());
+  LGV_TRY(check_plain_component(patient_id));
   const auto folder = claims_dir(data_dir, patient_id);
-  auto folder_stat = fs_ops::stat_if_present(folder);
-  if (!folder_stat) return std::unexpected(folder_stat.error());
-  if (!*folder_stat) return std::vector<ClaimFile>();
-  auto names = fs_ops::list_names(folder);
-  if (!names) return std::unexpected(names.error());
-  fs_ops::remove_abandoned_temporaries(folder, *names);
+  LGV_ASSIGN_OR_RETURN(const auto folder_stat, fs_ops::stat_if_present(folder));
+  if (!folder_stat) return std::vector<ClaimFile>();
+  LGV_ASSIGN_OR_RETURN(const auto names, fs_ops::list_names(folder));
+  fs_ops::remove_abandoned_temporaries(folder, names);
 
   std::vector<ClaimFile> files;
-  files.reserve(names->size());
-  for (auto& name : *names) {
+  files.reserve(names.size());
+  for (const auto& name : names) {
     if (fs_ops::is_save_temporary(name)) continue;
     const auto path = folder / name;
     // One metadata read per entry tells files from folders and gives size and time; an entry
@@ -170,11 +183,10 @@ Result<std::vector<ClaimFile>> list_claim_files(const std::filesystem::path& dat
 
 Result<void> delete_claim_file(const std::filesystem::path& data_dir, std::string_view patient_id,
                                std::string_view filename) {
-  if (auto ok = check_both(patient_id, filename); !ok) return ok;
+  LGV_TRY(check_both(patient_id, filename));
   const auto path = claims_dir(data_dir, patient_id) / filename;
-  auto st = fs_ops::stat_if_present(path, /*follow=*/false);
-  if (!st) return std::unexpected(st.error());
-  if (!*st) return {};
+  LGV_ASSIGN_OR_RETURN(const auto st, fs_ops::stat_if_present(path, /*follow=*/false));
+  if (!st) return {};
   return fs_ops::remove_file(path);
 }
 
@@ -182,14 +194,15 @@ Result<std::string> save_insurance_card(const std::filesystem::path& data_dir, s
                                         std::string_view side, std::span<const std::uint8_t> bytes,
                                         std::string_view extension) {
   for (const std::string_view part : {patient_id, side, extension}) {
-    if (auto ok = check_plain_component(part); !ok) return std::unexpected(ok.error());
+    LGV_TRY(check_plain_component(part));
   }
   std::string name(patient_id);
   name += '_';
   name += side;
   name += '.';
   name += extension;
-  if (auto ok = write_into(data_dir / kCards, name, as_chars(bytes)); !ok) return std::unexpected(ok.error());
+  const auto cards = data_dir / kCards;
+  LGV_TRY(write_into(cards, name, as_chars(bytes), card_temporaries(cards)));
   return name;
 }
 
@@ -197,18 +210,17 @@ Result<std::optional<std::string>> card_path(const std::filesystem::path& data_d
                                              const std::optional<std::string>& stored_name) {
   if (!stored_name || !is_plain_component(*stored_name)) return std::optional<std::string>();
   const auto path = data_dir / kCards / *stored_name;
-  auto st = fs_ops::stat_if_present(path);
-  if (!st) return std::unexpected(st.error());
-  if (!*st) return std::optional<std::string>();
+  LGV_ASSIGN_OR_RETURN(const auto st, fs_ops::stat_if_present(path));
+  if (!st) return std::optional<std::string>();
   return std::optional<std::string>(fs_ops::path_text(path));
 }
 
 Result<std::filesystem::path> ensure_patient_folder(const std::filesystem::path& data_dir,
                                                     std::string_view patient_id) {
-  if (auto ok = check_plain_component(patient_id); !ok) return std::unexpected(ok.error());
+  LGV_TRY(check_plain_component(patient_id));
   auto folder = claims_dir(data_dir, patient_id);
   NewFolders made(folder);
-  if (auto ok = fs_ops::make_dirs(folder); !ok) return std::unexpected(ok.error());
+  LGV_TRY(fs_ops::make_dirs(folder));
   made.keep();
   sweep_temporaries(folder);
   return folder;

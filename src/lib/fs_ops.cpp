@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/files.hpp"
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 
 namespace lgv::fs_ops {
@@ -16,13 +17,19 @@ std::unexpected<std::string> os_failure(int code) {
   return std::unexpected(os_error_text(code));
 }
 
-// A new temporary file beside `folder`'s targets, locked for the length of the save; fills
-// `temp` with its path. A sweep that took the file away between its creation and the lock
-// leaves it with no name (no links): then another is made.
-Result<int> create_locked_temporary(const std::filesystem::path& folder, std::string& temp) {
-  for (;;) {
+// A new temporary file in `folder`, locked for the length of the save; fills `temp` with its path.
+// A sweep that took the file away between its creation and the lock leaves it with no name (no
+// links): then another is made. With `make_folder` a missing folder is made (mode 0700), again
+// when another save took it away, empty, in the meantime.
+Result<int> create_locked_temporary(const std::filesystem::path& folder, bool make_folder,
+                                    std::string& temp) {
+  for (int attempts = 0;;) {
     temp = (folder / (std::string(kSaveTemporaryPrefix) + "XXXXXX")).native();
     const int raw = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (raw < 0 && errno == ENOENT && make_folder && ++attempts <= 16) {
+      if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return os_failure(errno);
+      continue;
+    }
     if (raw < 0) return os_failure(errno);
     struct ::stat st {};
     if (::flock(raw, LOCK_EX) != 0 || ::fstat(raw, &st) != 0) {
@@ -43,12 +50,14 @@ Result<void> make_dirs(const std::filesystem::path& dir) {
   return {};
 }
 
-Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path folder = target.parent_path();
+Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes,
+                                  const std::filesystem::path& temporaries) {
+  const std::filesystem::path folder = target.parent_path();
+  const bool own_folder = !temporaries.empty();
   std::string temp;
-  auto raw = create_locked_temporary(folder, temp);
-  if (!raw) return std::unexpected(raw.error());
-  UniqueFd fd(*raw);
+  LGV_ASSIGN_OR_RETURN(const int raw,
+                       create_locked_temporary(own_folder ? temporaries : folder, own_folder, temp));
+  UniqueFd fd(raw);
   // The lock lasts while any descriptor of the file is open: this one keeps it past the close
   // below (which reports a delayed write failure) until the temporary has its final name.
   const UniqueFd lock_holder(::dup(fd.get()));

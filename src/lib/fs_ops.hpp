@@ -24,10 +24,12 @@ Result<void> make_dirs(const std::filesystem::path& dir);
 using lgv::is_save_temporary;
 using lgv::kSaveTemporaryPrefix;
 
-// Replaces `target` with `bytes`: writes a temporary file in the same folder, flushes it and
-// renames it over the target, so a failed save leaves the old file whole. The temporary file
-// is locked (flock) while it is written, which tells it from one a crashed save left behind.
-Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
+// Replaces `target` with `bytes`: writes a temporary file, flushes it and renames it over the
+// target, so a failed save leaves the old file whole. The temporary file is locked (flock) while
+// it is written, which tells it from one a crashed save left behind. It is made in `temporaries`
+// when given (a folder on the target's file system, created when missing), else beside the target.
+Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view bytes,
+                                  const std::filesystem::path& temporaries = {});
 
 // Removes the temporary files among `names` (as listed in `dir`) that no running save holds:
 // the leftovers of saves cut short by a crash or a kill. Failures are ignored; the next pass

@@ -1,5 +1,6 @@
 #include "lib/handlers.hpp"
 
+#include "base/try.hpp"
 #include "lib/file_store.hpp"
 #include "lib/folder_opener.hpp"
 
@@ -29,9 +30,8 @@ Answer<std::string> save_insurance_card(Database& db, std::string patient_id, st
 Answer<std::optional<std::string>> get_insurance_card_path(Database& db, std::string patient_id,
                                                            std::string side) {
   // The patient id is only bound as a parameter; the stored name is checked by card_path.
-  auto name = text_of(db.get_insurance_card_name(patient_id, side));
-  if (!name) return std::unexpected(std::move(name.error()));
-  return file_store::card_path(db.data_dir(), *name);
+  LGV_ASSIGN_OR_RETURN(const auto name, text_of(db.get_insurance_card_name(patient_id, side)));
+  return file_store::card_path(db.data_dir(), name);
 }
 
 Answer<std::string> save_claim_file(Database& db, std::string patient_id, std::string filename,
@@ -57,9 +57,8 @@ Answer<std::string> read_claim_file(Database& db, std::string patient_id, std::s
 }
 
 Answer<Nothing> open_claim_folder(Database& db, std::string patient_id) {
-  auto folder = file_store::ensure_patient_folder(db.data_dir(), patient_id);
-  if (!folder) return std::unexpected(std::move(folder.error()));
-  return nothing_of(open_folder(*folder));
+  LGV_ASSIGN_OR_RETURN(const auto folder, file_store::ensure_patient_folder(db.data_dir(), patient_id));
+  return nothing_of(open_folder(folder));
 }
 
 }  // namespace lgv::handlers

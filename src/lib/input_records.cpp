@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/try.hpp"
 #include "lib/arg_messages.hpp"
 
 namespace lgv {
@@ -40,21 +41,13 @@ Decoded<void> decode_field(R& record, const Slot<R>& slot, const nlohmann::json&
       [&](auto member) -> Decoded<void> {
         using T = std::remove_reference_t<decltype(record.*member)>;
         if constexpr (std::is_same_v<T, std::string>) {
-          auto d = value::text(v);
-          if (!d) return std::unexpected(std::move(d.error()));
-          record.*member = std::move(*d);
+          LGV_ASSIGN_OR_RETURN(record.*member, value::text(v));
         } else if constexpr (std::is_same_v<T, OptText>) {
-          auto d = value::opt_text(v);
-          if (!d) return std::unexpected(std::move(d.error()));
-          record.*member = std::move(*d);
+          LGV_ASSIGN_OR_RETURN(record.*member, value::opt_text(v));
         } else if constexpr (std::is_same_v<T, std::int32_t>) {
-          auto d = value::i32(v);
-          if (!d) return std::unexpected(std::move(d.error()));
-          record.*member = *d;
+          LGV_ASSIGN_OR_RETURN(record.*member, value::i32(v));
         } else {
-          auto d = value::opt_i32(v);
-          if (!d) return std::unexpected(std::move(d.error()));
-          record.*member = *d;
+          LGV_ASSIGN_OR_RETURN(record.*member, value::opt_i32(v));
         }
         return {};
       },
@@ -69,9 +62,7 @@ Decoded<R> decode_object(const RecordTable<R, N>& table, const nlohmann::json::o
   for (const auto& [key, v] : obj) {
     for (std::size_t i = 0; i < N; ++i) {
       if (table.fields[i].key != key) continue;
-      if (auto ok = decode_field(record, table.fields[i].slot, v); !ok) {
-        return std::unexpected(std::move(ok.error()));
-      }
+      LGV_TRY(decode_field(record, table.fields[i].slot, v));
       seen.set(i);
       break;
     }
@@ -92,9 +83,7 @@ Decoded<R> decode_array(const RecordTable<R, N>& table, const nlohmann::json::ar
       return std::unexpected(msg::invalid_length(
           i, "struct " + std::string(table.name) + " with " + std::to_string(N) + " elements"));
     }
-    if (auto ok = decode_field(record, table.fields[i].slot, arr[i]); !ok) {
-      return std::unexpected(std::move(ok.error()));
-    }
+    LGV_TRY(decode_field(record, table.fields[i].slot, arr[i]));
   }
   if (arr.size() > N) return std::unexpected(msg::invalid_length(arr.size(), "fewer elements in array"));
   return record;
@@ -131,10 +120,9 @@ Decoded<R> decode_record(const nlohmann::json& value) {
 
 template <class R>
 Decoded<R> decode_record_arg(const CommandArgs& args, std::string_view cmd, std::string_view key) {
-  auto found = find_arg(args, cmd, key);
-  if (!found) return std::unexpected(std::move(found.error()));
-  if (*found == nullptr) return std::unexpected(msg::rejection(key, cmd, msg::missing_key(cmd, key)));
-  auto record = decode_record<R>(**found);
+  LGV_ASSIGN_OR_RETURN(const nlohmann::json* found, find_arg(args, cmd, key));
+  if (found == nullptr) return std::unexpected(msg::rejection(key, cmd, msg::missing_key(cmd, key)));
+  auto record = decode_record<R>(*found);
   if (!record) return std::unexpected(msg::rejection(key, cmd, record.error()));
   return record;
 }

@@ -9,10 +9,11 @@ namespace lgv {
 namespace {
 
 constexpr std::string_view kOkHead = "{\"ok\":true,\"value\":";
+// The framework's reserved operations: the page is granted none of them.
+constexpr std::string_view kReservedPrefix = "plugin:";
 
-std::string answer_call(db::Database* db, std::string_view cmd, const CommandArgs& args,
-                        const PermissionSet& permissions) {
-  if (!permissions.allows(cmd)) return error_envelope(msg::not_allowed(cmd));
+std::string answer_call(db::Database* db, std::string_view cmd, const CommandArgs& args) {
+  if (cmd.starts_with(kReservedPrefix)) return error_envelope(msg::not_allowed(cmd));
   // The value is written straight after the envelope's head, into the one buffer that is answered.
   std::string out(kOkHead);
   std::string error;
@@ -41,22 +42,19 @@ std::string error_envelope(std::string_view message) {
   return out;
 }
 
-std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args,
-                      const PermissionSet& permissions) {
-  return answer_call(&db, cmd, CommandArgs::json(args), permissions);
+std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args) {
+  return answer_call(&db, cmd, CommandArgs::json(args));
 }
 
-std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args,
-                      const PermissionSet& permissions) {
-  return answer_call(db, cmd, CommandArgs::json(args), permissions);
+std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args) {
+  return answer_call(db, cmd, CommandArgs::json(args));
 }
 
 std::string page_call_bytes(db::Database* db, std::string_view cmd) {
-  return answer_call(db, cmd, CommandArgs::raw_bytes(), PermissionSet{});
+  return answer_call(db, cmd, CommandArgs::raw_bytes());
 }
 
-std::string page_call_text(db::Database* db, std::string_view request_text,
-                           const PermissionSet& permissions) {
+std::string page_call_text(db::Database* db, std::string_view request_text) {
   auto parsed = parse_request(request_text);
   if (!parsed) return error_envelope("invalid request: not JSON");
   const nlohmann::json& request = parsed->value;
@@ -70,7 +68,7 @@ std::string page_call_text(db::Database* db, std::string_view request_text,
   static const nlohmann::json kNoArgs = nlohmann::json::object();
   const TakenBytes* file_bytes = parsed->file_bytes ? &*parsed->file_bytes : nullptr;
   return answer_call(db, cmd->second.get_ref<const std::string&>(),
-                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second, file_bytes), permissions);
+                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second, file_bytes));
 }
 
 }  // namespace lgv

@@ -9,20 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "db/database.hpp"
-#include "lib/permissions.hpp"
 
 namespace lgv {
 
-// Refuses a name the permission set does not allow (with the empty set: every "plugin:..." name,
-// "Command NAME not allowed by ACL"), then runs `dispatch_command`; a name that matches no command
+// Refuses every name in the framework's reserved "plugin:" space ("Command NAME not allowed by
+// ACL": the page is granted none), then runs `dispatch_command`; a name that matches no command
 // answers "Command NAME not found".
-std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args,
-                      const PermissionSet& permissions = {});
+std::string page_call(db::Database& db, std::string_view cmd, const nlohmann::json& args);
 
 // As above with no shared state registered (every known command fails with the missing-state
 // message). `db` may be null.
-std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args,
-                      const PermissionSet& permissions = {});
+std::string page_call(db::Database* db, std::string_view cmd, const nlohmann::json& args);
 
 // As above with a raw byte payload in place of JSON arguments.
 std::string page_call_bytes(db::Database* db, std::string_view cmd);
@@ -30,8 +27,7 @@ std::string page_call_bytes(db::Database* db, std::string_view cmd);
 // Takes the request text exactly as the bridge sends it, {"cmd": NAME, "args": ARGS}, where
 // ARGS may be any JSON value and a left-out "args" means {}. A text that is not such a
 // request answers {"ok":false,"error":"invalid request: ..."}.
-std::string page_call_text(db::Database* db, std::string_view request_text,
-                           const PermissionSet& permissions = {});
+std::string page_call_text(db::Database* db, std::string_view request_text);
 
 // The two envelopes, for callers that answer on their own.
 std::string ok_envelope(std::string_view value_json);

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "base/try.hpp"
 #include "lib/json_write.hpp"
 
 namespace lgv {
@@ -69,27 +70,23 @@ void write_record(std::string& out, const R& r) {
 template <class T>
 db::Result<void> write_column(std::string& out, const db::RowView& row, int col) {
   if constexpr (std::is_same_v<T, std::string>) {
-    auto v = row.text(col);
-    if (!v) return std::unexpected(std::move(v.error()));
-    append_valid_json_string(out, *v);
+    LGV_ASSIGN_OR_RETURN(const std::string_view v, row.text(col));
+    append_valid_json_string(out, v);
   } else if constexpr (std::is_same_v<T, db::OptText>) {
-    auto v = row.opt_text(col);
-    if (!v) return std::unexpected(std::move(v.error()));
-    if (*v) {
-      append_valid_json_string(out, **v);
+    LGV_ASSIGN_OR_RETURN(const auto v, row.opt_text(col));
+    if (v) {
+      append_valid_json_string(out, *v);
     } else {
       out += "null";
     }
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
-    auto v = row.int32(col);
-    if (!v) return std::unexpected(std::move(v.error()));
-    append_json_int(out, *v);
+    LGV_ASSIGN_OR_RETURN(const std::int32_t v, row.int32(col));
+    append_json_int(out, v);
   } else {
     static_assert(std::is_same_v<T, db::OptInt>);
-    auto v = row.opt_int32(col);
-    if (!v) return std::unexpected(std::move(v.error()));
-    if (*v) {
-      append_json_int(out, **v);
+    LGV_ASSIGN_OR_RETURN(const auto v, row.opt_int32(col));
+    if (v) {
+      append_json_int(out, *v);
     } else {
       out += "null";
     }

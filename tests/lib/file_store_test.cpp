@@ -292,6 +292,34 @@ TEST_F(FileStore, TemporaryOfASaveStillRunningIsNeverListedNorRemoved) {
   EXPECT_FALSE(store::delete_claim_file(data, "p1", ".lgv-save-abc"));
 }
 
+TEST_F(FileStore, CardSavesWriteTheirTemporariesInAFolderOfTheirOwn) {
+  // What a crash leaves is inside the temporaries' own folder, never among the cards: sweeping it
+  // reads that small folder, not every card.
+  const fs::path cards = data / "cards";
+  const fs::path pending = cards / ".lgv-save-pending";
+  const std::vector<std::uint8_t> card(2 << 20, 0xFF);
+  kill_mid_write([&] { (void)store::save_insurance_card(data, "p1", "front", card, "jpg"); });
+  EXPECT_EQ(names_in(cards), std::vector<std::string>{".lgv-save-pending"});
+  ASSERT_EQ(temporaries_in(pending).size(), 1u);
+  // Neither the folder nor the leftover in it is ever a card.
+  EXPECT_EQ(store::card_path(data, std::string(".lgv-save-pending")).value(), std::nullopt);
+  EXPECT_EQ(store::card_path(data, ".lgv-save-pending/" + temporaries_in(pending)[0]).value(), std::nullopt);
+
+  // A save still running elsewhere holds its temporary locked: the next save keeps it and its folder.
+  const fs::path live = pending / ".lgv-save-Ycm5N8";
+  std::ofstream(live) << "being written";
+  const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  ASSERT_TRUE(store::save_insurance_card(data, "p1", "back", std::vector<std::uint8_t>{1, 2}, "png"));
+  EXPECT_EQ(names_in(pending), std::vector<std::string>{".lgv-save-Ycm5N8"});  // the crashed one is gone
+  ::close(fd);
+  ASSERT_TRUE(store::save_insurance_card(data, "p1", "front", std::vector<std::uint8_t>{3}, "png"));
+  EXPECT_EQ(names_in(cards), (std::vector<std::string>{"p1_back.png", "p1_front.png"}));
+  EXPECT_EQ(slurp(cards / "p1_front.png"), "\x03");
+  EXPECT_EQ(mode_of(cards / "p1_front.png"), 0600u);
+}
+
 TEST_F(FileStore, RefusedSaveChangesNothingOnDisk) {
   const std::string long_name(300, 'n');
   const std::vector<std::uint8_t> bytes{1, 2};

@@ -1,6 +1,4 @@
-// The permission set decides before dispatch; the page-call path asks it, not a fixed prefix rule.
-#include "lib/permissions.hpp"
-
+// The page is granted none of the framework's reserved "plugin:" operations; its own commands pass.
 #include <gtest/gtest.h>
 
 #include "lib/page_call.hpp"
@@ -8,35 +6,26 @@
 namespace lgv {
 namespace {
 
-TEST(PermissionSet, GrantsAndDenials) {
-  const PermissionSet empty;
-  const PermissionSet grants{.allowed_commands = {"plugin:shell|open", "plugin:x"},
-                             .denied_commands = {"plugin:x"}};
-  const PermissionSet guarded{.allowed_commands = {"get_patient_count"}, .app_commands_guarded = true};
+TEST(ReservedCommands, RefusedBeforeDispatchAndTheAppsOwnPass) {
+  const nlohmann::json args = nlohmann::json::object();
   struct Case {
-    const PermissionSet& set;
     const char* cmd;
-    bool allowed;
+    const char* answer;
   };
   const Case cases[] = {
-      {empty, "plugin:shell|open", false}, {empty, "list_patients", true},       {empty, "plugin:", false},
-      {grants, "plugin:shell|open", true}, {grants, "plugin:x", false},          {grants, "plugin:y", false},
-      {guarded, "list_patients", false},   {guarded, "get_patient_count", true},
+      {"plugin:shell|open", R"({"ok":false,"error":"Command plugin:shell|open not allowed by ACL"})"},
+      {"plugin:", R"({"ok":false,"error":"Command plugin: not allowed by ACL"})"},
+      // Not the reserved prefix: these reach the command table.
+      {"Plugin:x", R"({"ok":false,"error":"Command Plugin:x not found"})"},
+      {"plugin", R"({"ok":false,"error":"Command plugin not found"})"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.set.allows(c.cmd), c.allowed) << c.cmd;
-}
-
-TEST(PermissionSet, PageCallAsksTheSet) {
-  const nlohmann::json args = nlohmann::json::object();
-  EXPECT_EQ(page_call(nullptr, "plugin:shell|open", args),
+  for (const auto& c : cases) EXPECT_EQ(page_call(nullptr, c.cmd, args), c.answer) << c.cmd;
+  EXPECT_EQ(page_call_text(nullptr, R"({"cmd":"plugin:shell|open"})"),
             R"({"ok":false,"error":"Command plugin:shell|open not allowed by ACL"})");
-  const PermissionSet grants{.allowed_commands = {"plugin:shell|open"}};
-  // Granted, it reaches the command table, which has no such command.
-  EXPECT_EQ(page_call(nullptr, "plugin:shell|open", args, grants),
-            R"({"ok":false,"error":"Command plugin:shell|open not found"})");
-  const PermissionSet guarded{.app_commands_guarded = true};
-  EXPECT_EQ(page_call_text(nullptr, R"({"cmd":"list_patients"})", guarded),
-            R"({"ok":false,"error":"Command list_patients not allowed by ACL"})");
+  // The app's own commands are not guarded: with no store, a known one fails for the missing state.
+  EXPECT_NE(page_call_text(nullptr, R"({"cmd":"list_patients"})").find("list_patients"), std::string::npos);
+  EXPECT_EQ(page_call_text(nullptr, R"({"cmd":"list_patients"})").find("not allowed by ACL"),
+            std::string::npos);
 }
 
 }  // namespace
