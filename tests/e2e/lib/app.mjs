@@ -280,10 +280,9 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName,
-        // Navigation returns at once and the tests poll for the new document themselves: the web-font
-        // stylesheet can hold the load event back for seconds (a hanging name lookup) while the app is
-        // long painted, and under load the driver's own wait for the parsed document now and then
-        // never ends (a 90 s page-load timeout although the page is there).
+        // Navigation returns at once and the tests poll for the new document themselves: under load the
+        // driver's own wait for the parsed document now and then never ends (a 90 s page-load timeout
+        // although the page is there).
         pageLoadStrategy: 'none',
         'webkitgtk:browserOptions': { binary, args: [...(automation ? ['--automation'] : []), ...extraArgs] },
       })
