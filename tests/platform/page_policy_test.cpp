@@ -31,9 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OriginCase{"http://[::1]:9000/api", "http://[::1]:9000"},
                       OriginCase{"http://host?x", "http://host"}, OriginCase{"http://", ""},
                       OriginCase{"http:///api", ""}, OriginCase{"ftp://host/api", ""}, OriginCase{"/api", ""},
-                      OriginCase{"", ""}, OriginCase{"http://user@host/", ""},
-                      OriginCase{"http://a b/", ""}, OriginCase{"http://host;script-src */", ""},
-                      OriginCase{"http://:80/", ""}));
+                      OriginCase{"", ""}, OriginCase{"http://user@host/", ""}, OriginCase{"http://a b/", ""},
+                      OriginCase{"http://host;script-src */", ""}, OriginCase{"http://:80/", ""}));
 
 std::map<std::string, std::string> directives(const std::string& policy) {
   std::map<std::string, std::string> found;
