@@ -182,6 +182,9 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
   }));
   child.stdout.pipe(log);
   child.stderr.pipe(log);
+  // A hook that fails before stop() (a crashed window) must not keep the test file from ending; the
+  // exit handler above ends the service then.
+  for (const handle of [child, child.stdout, child.stderr]) handle.unref();
   const exited = once(child, 'exit');
   await waitFor(`lingvale-service on port ${port}`, async () => {
     if (child.exitCode !== null) throw new Error(`lingvale-service exited with ${child.exitCode}`);
@@ -200,11 +203,11 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
 }
 
 // What the window's processes write when they die of a fault: glibc's heap checks and fortify aborts,
-// GLib's fatal errors, and the host's own report of a crashed web process.
+// failed C assertions, GLib's fatal errors, and the host's own report of a crashed web process.
 const CRASH_LINE = new RegExp([
   'double free or corruption', 'free\\(\\): ', 'malloc\\(\\): ', 'realloc\\(\\): ', 'corrupted size vs\\. prev_size',
   'corrupted double-linked list', 'munmap_chunk\\(\\)', 'malloc_consolidate\\(\\)', '\\*\\*\\* stack smashing detected',
-  '\\*\\*\\* buffer overflow detected', '-ERROR \\*\\*', 'the web process (crashed|ran out of memory)',
+  '\\*\\*\\* buffer overflow detected', '-ERROR \\*\\*', ': Assertion `.*\' failed', 'the web process (crashed|ran out of memory)',
   'the web view could not start',
 ].join('|'));
 
