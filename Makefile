@@ -1,6 +1,7 @@
 # Front door for building, running and testing Lingvale.
-#   make run    build everything (the UI included) and open the window (needs a display)
+#   make run    build what runs (the window with its UI, the service) and open the window (needs a display)
 #   make test   build everything and run every test layer
+#   make bench  build everything and run the benchmarks
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -11,13 +12,16 @@ all: build
 ui:
 	@if [ -f ui/package.json ]; then npm --prefix ui run --silent build; fi
 
-configure:
+# Configured once; afterwards the build tool itself re-runs CMake when a CMakeLists.txt changes.
+configure: $(BUILD_DIR)/CMakeCache.txt
+$(BUILD_DIR)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lgv_runnable
 	@scripts/run-app $(BUILD_DIR)
 
 test: build

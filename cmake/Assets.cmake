@@ -6,18 +6,20 @@
 # waits on it instead of on the files it is about to replace.
 function(lgv_asset_table target dist_dir function)
   cmake_parse_arguments(PARSE_ARGV 3 _arg "" "BUILT_BY" "")
-  file(GLOB_RECURSE _files CONFIGURE_DEPENDS "${dist_dir}/*")
   set(_cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
   set(_bin "${CMAKE_CURRENT_BINARY_DIR}/${target}.bin")
-  # The file list itself is a dependency (rewritten only when it changes), so files that appear or go
-  # away repack the table even when their time stamps are older than the last packing.
-  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}.files")
-  string(JOIN "\n" _names ${_files})
-  file(CONFIGURE OUTPUT "${_list}" CONTENT "${_names}\n")
   if(_arg_BUILT_BY)
+    # The rule that remakes DIST_DIR says when its files changed, added and removed ones too; a glob
+    # here would only re-run CMake (and repack) once the first build has made the folder.
     set(_inputs "${_arg_BUILT_BY}")
   else()
-    set(_inputs ${_files})
+    file(GLOB_RECURSE _files CONFIGURE_DEPENDS "${dist_dir}/*")
+    # The file list itself is a dependency (rewritten only when it changes), so files that appear or go
+    # away repack the table even when their time stamps are older than the last packing.
+    set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}.files")
+    string(JOIN "\n" _names ${_files})
+    file(CONFIGURE OUTPUT "${_list}" CONTENT "${_names}\n")
+    set(_inputs "${_list}" ${_files})
   endif()
   # The packer rewrites the source and the blob only when they change; the stamp records the run.
   set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
@@ -26,7 +28,7 @@ function(lgv_asset_table target dist_dir function)
     BYPRODUCTS "${_cpp}" "${_bin}"
     COMMAND lgv-pack-assets "${dist_dir}" "${_cpp}" "${_bin}" "${function}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${_stamp}"
-    DEPENDS lgv-pack-assets "${_list}" ${_inputs}
+    DEPENDS lgv-pack-assets ${_inputs}
     COMMENT "Packing assets of ${dist_dir}"
     VERBATIM)
   add_library(${target} OBJECT "${_cpp}")

@@ -5,19 +5,23 @@
 #include "platform/app_origin.hpp"
 #include "platform/card_file.hpp"
 #include "platform/gtk_parts.hpp"
+#include "platform/page_policy.hpp"
 
 namespace lgv::gtk {
 namespace {
 
 struct SchemeData {
   AssetTable assets;
+  std::string policy;
 };
 
-// The page sees the type as a real response header too (fetch().headers), as on a web server.
-void set_content_type(WebKitURISchemeResponse* response, const char* type) {
+// The page sees the type as a real response header too (fetch().headers), as on a web server; the
+// app's own documents carry their Content-Security-Policy (`policy`, empty for none).
+void set_headers(WebKitURISchemeResponse* response, const char* type, const std::string& policy = {}) {
   webkit_uri_scheme_response_set_content_type(response, type);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", type);
+  if (!policy.empty()) soup_message_headers_replace(headers, "Content-Security-Policy", policy.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
 }
 
@@ -28,11 +32,12 @@ void finish_text(WebKitURISchemeRequest* request, int status, const std::string&
   Ref<WebKitURISchemeResponse> response{
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size()))};
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
-  set_content_type(response.get(), "text/plain; charset=utf-8");
+  set_headers(response.get(), "text/plain; charset=utf-8");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-void finish_bytes(WebKitURISchemeRequest* request, std::string&& bytes, const char* content_type) {
+void finish_bytes(WebKitURISchemeRequest* request, std::string&& bytes, const char* content_type,
+                  const std::string& policy = {}) {
   const auto size = static_cast<gint64>(bytes.size());
   // The bytes move into the stream's GBytes; nothing is copied a second time.
   auto* owned = new std::string(std::move(bytes));
@@ -42,7 +47,7 @@ void finish_bytes(WebKitURISchemeRequest* request, std::string&& bytes, const ch
   g_bytes_unref(data);
   Ref<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), size)};
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
-  set_content_type(response.get(), content_type);
+  set_headers(response.get(), content_type, policy);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -59,7 +64,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
     finish_text(request, 404, asset.error());
     return;
   }
-  finish_bytes(request, std::move(asset->bytes), asset->content_type.c_str());
+  finish_bytes(request, std::move(asset->bytes), asset->content_type.c_str(), data->policy);
 }
 
 struct CardSchemeData {
@@ -95,7 +100,8 @@ void on_card_request(WebKitURISchemeRequest* request, gpointer user_data) {
 
 void register_app_scheme(WebKitWebContext* context, AssetTable assets) {
   const std::string scheme{app_scheme};
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, new SchemeData{assets},
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request,
+                                         new SchemeData{assets, page_policy(LGV_API_BASE)},
                                          [](gpointer p) { delete static_cast<SchemeData*>(p); });
   auto* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { freePort, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
 
 const built = existsSync(serviceBinary);
 let sandbox;
@@ -12,7 +12,8 @@ let app;
 before(async () => {
   if (!built) return;
   sandbox = await newSandbox('service');
-  service = await startService(sandbox, { port: await freePort() });
+  // On the built UI's own service address: the page's policy lets it reach no other.
+  service = await startService(sandbox);
   app = await launchApp(sandbox);
 });
 

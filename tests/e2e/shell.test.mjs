@@ -91,7 +91,8 @@ describe('the shell window', () => {
     assert.equal(r.value.js[1], 'text/javascript');
     assert.ok(r.value.encodedDiffers, 'the style sheet name has no "-" to encode');
     assert.deepEqual(r.value.cssEncoded, r.value.css);
-    assert.equal(r.value.policy, null);
+    // The page's Content-Security-Policy rides on the entry document (page-policy.test.mjs reads it).
+    assert.match(r.value.policy ?? '', /^default-src 'none';/);
   });
 
   test('invoke rejects framework commands with the exact not-allowed text, as a plain string', async () => {

@@ -111,6 +111,20 @@ export async function waitForSandboxProcessesToEnd(sandbox, timeoutMs = STEP_TIM
   await waitFor('the app of this sandbox to end', async () => (await sandboxProcesses(sandbox)).length === 0, timeoutMs);
 }
 
+/** Waits for the app of this sandbox to end, and ends what is left of it after the usual wait. */
+async function endLeftWindow(sandbox) {
+  await waitForSandboxProcessesToEnd(sandbox).catch(async () => {
+    for (const pid of await sandboxProcesses(sandbox)) {
+      try {
+        process.kill(pid, 'SIGTERM');
+      } catch {
+        // gone meanwhile
+      }
+    }
+    await waitForSandboxProcessesToEnd(sandbox).catch((e) => console.error(`warning: ${e.message}`));
+  });
+}
+
 /**
  * A fresh set of folders for one test file: HOME, XDG_RUNTIME_DIR (0700), XDG_CACHE_HOME,
  * XDG_CONFIG_HOME and XDG_DATA_HOME, so nothing touches the real home folder. The app's data
@@ -168,6 +182,9 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
   }));
   child.stdout.pipe(log);
   child.stderr.pipe(log);
+  // A hook that fails before stop() (a crashed window) must not keep the test file from ending; the
+  // exit handler above ends the service then.
+  for (const handle of [child, child.stdout, child.stderr]) handle.unref();
   const exited = once(child, 'exit');
   await waitFor(`lingvale-service on port ${port}`, async () => {
     if (child.exitCode !== null) throw new Error(`lingvale-service exited with ${child.exitCode}`);
@@ -185,6 +202,49 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
   };
 }
 
+// What the window's processes write when they die of a fault: glibc's heap checks and fortify aborts,
+// failed C assertions, GLib's fatal errors, and the host's own report of a crashed web process.
+const CRASH_LINE = new RegExp([
+  'double free or corruption', 'free\\(\\): ', 'malloc\\(\\): ', 'realloc\\(\\): ', 'corrupted size vs\\. prev_size',
+  'corrupted double-linked list', 'munmap_chunk\\(\\)', 'malloc_consolidate\\(\\)', '\\*\\*\\* stack smashing detected',
+  '\\*\\*\\* buffer overflow detected', '-ERROR \\*\\*', ': Assertion `.*\' failed', 'the web process (crashed|ran out of memory)',
+  'the web view could not start',
+].join('|'));
+
+/**
+ * Watches one launch for a crash of any process of the window (lingvale and its WebKit processes): the
+ * lines they write to stderr on a fault (CRASH_LINE), and the core files the kernel leaves in `dir`,
+ * their working folder, for one that dies of a signal without a word (a relative core pattern; where
+ * cores go elsewhere, the lines alone tell).
+ */
+async function watchForCrashes(sandbox) {
+  const dir = await mkdtemp(path.join(sandbox.root, 'cwd-'));
+  const lines = [];
+  const cores = async () => (await readdir(dir).catch(() => [])).filter((f) => /^core(\.\d+)?$/.test(f))
+    .map((f) => `a core file ${f} (a process of the window died of a signal)`);
+  return {
+    dir,
+    read(stream) {
+      let rest = '';
+      stream.setEncoding('utf8');
+      stream.on('data', (chunk) => {
+        const parts = (rest + chunk).split('\n');
+        rest = parts.pop();
+        for (const line of parts) if (CRASH_LINE.test(line)) lines.push(line.trim());
+      });
+    },
+    async found() {
+      return [...lines, ...await cores()];
+    },
+    /** Answers what was found, and removes the cores (large) unless LGV_E2E_KEEP is set. */
+    async finish() {
+      const all = await this.found();
+      if (!process.env.LGV_E2E_KEEP) await rm(dir, { recursive: true, force: true });
+      return all;
+    },
+  };
+}
+
 /**
  * Starts WebKitWebDriver and through it `lingvale --automation` in the sandbox, and waits until the
  * entry document has loaded with the page bridge in place. `binary` runs another WebKitGTK program
@@ -195,13 +255,19 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
   await mkdir(artifactsDir, { recursive: true });
   const port = await freePort();
   const log = createWriteStream(path.join(artifactsDir, `${sandbox.name}-app.log`), { flags: 'a' });
-  const driverProcess = track(spawn(driverBinary, [`--port=${port}`], {
+  const crashWatch = await watchForCrashes(sandbox);
+  const driverProcess = track(spawn('/bin/sh', ['-c', 'ulimit -c unlimited 2>/dev/null; exec "$0" "$@"', driverBinary,
+    `--port=${port}`], {
     // The marker finds lingvale and its WebKit processes again when the session ends.
-    env: { ...sandbox.env, LGV_E2E_APP_SANDBOX: sandbox.root },
+    env: { ...sandbox.env, LGV_E2E_APP_SANDBOX: sandbox.root, LIBC_FATAL_STDERR_: '1' },
+    // Where a crashing process of the window leaves its core (a relative core pattern).
+    cwd: crashWatch.dir,
     stdio: ['ignore', 'pipe', 'pipe'],
   }));
-  driverProcess.stdout.pipe(log);
-  driverProcess.stderr.pipe(log);
+  for (const stream of [driverProcess.stdout, driverProcess.stderr]) {
+    stream.pipe(log);
+    crashWatch.read(stream);
+  }
   const driverExited = once(driverProcess, 'exit');
   const stopDriver = async () => {
     if (driverProcess.exitCode === null && driverProcess.signalCode === null) {
@@ -217,10 +283,9 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName,
-        // Navigation returns at once and the tests poll for the new document themselves: the web-font
-        // stylesheet can hold the load event back for seconds (a hanging name lookup) while the app is
-        // long painted, and under load the driver's own wait for the parsed document now and then
-        // never ends (a 90 s page-load timeout although the page is there).
+        // Navigation returns at once and the tests poll for the new document themselves: under load the
+        // driver's own wait for the parsed document now and then never ends (a 90 s page-load timeout
+        // although the page is there).
         pageLoadStrategy: 'none',
         'webkitgtk:browserOptions': { binary, args: [...(automation ? ['--automation'] : []), ...extraArgs] },
       })
@@ -228,18 +293,9 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
     await driver.manage().setTimeouts({ script: STEP_TIMEOUT_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
   } catch (e) {
     await stopDriver();
-    await waitForSandboxProcessesToEnd(sandbox).catch(async () => {
-      // A driver that gave up while its browser was still starting (a loaded machine) leaves that
-      // window running with nobody to close it: end what is left of this sandbox.
-      for (const pid of await sandboxProcesses(sandbox)) {
-        try {
-          process.kill(pid, 'SIGTERM');
-        } catch {
-          // gone meanwhile
-        }
-      }
-      await waitForSandboxProcessesToEnd(sandbox).catch(() => {});
-    });
+    // A driver that gave up while its browser was still starting (a loaded machine) leaves that
+    // window running with nobody to close it.
+    await endLeftWindow(sandbox);
     throw e;
   }
 
@@ -316,14 +372,26 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
       return file;
     },
 
-    /** Ends the session (which closes the window and ends lingvale) and the driver. */
-    async quit() {
+    /** What crashed or aborted in the window's processes so far (see watchForCrashes). */
+    crashes: () => crashWatch.found(),
+
+    /**
+     * Ends the session (which closes the window and ends lingvale) and the driver, and fails when a
+     * process of the window crashed or aborted meanwhile (`expectCrash` for a test that makes one).
+     */
+    async quit({ expectCrash = false } = {}) {
       try {
         await driver.quit();
       } finally {
         await stopDriver();
       }
-      await waitForSandboxProcessesToEnd(sandbox).catch((e) => console.error(`warning: ${e.message}`));
+      // A session whose web process crashed can leave its window running with nobody to close it.
+      await endLeftWindow(sandbox);
+      const crashes = await crashWatch.finish();
+      if (crashes.length && !expectCrash) {
+        throw new Error(`a process of the window crashed or aborted (see ${path.basename(log.path)}):\n  ${crashes.join('\n  ')}`);
+      }
+      return crashes;
     },
   };
 
