@@ -30,7 +30,9 @@ std::string page_policy(std::string_view service_base) {
   std::string connect = "'self'";
   if (const auto service = web_origin(service_base); !service.empty()) connect += " " + service;
   const std::string cards = std::string{card_scheme} + ":";
-  return "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: "
+  // The documents' font subsetter is WebAssembly; compiling it is all 'wasm-unsafe-eval' allows (no eval).
+  return "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+         "img-src 'self' data: "
          "blob: " +
          cards + "; font-src 'self'; connect-src " + connect +
          "; base-uri 'none'; form-action 'self'; frame-ancestors 'none'; object-src 'none'";

@@ -30,7 +30,7 @@ test('the entry document carries a policy that names only the app and the servic
   const policy = Object.fromEntries(r.value.split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v]));
   assert.deepEqual(policy['default-src'], ["'none'"]);
   assert.deepEqual(policy['connect-src'], ["'self'", new URL(service.url).origin]);
-  assert.deepEqual(policy['script-src'], ["'self'"]);
+  assert.deepEqual(policy['script-src'], ["'self'", "'wasm-unsafe-eval'"]);
   assert.deepEqual(policy['font-src'], ["'self'"]);
 });
 

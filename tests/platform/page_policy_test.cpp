@@ -51,7 +51,7 @@ TEST(PagePolicy, ConnectsOnlyToTheAppAndTheService) {
   auto d = directives(lgv::page_policy("http://127.0.0.1:8787/api"));
   EXPECT_EQ(d["default-src"], "'none'");
   EXPECT_EQ(d["connect-src"], "'self' http://127.0.0.1:8787");
-  EXPECT_EQ(d["script-src"], "'self'");
+  EXPECT_EQ(d["script-src"], "'self' 'wasm-unsafe-eval'");
   EXPECT_EQ(d["img-src"], "'self' data: blob: lgv-card:");
 }
 
@@ -60,7 +60,7 @@ TEST(PagePolicy, ABaseThatIsNoAddressAddsNoSource) {
   for (const char* base : {"", "/api", "http://x;script-src *", "* 'unsafe-eval'"}) {
     auto d = directives(lgv::page_policy(base));
     EXPECT_EQ(d["connect-src"], "'self'") << base;
-    EXPECT_EQ(d["script-src"], "'self'") << base;
+    EXPECT_EQ(d["script-src"], "'self' 'wasm-unsafe-eval'") << base;
   }
 }
 
