@@ -36,6 +36,7 @@ test: build
 lint:
 	@scripts/check-format
 	@if [ -f ui/package.json ]; then npm --prefix ui run --silent lint && echo "lint: UI rules and import zones hold"; fi
+	@if [ -f ui/package.json ]; then npm --prefix ui run --silent format:check >/dev/null && echo "format: the UI as Prettier writes it"; fi
 
 test-cpp:
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

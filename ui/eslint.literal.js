@@ -27,7 +27,10 @@ export const literalText = {
           ].map((text) => `${holder} > JSXExpressionContainer > ${text}`),
         ),
         `JSXAttribute[name.name=${TEXT_ATTRIBUTES}] > Literal[value=${WORDS}]`,
-      ].map((selector) => ({ selector, message: "Say a visible text through t() and the translation tables." })),
+      ].map((selector) => ({
+        selector,
+        message: "Say a visible text through t() and the translation tables.",
+      })),
     ],
   },
 };

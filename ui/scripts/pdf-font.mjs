@@ -31,7 +31,11 @@ function firstFace(bytes) {
   const tables = [];
   for (let i = 0; i < count; i++) {
     const at = face + 12 + i * 16;
-    tables.push({ entry: bytes.subarray(at, at + 16), offset: view.getUint32(at + 8), length: view.getUint32(at + 12) });
+    tables.push({
+      entry: bytes.subarray(at, at + 16),
+      offset: view.getUint32(at + 8),
+      length: view.getUint32(at + 12),
+    });
   }
   const pad = (n) => (n + 3) & ~3;
   let size = 12 + count * 16;
@@ -102,18 +106,46 @@ const arabicText = [
 
 const TRUETYPE = "/usr/share/fonts/truetype";
 const fonts = [
-  { out: "lingvale-pdf.ttf", source: process.env.LGV_PDF_FONT_SOURCE ?? `${TRUETYPE}/wqy/wqy-zenhei.ttc`, pkg: "fonts-wqy-zenhei", text: cjkText },
-  { out: "lingvale-pdf-sans.ttf", source: `${TRUETYPE}/liberation2/LiberationSans-Regular.ttf`, pkg: "fonts-liberation2", text: sansText },
-  { out: "lingvale-pdf-sans-bold.ttf", source: `${TRUETYPE}/liberation2/LiberationSans-Bold.ttf`, pkg: "fonts-liberation2", text: sansText },
-  { out: "lingvale-pdf-arabic.ttf", source: `${TRUETYPE}/noto/NotoSansArabic-Regular.ttf`, pkg: "fonts-noto-core", text: arabicText },
-  { out: "lingvale-pdf-arabic-bold.ttf", source: `${TRUETYPE}/noto/NotoSansArabic-Bold.ttf`, pkg: "fonts-noto-core", text: arabicText },
+  {
+    out: "lingvale-pdf.ttf",
+    source: process.env.LGV_PDF_FONT_SOURCE ?? `${TRUETYPE}/wqy/wqy-zenhei.ttc`,
+    pkg: "fonts-wqy-zenhei",
+    text: cjkText,
+  },
+  {
+    out: "lingvale-pdf-sans.ttf",
+    source: `${TRUETYPE}/liberation2/LiberationSans-Regular.ttf`,
+    pkg: "fonts-liberation2",
+    text: sansText,
+  },
+  {
+    out: "lingvale-pdf-sans-bold.ttf",
+    source: `${TRUETYPE}/liberation2/LiberationSans-Bold.ttf`,
+    pkg: "fonts-liberation2",
+    text: sansText,
+  },
+  {
+    out: "lingvale-pdf-arabic.ttf",
+    source: `${TRUETYPE}/noto/NotoSansArabic-Regular.ttf`,
+    pkg: "fonts-noto-core",
+    text: arabicText,
+  },
+  {
+    out: "lingvale-pdf-arabic-bold.ttf",
+    source: `${TRUETYPE}/noto/NotoSansArabic-Bold.ttf`,
+    pkg: "fonts-noto-core",
+    text: arabicText,
+  },
 ];
 
 for (const font of fonts) {
   const out = join(ui, "public", "fonts", font.out);
-  if (existsSync(out) && statSync(out).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source))) continue;
+  if (existsSync(out) && statSync(out).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source)))
+    continue;
   if (!existsSync(font.source)) {
-    console.error(`pdf-font: ${font.source} is missing (apt-get install ${font.pkg}, or run scripts/bootstrap)`);
+    console.error(
+      `pdf-font: ${font.source} is missing (apt-get install ${font.pkg}, or run scripts/bootstrap)`,
+    );
     process.exit(1);
   }
   // The embedded bitmaps are for screens at small sizes; a PDF draws the outlines. The layout tables

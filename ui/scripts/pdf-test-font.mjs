@@ -10,7 +10,9 @@ import subsetFont from "subset-font";
 
 const ui = join(dirname(fileURLToPath(import.meta.url)), "..");
 const sources = [
-  ...["ReportsPage.test.tsx", "LettersPage.test.tsx", "test/fixtures.ts"].map((f) => join(ui, "src/documents", f)),
+  ...["ReportsPage.test.tsx", "LettersPage.test.tsx", "test/fixtures.ts"].map((f) =>
+    join(ui, "src/documents", f),
+  ),
   ...readdirSync(join(ui, "src/i18n/texts")).map((f) => join(ui, "src/i18n/texts", f)),
 ];
 const cjk = /[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]/u;

@@ -40,7 +40,9 @@ const newest = Math.max(mtime(self), ...WEIGHTS.map((w) => mtime(w.source)), ...
 if (WEIGHTS.every((w) => mtime(outFor(w.weight)) >= newest)) process.exit(0);
 for (const { source } of WEIGHTS) {
   if (!existsSync(source)) {
-    console.error(`serif-font: ${source} is missing (apt-get install fonts-noto-cjk, or run scripts/bootstrap)`);
+    console.error(
+      `serif-font: ${source} is missing (apt-get install fonts-noto-cjk, or run scripts/bootstrap)`,
+    );
     process.exit(1);
   }
 }
@@ -54,7 +56,11 @@ function face(bytes, index) {
   const tables = [];
   for (let i = 0; i < count; i++) {
     const entry = at + 12 + i * 16;
-    tables.push({ entry: bytes.subarray(entry, entry + 16), offset: view.getUint32(entry + 8), length: view.getUint32(entry + 12) });
+    tables.push({
+      entry: bytes.subarray(entry, entry + 16),
+      offset: view.getUint32(entry + 8),
+      length: view.getUint32(entry + 12),
+    });
   }
   const pad = (n) => (n + 3) & ~3;
   let size = 12 + count * 16;
@@ -90,7 +96,9 @@ function faceIndex(bytes, name) {
         const [platform, nameId] = [view.getUint16(rec), view.getUint16(rec + 6)];
         if (platform !== 3 || (nameId !== 1 && nameId !== 4)) continue;
         const start = strings + view.getUint16(rec + 10);
-        const text = new TextDecoder("utf-16be").decode(bytes.subarray(start, start + view.getUint16(rec + 8)));
+        const text = new TextDecoder("utf-16be").decode(
+          bytes.subarray(start, start + view.getUint16(rec + 8)),
+        );
         if (text === name) return f;
       }
     }
@@ -105,7 +113,8 @@ function range(from, to) {
 }
 
 const own = new Set();
-for (const file of inputs) for (const ch of readFileSync(file, "utf8")) if (ch.codePointAt(0) >= 0x80) own.add(ch);
+for (const file of inputs)
+  for (const ch of readFileSync(file, "utf8")) if (ch.codePointAt(0) >= 0x80) own.add(ch);
 const text = [
   range(0x20, 0x7e), // Basic Latin
   range(0xa0, 0x24f), // Latin-1, Latin Extended-A and -B

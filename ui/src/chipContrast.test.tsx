@@ -28,7 +28,12 @@ const chipClasses = [".lgv-chip", ...new Set([...THEME.matchAll(/\.lgv-chip-[\w-
 // jsdom drops a `var()` background from the style object, so the chip's own style text is read.
 function styleOf(element: Element): Record<string, string> {
   const text = element.getAttribute("style") ?? "";
-  return Object.fromEntries(text.split(";").filter((d) => d.includes(":")).map((d) => [d.slice(0, d.indexOf(":")).trim(), d.slice(d.indexOf(":") + 1).trim()]));
+  return Object.fromEntries(
+    text
+      .split(";")
+      .filter((d) => d.includes(":"))
+      .map((d) => [d.slice(0, d.indexOf(":")).trim(), d.slice(d.indexOf(":") + 1).trim()]),
+  );
 }
 
 const AA = 4.5;
@@ -68,11 +73,29 @@ describe("chip contrast", () => {
   });
 
   it.each([false, true])("the schedule's refill chip, done: %s", (done) => {
-    const session = { id: "h", plan_id: "p", patient_id: "pt", patient_name: "Ann", kind: "herb_refill", scheduled_date: "2024-03-10", scheduled_time: null, duration_min: null, completed_at: done ? "x" : null, notes: null };
+    const session = {
+      id: "h",
+      plan_id: "p",
+      patient_id: "pt",
+      patient_name: "Ann",
+      kind: "herb_refill",
+      scheduled_date: "2024-03-10",
+      scheduled_time: null,
+      duration_min: null,
+      completed_at: done ? "x" : null,
+      notes: null,
+    };
     render(
       <I18nProvider>
         <MemoryRouter>
-          <ScheduleDayView sessions={[session]} dayKey="2024-03-10" todayKey="2024-03-10" title="" onOpen={() => {}} onToggle={() => {}} />
+          <ScheduleDayView
+            sessions={[session]}
+            dayKey="2024-03-10"
+            todayKey="2024-03-10"
+            title=""
+            onOpen={() => {}}
+            onToggle={() => {}}
+          />
         </MemoryRouter>
       </I18nProvider>,
     );

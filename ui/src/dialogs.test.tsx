@@ -35,7 +35,9 @@ describe("Esc closes a dialog as its backdrop does", () => {
       const [confirm, setConfirm] = useState(true);
       return (
         <I18nProvider>
-          {confirm && <ConfirmDialog message="Delete?" onConfirm={onConfirm} onCancel={() => setConfirm(false)} />}
+          {confirm && (
+            <ConfirmDialog message="Delete?" onConfirm={onConfirm} onCancel={() => setConfirm(false)} />
+          )}
           {detail && <KnowledgeDetailModal kind="herb" name="黄芪" onClose={() => setDetail(false)} />}
         </I18nProvider>
       );

@@ -20,5 +20,6 @@ createRoot(document.getElementById("root")!).render(
 );
 
 // Once the window has nothing else to do, so start-up never waits for it.
-if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(warmDocuments, { timeout: 5000 });
+if (typeof window.requestIdleCallback === "function")
+  window.requestIdleCallback(warmDocuments, { timeout: 5000 });
 else window.setTimeout(warmDocuments, 2000);

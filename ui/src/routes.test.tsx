@@ -60,12 +60,15 @@ describe("sign-in guard", () => {
     expect(await screen.findByTestId("user-name")).toBeTruthy();
   });
 
-  it.each(["/patients/abc", "/nowhere", "/patients/a/b/c/d"])("an address that matches no route (%s) shows an empty page", (path) => {
-    fakeService();
-    const { container } = renderAt(path);
-    expect(container.innerHTML).toBe("");
-    expect(screen.queryByText("Loading...")).toBeNull();
-  });
+  it.each(["/patients/abc", "/nowhere", "/patients/a/b/c/d"])(
+    "an address that matches no route (%s) shows an empty page",
+    (path) => {
+      fakeService();
+      const { container } = renderAt(path);
+      expect(container.innerHTML).toBe("");
+      expect(screen.queryByText("Loading...")).toBeNull();
+    },
+  );
 
   it.each([
     ["/home", "欢迎回来"],

@@ -19,13 +19,25 @@ import { SchedulePage } from "./plans/SchedulePage";
 const ReportsPage = lazy(() => import("./documents/ReportsPage").then((m) => ({ default: m.ReportsPage })));
 const LettersPage = lazy(() => import("./documents/LettersPage").then((m) => ({ default: m.LettersPage })));
 const ClaimPage = lazy(() => import("./claims/ClaimPage").then((m) => ({ default: m.ClaimPage })));
-const ClaimFilesPage = lazy(() => import("./claims/ClaimFilesPage").then((m) => ({ default: m.ClaimFilesPage })));
-const AnalyticsPage = lazy(() => import("./analytics/AnalyticsPage").then((m) => ({ default: m.AnalyticsPage })));
-const AcupointsPage = lazy(() => import("./knowledge/AcupointsPage").then((m) => ({ default: m.AcupointsPage })));
-const ClassicsPage = lazy(() => import("./knowledge/ClassicsPage").then((m) => ({ default: m.ClassicsPage })));
-const FormulasPage = lazy(() => import("./knowledge/FormulasPage").then((m) => ({ default: m.FormulasPage })));
+const ClaimFilesPage = lazy(() =>
+  import("./claims/ClaimFilesPage").then((m) => ({ default: m.ClaimFilesPage })),
+);
+const AnalyticsPage = lazy(() =>
+  import("./analytics/AnalyticsPage").then((m) => ({ default: m.AnalyticsPage })),
+);
+const AcupointsPage = lazy(() =>
+  import("./knowledge/AcupointsPage").then((m) => ({ default: m.AcupointsPage })),
+);
+const ClassicsPage = lazy(() =>
+  import("./knowledge/ClassicsPage").then((m) => ({ default: m.ClassicsPage })),
+);
+const FormulasPage = lazy(() =>
+  import("./knowledge/FormulasPage").then((m) => ({ default: m.FormulasPage })),
+);
 const HerbsPage = lazy(() => import("./knowledge/HerbsPage").then((m) => ({ default: m.HerbsPage })));
-const KnowledgePage = lazy(() => import("./knowledge/KnowledgePage").then((m) => ({ default: m.KnowledgePage })));
+const KnowledgePage = lazy(() =>
+  import("./knowledge/KnowledgePage").then((m) => ({ default: m.KnowledgePage })),
+);
 const AccountPage = lazy(() => import("./settings/AccountPage").then((m) => ({ default: m.AccountPage })));
 const SettingsPage = lazy(() => import("./settings/SettingsPage").then((m) => ({ default: m.SettingsPage })));
 

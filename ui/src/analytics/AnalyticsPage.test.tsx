@@ -3,11 +3,22 @@ import { describe, expect, it } from "vitest";
 import { fakeService } from "../test/fakes";
 import { AnalyticsPage } from "./AnalyticsPage";
 
-const base = { total_visits: 12, this_month_visits: 3, total_patients: 5, top_formulas: [], top_syndromes: [], monthly_trend: [] };
+const base = {
+  total_visits: 12,
+  this_month_visits: 3,
+  total_patients: 5,
+  top_formulas: [],
+  top_syndromes: [],
+  monthly_trend: [],
+};
 
 describe("AnalyticsPage", () => {
   it("shows every formula under the Top 5 heading, with the percentage as sent", async () => {
-    const top_formulas = Array.from({ length: 7 }, (_, i) => ({ name: `方${i}`, count: 7 - i, percentage: i === 0 ? 33.3 : 10 }));
+    const top_formulas = Array.from({ length: 7 }, (_, i) => ({
+      name: `方${i}`,
+      count: 7 - i,
+      percentage: i === 0 ? 33.3 : 10,
+    }));
     fakeService({ "GET /analytics/summary": { status: 200, body: { ...base, top_formulas } } });
     render(<AnalyticsPage />);
     const card = await screen.findByTestId("top-formulas");
@@ -28,7 +39,12 @@ describe("AnalyticsPage", () => {
   });
 
   it("draws one dot and no line for a single month", async () => {
-    fakeService({ "GET /analytics/summary": { status: 200, body: { ...base, monthly_trend: [{ month: "2026-05", visits: 2 }] } } });
+    fakeService({
+      "GET /analytics/summary": {
+        status: 200,
+        body: { ...base, monthly_trend: [{ month: "2026-05", visits: 2 }] },
+      },
+    });
     render(<AnalyticsPage />);
     const point = await screen.findByTestId("trend-point");
     expect(point.querySelector("circle")?.getAttribute("cx")).toBe("320");
@@ -40,12 +56,13 @@ describe("AnalyticsPage", () => {
     expect(screen.getAllByTestId("trend-axis").map((t) => t.textContent)).toEqual(["2", "2", "1", "1", "0"]);
   });
 
-  it.each([
-    [{ status: 503, body: { detail: "Analytics offline" } }, "Analytics offline"],
-  ])("replaces the screen with the failure", async (reply, text) => {
-    fakeService({ "GET /analytics/summary": reply });
-    render(<AnalyticsPage />);
-    expect((await screen.findByRole("alert")).textContent).toBe(text);
-    expect(screen.queryByText("病案洞察")).toBeNull();
-  });
+  it.each([[{ status: 503, body: { detail: "Analytics offline" } }, "Analytics offline"]])(
+    "replaces the screen with the failure",
+    async (reply, text) => {
+      fakeService({ "GET /analytics/summary": reply });
+      render(<AnalyticsPage />);
+      expect((await screen.findByRole("alert")).textContent).toBe(text);
+      expect(screen.queryByText("病案洞察")).toBeNull();
+    },
+  );
 });

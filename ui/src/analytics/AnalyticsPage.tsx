@@ -11,7 +11,17 @@ import { fixedText } from "../i18n";
 const SECONDARY = { color: "var(--text-secondary)" };
 const PANEL = { background: "var(--bg-card)", border: "1px solid var(--border-soft)" };
 
-function Panel({ title, empty, children, testId }: { title: string; empty: boolean; children: ReactNode; testId: string }) {
+function Panel({
+  title,
+  empty,
+  children,
+  testId,
+}: {
+  title: string;
+  empty: boolean;
+  children: ReactNode;
+  testId: string;
+}) {
   return (
     <div className="rounded-xl p-5 flex flex-col gap-3" style={PANEL} data-testid={testId}>
       <h2 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
@@ -31,9 +41,7 @@ function Panel({ title, empty, children, testId }: { title: string; empty: boole
 function Tile({ value, label, testId }: { value: unknown; label: string; testId: string }) {
   return (
     <div className="rounded-xl p-5 flex flex-col gap-1" style={PANEL} data-testid={testId}>
-      <span className="text-3xl font-bold text-(--accent-ink)">
-        {shown(value)}
-      </span>
+      <span className="text-3xl font-bold text-(--accent-ink)">{shown(value)}</span>
       <span className="text-sm" style={SECONDARY}>
         {label}
       </span>
@@ -48,11 +56,19 @@ function Summary({ s }: { s: AnalyticsSummary }) {
     <>
       <div className="grid grid-cols-3 gap-4">
         <Tile value={s.total_visits} label={fixedText("analytics.totalVisits")} testId="tile-total-visits" />
-        <Tile value={s.this_month_visits} label={fixedText("analytics.monthVisits")} testId="tile-month-visits" />
+        <Tile
+          value={s.this_month_visits}
+          label={fixedText("analytics.monthVisits")}
+          testId="tile-month-visits"
+        />
         <Tile value={s.total_patients} label={fixedText("analytics.totalPatients")} testId="tile-patients" />
       </div>
       <div className="grid grid-cols-2 gap-4">
-        <Panel title={fixedText("analytics.topFormulas")} empty={s.top_formulas.length === 0} testId="top-formulas">
+        <Panel
+          title={fixedText("analytics.topFormulas")}
+          empty={s.top_formulas.length === 0}
+          testId="top-formulas"
+        >
           {s.top_formulas.map((f) => (
             <div key={f.name} className="flex flex-col gap-1" data-testid="formula-bar">
               <div className="flex justify-between text-sm">
@@ -61,17 +77,31 @@ function Summary({ s }: { s: AnalyticsSummary }) {
                   {fixedText("analytics.formulaShare", { n: f.count, percent: shown(f.percentage) })}
                 </span>
               </div>
-              <div className="rounded-full overflow-hidden" style={{ height: "1.25rem", background: "var(--bg-base)" }}>
+              <div
+                className="rounded-full overflow-hidden"
+                style={{ height: "1.25rem", background: "var(--bg-base)" }}
+              >
                 <div
                   className="h-full rounded-full"
-                  style={{ width: `${barPercent(f.count, formulaMax)}%`, background: "var(--accent-ink)", transition: "width 0.6s ease" }}
+                  style={{
+                    width: `${barPercent(f.count, formulaMax)}%`,
+                    background: "var(--accent-ink)",
+                    transition: "width 0.6s ease",
+                  }}
                 />
               </div>
             </div>
           ))}
         </Panel>
-        <Panel title={fixedText("analytics.topPatterns")} empty={s.top_syndromes.length === 0} testId="top-syndromes">
-          <div className="flex flex-wrap justify-center items-center" style={{ minHeight: 120, gap: "0.75rem" }}>
+        <Panel
+          title={fixedText("analytics.topPatterns")}
+          empty={s.top_syndromes.length === 0}
+          testId="top-syndromes"
+        >
+          <div
+            className="flex flex-wrap justify-center items-center"
+            style={{ minHeight: 120, gap: "0.75rem" }}
+          >
             {s.top_syndromes.map((x) => (
               <span
                 key={x.name}
@@ -93,7 +123,11 @@ function Summary({ s }: { s: AnalyticsSummary }) {
           </div>
         </Panel>
       </div>
-      <Panel title={fixedText("analytics.monthlyTrend")} empty={s.monthly_trend.length === 0} testId="monthly-trend">
+      <Panel
+        title={fixedText("analytics.monthlyTrend")}
+        empty={s.monthly_trend.length === 0}
+        testId="monthly-trend"
+      >
         <TrendChart trend={s.monthly_trend} />
       </Panel>
     </>
@@ -117,7 +151,11 @@ export function AnalyticsPage() {
     );
   return (
     <div className="h-full overflow-y-auto">
-      <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="analytics-page">
+      <div
+        className="mx-auto p-6 flex flex-col gap-4"
+        style={{ maxWidth: "64rem" }}
+        data-testid="analytics-page"
+      >
         <div>
           <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
             {fixedText("analytics.title")}

@@ -9,12 +9,36 @@ export function TrendChart({ trend }: { trend: TrendEntry[] }) {
   const labels = axisLabels(scaleOf(trend.map((e) => e.visits)));
   const points = trendPoints(trend);
   return (
-    <svg viewBox="0 0 600 200" preserveAspectRatio="xMidYMid meet" style={{ width: "100%", height: "12rem" }} data-testid="trend-chart" role="img" aria-label={fixedText("analytics.monthlyTrend")}>
+    <svg
+      viewBox="0 0 600 200"
+      preserveAspectRatio="xMidYMid meet"
+      style={{ width: "100%", height: "12rem" }}
+      data-testid="trend-chart"
+      role="img"
+      aria-label={fixedText("analytics.monthlyTrend")}
+    >
       {GRID_Y.map((y) => (
-        <line key={y} x1={LEFT} x2={RIGHT} y1={y} y2={y} stroke="var(--border-soft)" strokeWidth={0.5} strokeDasharray="4 4" />
+        <line
+          key={y}
+          x1={LEFT}
+          x2={RIGHT}
+          y1={y}
+          y2={y}
+          stroke="var(--border-soft)"
+          strokeWidth={0.5}
+          strokeDasharray="4 4"
+        />
       ))}
       {labels.map((label, i) => (
-        <text key={i} x={55} y={LABEL_Y[i]} textAnchor="end" fontSize={10} fill="var(--text-secondary)" data-testid="trend-axis">
+        <text
+          key={i}
+          x={55}
+          y={LABEL_Y[i]}
+          textAnchor="end"
+          fontSize={10}
+          fill="var(--text-secondary)"
+          data-testid="trend-axis"
+        >
           {label}
         </text>
       ))}

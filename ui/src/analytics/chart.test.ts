@@ -3,19 +3,42 @@ import { axisLabels, barPercent, monthLabel, pillSize, scaleOf, trendPoints } fr
 
 describe("trend chart", () => {
   it.each([
-    [[0, 3, 7, 2], [7, 5, 4, 2, 0]],
-    [[10, 4], [10, 8, 5, 3, 0]],
-    [[0, 0, 0], [1, 1, 1, 0, 0]],
+    [
+      [0, 3, 7, 2],
+      [7, 5, 4, 2, 0],
+    ],
+    [
+      [10, 4],
+      [10, 8, 5, 3, 0],
+    ],
+    [
+      [0, 0, 0],
+      [1, 1, 1, 0, 0],
+    ],
     [[], [1, 1, 1, 0, 0]],
-  ])("visits %j read %j on the axis", (visits, labels) => expect(axisLabels(scaleOf(visits))).toEqual(labels));
+  ])("visits %j read %j on the axis", (visits, labels) =>
+    expect(axisLabels(scaleOf(visits))).toEqual(labels),
+  );
 
   it("draws a single month at x = 320", () => {
-    expect(trendPoints([{ month: "2026-03", visits: 4 }])).toEqual([{ x: 320, y: 20, visits: 4, label: "03" }]);
+    expect(trendPoints([{ month: "2026-03", visits: 4 }])).toEqual([
+      { x: 320, y: 20, visits: 4, label: "03" },
+    ]);
   });
 
   it("spreads seven months from 60 to 580 and puts zero visits on the bottom line", () => {
-    const points = trendPoints(Array.from({ length: 7 }, (_, i) => ({ month: `2026-0${i + 1}`, visits: i === 3 ? 6 : 0 })));
-    expect(points.map((p) => p.x)).toEqual([60, 60 + 520 / 6, 60 + 1040 / 6, 320, 60 + 2080 / 6, 60 + 2600 / 6, 580]);
+    const points = trendPoints(
+      Array.from({ length: 7 }, (_, i) => ({ month: `2026-0${i + 1}`, visits: i === 3 ? 6 : 0 })),
+    );
+    expect(points.map((p) => p.x)).toEqual([
+      60,
+      60 + 520 / 6,
+      60 + 1040 / 6,
+      320,
+      60 + 2080 / 6,
+      60 + 2600 / 6,
+      580,
+    ]);
     expect(points[1]!.x - points[0]!.x).toBeCloseTo(86.67, 2);
     expect(points.map((p) => p.y)).toEqual([180, 180, 180, 20, 180, 180, 180]);
   });

@@ -25,9 +25,16 @@ export function readSummary(reply: unknown): AnalyticsSummary {
     total_visits: r.total_visits,
     this_month_visits: r.this_month_visits,
     total_patients: r.total_patients,
-    top_formulas: objectEntries(r.top_formulas).map((f) => ({ name: text(f.name), count: num(f.count), percentage: f.percentage })),
+    top_formulas: objectEntries(r.top_formulas).map((f) => ({
+      name: text(f.name),
+      count: num(f.count),
+      percentage: f.percentage,
+    })),
     top_syndromes: objectEntries(r.top_syndromes).map((s) => ({ name: text(s.name), count: num(s.count) })),
-    monthly_trend: objectEntries(r.monthly_trend).map((m) => ({ month: text(m.month), visits: num(m.visits) })),
+    monthly_trend: objectEntries(r.monthly_trend).map((m) => ({
+      month: text(m.month),
+      visits: num(m.visits),
+    })),
   };
 }
 

@@ -18,13 +18,14 @@ export function refusalMessage(body: unknown, status: number): string {
   return text !== "" ? text : `API error: ${status}`;
 }
 
-
 // Validation failures come as a list of field errors; show their messages one after another.
 function detailText(detail: unknown): string {
   if (typeof detail === "string") return detail;
   if (Array.isArray(detail)) {
     return detail
-      .map((item) => (typeof item === "string" ? item : isObject(item) && typeof item.msg === "string" ? item.msg : ""))
+      .map((item) =>
+        typeof item === "string" ? item : isObject(item) && typeof item.msg === "string" ? item.msg : "",
+      )
       .filter((s) => s !== "")
       .join("; ");
   }

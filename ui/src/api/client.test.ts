@@ -66,7 +66,9 @@ describe("token", () => {
   it("login stores access_token only after success", async () => {
     let status = 200;
     const { client, calls } = setup(() =>
-      status === 200 ? reply(200, '{"access_token":"t1","token_type":"bearer"}') : reply(401, '{"detail":"Invalid credentials"}'),
+      status === 200
+        ? reply(200, '{"access_token":"t1","token_type":"bearer"}')
+        : reply(401, '{"detail":"Invalid credentials"}'),
     );
     client.setToken("old");
     status = 401;
@@ -90,7 +92,12 @@ describe("reply rule", () => {
     ["null body", 503, "null", "API error: 503"],
     ["number body", 418, "42", "API error: 418"],
     ["array body", 400, '["x"]', "API error: 400"],
-    ["field error list", 422, '{"detail":[{"loc":["body","email"],"msg":"field required"}]}', "field required"],
+    [
+      "field error list",
+      422,
+      '{"detail":[{"loc":["body","email"],"msg":"field required"}]}',
+      "field required",
+    ],
     ["empty body", 401, "", "API error: 401"],
   ])("refused reply with %s", async (_name, status, body, message) => {
     const { client } = setup(() => reply(status, body));
@@ -131,11 +138,41 @@ describe("operations", () => {
   it.each<[string, (c: ApiClient) => Promise<unknown>, string, string, unknown]>([
     ["searchFormulas empty", (c) => c.searchFormulas({ q: "" }), "GET", "/formulas/?", undefined],
     ["searchHerbs bare", (c) => c.searchHerbs({}), "GET", "/herbs/?", undefined],
-    ["searchHerbs order", (c) => c.searchHerbs({ q: "ren shen", meridian: "Lung" }), "GET", "/herbs/?q=ren+shen&meridian=Lung", undefined],
-    ["searchHerbs drops null", (c) => c.searchHerbs({ q: null, meridian: "脾" }), "GET", "/herbs/?meridian=%E8%84%BE", undefined],
-    ["searchAcupoints lang only", (c) => c.searchAcupoints({ q: "", meridian: undefined, lang: "en" }), "GET", "/acupoints/?lang=en", undefined],
-    ["searchClassics", (c) => c.searchClassics(" cold damage "), "GET", "/classics/search?q=+cold+damage+&limit=10", undefined],
-    ["searchClassics limit", (c) => c.searchClassics("a&b=c", 3), "GET", "/classics/search?q=a%26b%3Dc&limit=3", undefined],
+    [
+      "searchHerbs order",
+      (c) => c.searchHerbs({ q: "ren shen", meridian: "Lung" }),
+      "GET",
+      "/herbs/?q=ren+shen&meridian=Lung",
+      undefined,
+    ],
+    [
+      "searchHerbs drops null",
+      (c) => c.searchHerbs({ q: null, meridian: "脾" }),
+      "GET",
+      "/herbs/?meridian=%E8%84%BE",
+      undefined,
+    ],
+    [
+      "searchAcupoints lang only",
+      (c) => c.searchAcupoints({ q: "", meridian: undefined, lang: "en" }),
+      "GET",
+      "/acupoints/?lang=en",
+      undefined,
+    ],
+    [
+      "searchClassics",
+      (c) => c.searchClassics(" cold damage "),
+      "GET",
+      "/classics/search?q=+cold+damage+&limit=10",
+      undefined,
+    ],
+    [
+      "searchClassics limit",
+      (c) => c.searchClassics("a&b=c", 3),
+      "GET",
+      "/classics/search?q=a%26b%3Dc&limit=3",
+      undefined,
+    ],
     ["getInsurers", (c) => c.getInsurers(), "GET", "/insurers/?", undefined],
     ["getInsurers country", (c) => c.getInsurers("US"), "GET", "/insurers/?country=US", undefined],
     ["getInsurer", (c) => c.getInsurer("a/b c"), "GET", "/insurers/a%2Fb%20c", undefined],
@@ -144,11 +181,41 @@ describe("operations", () => {
     ["getMeridians", (c) => c.getMeridians(), "GET", "/acupoints/meridians/list", undefined],
     ["getAnalyticsSummary", (c) => c.getAnalyticsSummary(), "GET", "/analytics/summary", undefined],
     ["getMe", (c) => c.getMe(), "GET", "/auth/me", undefined],
-    ["register", (c) => c.register({ email: "e", password: "p", name: "n" }), "POST", "/auth/register", { email: "e", password: "p", name: "n" }],
-    ["diagnose", (c) => c.diagnose({ chief_complaint: "x", skip: undefined, n: null }), "POST", "/diagnosis/", { chief_complaint: "x", n: null }],
-    ["translateReport", (c) => c.translateReport("soap", { a: 1 }), "POST", "/translation/report", { report_type: "soap", payload: { a: 1 } }],
-    ["compareFormulas", (c) => c.compareFormulas("A", "B"), "POST", "/formulas/compare", { formula_a: "A", formula_b: "B" }],
-    ["generateLetter", (c) => c.generateLetter({ letter_type: "appeal" }), "POST", "/letters/generate", { letter_type: "appeal" }],
+    [
+      "register",
+      (c) => c.register({ email: "e", password: "p", name: "n" }),
+      "POST",
+      "/auth/register",
+      { email: "e", password: "p", name: "n" },
+    ],
+    [
+      "diagnose",
+      (c) => c.diagnose({ chief_complaint: "x", skip: undefined, n: null }),
+      "POST",
+      "/diagnosis/",
+      { chief_complaint: "x", n: null },
+    ],
+    [
+      "translateReport",
+      (c) => c.translateReport("soap", { a: 1 }),
+      "POST",
+      "/translation/report",
+      { report_type: "soap", payload: { a: 1 } },
+    ],
+    [
+      "compareFormulas",
+      (c) => c.compareFormulas("A", "B"),
+      "POST",
+      "/formulas/compare",
+      { formula_a: "A", formula_b: "B" },
+    ],
+    [
+      "generateLetter",
+      (c) => c.generateLetter({ letter_type: "appeal" }),
+      "POST",
+      "/letters/generate",
+      { letter_type: "appeal" },
+    ],
   ])("%s", async (_name, call, method, path, body) => {
     const s = setup();
     await call(s.client);

@@ -142,7 +142,12 @@ export class ApiClient {
   }
 
   searchClassics<T = unknown>(query: string, limit = 10): Promise<T> {
-    return this.request<T>(withQuery("/classics/search", [["q", query], ["limit", String(limit)]]));
+    return this.request<T>(
+      withQuery("/classics/search", [
+        ["q", query],
+        ["limit", String(limit)],
+      ]),
+    );
   }
 
   getAnalyticsSummary<T = unknown>(): Promise<T> {

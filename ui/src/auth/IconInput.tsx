@@ -16,7 +16,18 @@ export interface IconInputProps {
   autoComplete?: string;
 }
 
-export function IconInput({ icon, type, value, onChange, placeholder, required, minLength, trailing, name, autoComplete }: IconInputProps) {
+export function IconInput({
+  icon,
+  type,
+  value,
+  onChange,
+  placeholder,
+  required,
+  minLength,
+  trailing,
+  name,
+  autoComplete,
+}: IconInputProps) {
   const Icon = ICONS[icon];
   return (
     <div className="relative">

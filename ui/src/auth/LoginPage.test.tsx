@@ -46,7 +46,11 @@ describe("sign-in page", () => {
   });
 
   it.each([
-    ["service detail", () => ({ status: 401, body: { detail: "Incorrect email or password" } }), "Incorrect email or password"],
+    [
+      "service detail",
+      () => ({ status: 401, body: { detail: "Incorrect email or password" } }),
+      "Incorrect email or password",
+    ],
     ["bare status", () => ({ status: 502, body: null }), "API error: 502"],
     [
       "network failure",
@@ -68,7 +72,7 @@ describe("sign-in page", () => {
     expect(screen.getByRole("button", { name: "Log In" })).toHaveProperty("disabled", false);
   });
 
-  it("shows \"...\" while busy and sends one request for two submissions", async () => {
+  it('shows "..." while busy and sends one request for two submissions', async () => {
     let release: (r: { status: number; body: unknown }) => void = () => {};
     const { requests } = fakeService({
       "POST /auth/login": () => new Promise((resolve) => (release = resolve)),
@@ -103,7 +107,10 @@ describe("sign-in page", () => {
     await user.type(passwordBox(), "12345678");
     await user.click(screen.getByRole("button", { name: "Create Account" }));
     expect(await screen.findByTestId("patients-page")).toBeTruthy();
-    expect(requests.map((r) => `${r.method} ${r.path}`).slice(0, 2)).toEqual(["POST /auth/register", "POST /auth/login"]);
+    expect(requests.map((r) => `${r.method} ${r.path}`).slice(0, 2)).toEqual([
+      "POST /auth/register",
+      "POST /auth/login",
+    ]);
     expect(Object.keys(requests[0]!.body as object)).toEqual(["email", "password", "name"]);
   });
 

@@ -36,11 +36,24 @@ function BrandPanel() {
           style={{ width: 40, height: 40, filter: "drop-shadow(0 2px 4px rgba(0,0,0,0.25))" }}
         />
         <div>
-          <div style={{ fontFamily: SERIF, color: "var(--text-on-dark)", fontSize: "1.125rem", fontWeight: 600 }}>{t("brand.title")}</div>
-          <div style={{ fontSize: 10, color: "rgba(250,246,238,0.75)", letterSpacing: "0.08em" }}>{t("brand.subtitle")}</div>
+          <div
+            style={{ fontFamily: SERIF, color: "var(--text-on-dark)", fontSize: "1.125rem", fontWeight: 600 }}
+          >
+            {t("brand.title")}
+          </div>
+          <div style={{ fontSize: 10, color: "rgba(250,246,238,0.75)", letterSpacing: "0.08em" }}>
+            {t("brand.subtitle")}
+          </div>
         </div>
       </div>
-      <div style={{ color: "var(--text-on-dark)", fontFamily: SERIF, fontSize: "1rem", textShadow: "0 1px 4px rgba(0,0,0,0.45)" }}>
+      <div
+        style={{
+          color: "var(--text-on-dark)",
+          fontFamily: SERIF,
+          fontSize: "1rem",
+          textShadow: "0 1px 4px rgba(0,0,0,0.45)",
+        }}
+      >
         {t("screen.tagline")}
       </div>
     </div>
@@ -100,15 +113,23 @@ export function LoginPage() {
   };
 
   const signIn = (e: FormEvent) =>
-    submit(e, async () => {
-      await api.login(email, password);
-    }, "Login failed");
+    submit(
+      e,
+      async () => {
+        await api.login(email, password);
+      },
+      "Login failed",
+    );
 
   const register = (e: FormEvent) =>
-    submit(e, async () => {
-      await api.register({ email, password, name });
-      await api.login(email, password);
-    }, "Registration failed");
+    submit(
+      e,
+      async () => {
+        await api.register({ email, password, name });
+        await api.login(email, password);
+      },
+      "Registration failed",
+    );
 
   const openWebSite = () => {
     const address = `${SITE_URL}/en`;
@@ -140,7 +161,16 @@ export function LoginPage() {
   };
 
   const emailField = (
-    <IconInput icon="mail" type="email" name="email" autoComplete="email" value={email} onChange={setEmail} placeholder={t("common.email")} required />
+    <IconInput
+      icon="mail"
+      type="email"
+      name="email"
+      autoComplete="email"
+      value={email}
+      onChange={setEmail}
+      placeholder={t("common.email")}
+      required
+    />
   );
 
   return (
@@ -167,12 +197,20 @@ export function LoginPage() {
           <p className="mt-1 mb-5" style={{ fontSize: "0.8125rem", color: "var(--text-secondary)" }}>
             {t("login.subtitle")}
           </p>
-          <div role="tablist" className="flex gap-6 mb-4" style={{ borderBottom: "1px solid var(--border-hairline)" }}>
+          <div
+            role="tablist"
+            className="flex gap-6 mb-4"
+            style={{ borderBottom: "1px solid var(--border-hairline)" }}
+          >
             {tab("login", t("login.signIn"))}
             {tab("signup", t("login.signUp"))}
           </div>
           {error ? (
-            <Notice tone="danger" className="lgv-text rounded-lg px-3 py-2 mb-3" style={{ fontSize: "0.8125rem" }}>
+            <Notice
+              tone="danger"
+              className="lgv-text rounded-lg px-3 py-2 mb-3"
+              style={{ fontSize: "0.8125rem" }}
+            >
               {error}
             </Notice>
           ) : null}
@@ -206,7 +244,16 @@ export function LoginPage() {
             </form>
           ) : (
             <form onSubmit={register} className="flex flex-col gap-3">
-              <IconInput icon="user" type="text" name="name" autoComplete="name" value={name} onChange={setName} placeholder={t("common.name")} required />
+              <IconInput
+                icon="user"
+                type="text"
+                name="name"
+                autoComplete="name"
+                value={name}
+                onChange={setName}
+                placeholder={t("common.name")}
+                required
+              />
               {emailField}
               <IconInput
                 icon="lock"
@@ -224,7 +271,10 @@ export function LoginPage() {
               </button>
             </form>
           )}
-          <div className="flex items-center gap-3 my-4" style={{ fontSize: "0.75rem", color: "var(--text-muted)" }}>
+          <div
+            className="flex items-center gap-3 my-4"
+            style={{ fontSize: "0.75rem", color: "var(--text-muted)" }}
+          >
             <div className="flex-1" style={{ borderTop: "1px solid var(--border-hairline)" }} />
             {t("common.or")}
             <div className="flex-1" style={{ borderTop: "1px solid var(--border-hairline)" }} />
@@ -233,7 +283,12 @@ export function LoginPage() {
             type="button"
             onClick={openWebSite}
             className="lgv-btn w-full"
-            style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)", color: "var(--text-primary)", fontWeight: 500 }}
+            style={{
+              background: "var(--bg-card)",
+              border: "1px solid var(--border-soft)",
+              color: "var(--text-primary)",
+              fontWeight: 500,
+            }}
           >
             <GoogleMark />
             {t("login.google")}
@@ -242,7 +297,12 @@ export function LoginPage() {
             <div
               className="mt-3 rounded-md px-3 py-2"
               data-testid="google-note"
-              style={{ fontSize: 11, background: "var(--bg-sunk)", color: "var(--text-secondary)", border: "1px solid var(--border-hairline)" }}
+              style={{
+                fontSize: 11,
+                background: "var(--bg-sunk)",
+                color: "var(--text-secondary)",
+                border: "1px solid var(--border-hairline)",
+              }}
             >
               {t("login.googleNote", { site: SITE_HOST })}
             </div>

@@ -16,7 +16,18 @@ interface ClaimFieldProps {
 }
 
 /** A labelled text input of the claim form; its border turns red while its issue is listed. */
-export function ClaimField({ name, label, value, onChange, required, issue, issues, placeholder, hint, short }: ClaimFieldProps) {
+export function ClaimField({
+  name,
+  label,
+  value,
+  onChange,
+  required,
+  issue,
+  issues,
+  placeholder,
+  hint,
+  short,
+}: ClaimFieldProps) {
   const names: readonly string[] = issue === undefined ? [] : typeof issue === "string" ? [issue] : issue;
   const marked = issues.some((i) => names.includes(i.field));
   return (
@@ -35,11 +46,7 @@ export function ClaimField({ name, label, value, onChange, required, issue, issu
         style={marked ? { borderColor: "var(--status-danger)" } : undefined}
         onChange={(e) => onChange(e.target.value)}
       />
-      {hint && (
-        <span className="text-xs italic text-(--text-secondary)">
-          {hint}
-        </span>
-      )}
+      {hint && <span className="text-xs italic text-(--text-secondary)">{hint}</span>}
     </label>
   );
 }

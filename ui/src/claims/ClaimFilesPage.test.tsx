@@ -7,8 +7,18 @@ import { ClaimFilesPage, NOTICE_MS } from "./ClaimFilesPage";
 import { installHost, removeHost, type Handler } from "../test/fakeHost";
 
 const FILES = [
-  { filename: "837P_Mary_ONeil_20240305.x12", path: "/data/claims/p1/837P_Mary_ONeil_20240305.x12", size_bytes: 1023, created_at: 1_709_700_000 },
-  { filename: "superbill_2024-03-05.pdf", path: "/data/claims/p1/superbill_2024-03-05.pdf", size_bytes: 2048, created_at: 1_709_600_000 },
+  {
+    filename: "837P_Mary_ONeil_20240305.x12",
+    path: "/data/claims/p1/837P_Mary_ONeil_20240305.x12",
+    size_bytes: 1023,
+    created_at: 1_709_700_000,
+  },
+  {
+    filename: "superbill_2024-03-05.pdf",
+    path: "/data/claims/p1/superbill_2024-03-05.pdf",
+    size_bytes: 2048,
+    created_at: 1_709_600_000,
+  },
 ];
 
 function renderAt(address: string, handlers: Record<string, Handler> = {}) {
@@ -49,7 +59,9 @@ describe("ClaimFilesPage", () => {
     expect(cards[1]!.textContent).toContain("2.0 KB · ");
     expect(screen.getByTestId("file-count").textContent).toBe("2 files");
     expect(screen.getByTestId("folder").textContent).toBe("/data/claims/p1");
-    expect(screen.getByRole("link", { name: "Mary O'Neil" }).getAttribute("href")).toBe("/patients/detail?id=p1");
+    expect(screen.getByRole("link", { name: "Mary O'Neil" }).getAttribute("href")).toBe(
+      "/patients/detail?id=p1",
+    );
     expect(screen.queryByRole("status")).toBeNull();
   });
 
@@ -78,7 +90,9 @@ describe("ClaimFilesPage", () => {
     expect(host.called("delete_claim_file")).toEqual([
       { cmd: "delete_claim_file", args: { patientId: "p1", filename: "837P_Mary_ONeil_20240305.x12" } },
     ]);
-    expect(screen.getAllByTestId("claim-file").map((c) => c.textContent)).toEqual([expect.stringContaining("superbill")]);
+    expect(screen.getAllByTestId("claim-file").map((c) => c.textContent)).toEqual([
+      expect.stringContaining("superbill"),
+    ]);
     expect(screen.getByTestId("file-count").textContent).toBe("1 file");
     expect(host.called("list_claim_files")).toHaveLength(1);
   });
@@ -103,7 +117,9 @@ describe("ClaimFilesPage", () => {
     expect(screen.getByTestId("file-count").textContent).toBe("0 files");
     expect(screen.getByTestId("folder").textContent).toBe("");
     await user.click(screen.getByRole("button", { name: "Open Folder" }));
-    expect(host.called("open_claim_folder")).toEqual([{ cmd: "open_claim_folder", args: { patientId: "p1" } }]);
+    expect(host.called("open_claim_folder")).toEqual([
+      { cmd: "open_claim_folder", args: { patientId: "p1" } },
+    ]);
   });
 
   it("shows the empty list without a message when loading fails", async () => {

@@ -33,7 +33,11 @@ export function ClaimFilesPage() {
   const detailPath = patientPath(patientId);
   useBreadcrumb(
     name
-      ? [{ label: t("nav.patients"), to: "/patients" }, { label: name, to: detailPath }, { label: t("claim.filesTitle") }]
+      ? [
+          { label: t("nav.patients"), to: "/patients" },
+          { label: name, to: detailPath },
+          { label: t("claim.filesTitle") },
+        ]
       : [{ label: t("claim.filesTitle") }],
   );
 
@@ -45,7 +49,15 @@ export function ClaimFilesPage() {
 
   if (!patientId) return <p className="p-6">{t("screen.missingPatientId")}</p>;
   if (!load.data) return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
-  return <FileList patientId={patientId} name={name} detailPath={detailPath} notice={notice} first={load.data.files} />;
+  return (
+    <FileList
+      patientId={patientId}
+      name={name}
+      detailPath={detailPath}
+      notice={notice}
+      first={load.data.files}
+    />
+  );
 }
 
 interface FileListProps {
@@ -92,25 +104,27 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
         <span className="min-w-0 flex-1 truncate font-mono text-xs" title={folder} data-testid="folder">
           {folder}
         </span>
-        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => void openClaimFolder(patientId).catch(() => {})}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-ghost"
+          onClick={() => void openClaimFolder(patientId).catch(() => {})}
+        >
           {t("claim.openFolder")}
         </button>
       </div>
 
-      {notice && (
-        <Notice tone="success">
-          {notice}
-        </Notice>
-      )}
+      {notice && <Notice tone="success">{notice}</Notice>}
 
       {files.length === 0 ? (
-        <p className="py-8 text-center text-(--text-secondary)">
-          {t("claim.filesEmpty")}
-        </p>
+        <p className="py-8 text-center text-(--text-secondary)">{t("claim.filesEmpty")}</p>
       ) : (
         <ul className="flex flex-col gap-2">
           {files.map((file) => (
-            <li key={file.filename} className="rounded border p-3 border-(--border-hairline)" data-testid="claim-file">
+            <li
+              key={file.filename}
+              className="rounded border p-3 border-(--border-hairline)"
+              data-testid="claim-file"
+            >
               <div className="flex items-center gap-3">
                 <span className="min-w-0 flex-1 truncate font-mono text-sm">{file.filename}</span>
                 <button

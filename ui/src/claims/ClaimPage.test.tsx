@@ -55,7 +55,8 @@ function Landing() {
 
 function renderAt(address: string, handlers: Record<string, Handler> = {}) {
   const host = installHost({
-    get_visit: ({ id }) => (id === "v1" ? VISIT : id === "v2" ? { ...VISIT, id: "v2", patient_id: "p2" } : null),
+    get_visit: ({ id }) =>
+      id === "v1" ? VISIT : id === "v2" ? { ...VISIT, id: "v2", patient_id: "p2" } : null,
     get_patient: ({ id }) => (id === "p1" ? PATIENT : null),
     get_clinic_profile: () => PROFILE,
     save_claim_file: ({ patientId, filename }) => `/data/claims/${String(patientId)}/${String(filename)}`,
@@ -156,7 +157,9 @@ describe("ClaimPage", () => {
 
     const alert = await screen.findByRole("alert");
     expect(alert.textContent).toContain("Please complete the following first:");
-    expect(alert.textContent).toContain("• Date of Birth: Patient date of birth must be a real date (YYYY-MM-DD)");
+    expect(alert.textContent).toContain(
+      "• Date of Birth: Patient date of birth must be a real date (YYYY-MM-DD)",
+    );
     expect(alert.textContent).toContain("• Payer ID: Office Ally Payer ID is required");
     expect(screen.getByPlaceholderText("e.g. 60054, 06111").getAttribute("aria-invalid")).toBe("true");
     expect(input(/Date of Birth/).getAttribute("aria-invalid")).toBe("true");
@@ -166,12 +169,16 @@ describe("ClaimPage", () => {
   });
 
   it("refuses a clinic ZIP without its +4, marks that field alone, and writes the file once it is fixed", async () => {
-    const host = renderAt("/claim?visitId=v1&patientId=p1", { get_clinic_profile: () => ({ ...PROFILE, clinic_address_zip: "90001" }) });
+    const host = renderAt("/claim?visitId=v1&patientId=p1", {
+      get_clinic_profile: () => ({ ...PROFILE, clinic_address_zip: "90001" }),
+    });
     const user = userEvent.setup();
     await screen.findByText("837P Claim File");
     await user.click(screen.getByRole("button", { name: "Generate Claim File" }));
     const alert = await screen.findByRole("alert");
-    expect(alert.textContent).toContain("• Clinic ZIP Code: Clinic ZIP Code must be the 9-digit ZIP+4 (e.g. 90001-1234)");
+    expect(alert.textContent).toContain(
+      "• Clinic ZIP Code: Clinic ZIP Code must be the 9-digit ZIP+4 (e.g. 90001-1234)",
+    );
     const zip = screen.getByDisplayValue("90001");
     expect(zip.getAttribute("aria-invalid")).toBe("true");
     expect(screen.getByDisplayValue("Los Angeles").getAttribute("aria-invalid")).toBeNull();
@@ -189,22 +196,35 @@ describe("ClaimPage", () => {
   ])("asks before replacing a file of the same name: %s", async (_, agree, saves) => {
     const name = "837P_Mary_Ann_O_Neil_20240305.x12";
     const host = renderAt("/claim?visitId=v1&patientId=p1", {
-      list_claim_files: () => [{ filename: name, path: `/data/claims/p1/${name}`, size_bytes: 900, created_at: 1 }],
+      list_claim_files: () => [
+        { filename: name, path: `/data/claims/p1/${name}`, size_bytes: 900, created_at: 1 },
+      ],
     });
     const asked = vi.spyOn(window, "confirm").mockReturnValue(agree);
     const user = userEvent.setup();
     await screen.findByText("837P Claim File");
     await user.click(screen.getByRole("button", { name: "Generate Claim File" }));
-    await waitFor(() => expect(asked).toHaveBeenCalledWith(`A file named ${name} is already in this patient's folder. Replace it?`));
+    await waitFor(() =>
+      expect(asked).toHaveBeenCalledWith(
+        `A file named ${name} is already in this patient's folder. Replace it?`,
+      ),
+    );
     if (agree) expect(await screen.findByTestId("landed")).toBeTruthy();
-    else await waitFor(() => expect(screen.getByRole("button", { name: "Generate Claim File" }).hasAttribute("disabled")).toBe(false));
+    else
+      await waitFor(() =>
+        expect(screen.getByRole("button", { name: "Generate Claim File" }).hasAttribute("disabled")).toBe(
+          false,
+        ),
+      );
     expect(host.called("save_claim_file")).toHaveLength(saves);
     expect(screen.queryByTestId("landed") !== null).toBe(agree);
   });
 
   it("asks nothing when the folder holds no file of that name", async () => {
     const host = renderAt("/claim?visitId=v1&patientId=p1", {
-      list_claim_files: () => [{ filename: "837P_Mary_Ann_O_Neil_20240101.x12", path: "/x", size_bytes: 1, created_at: 1 }],
+      list_claim_files: () => [
+        { filename: "837P_Mary_Ann_O_Neil_20240101.x12", path: "/x", size_bytes: 1, created_at: 1 },
+      ],
     });
     const asked = vi.spyOn(window, "confirm");
     const user = userEvent.setup();

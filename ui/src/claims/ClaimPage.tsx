@@ -8,7 +8,17 @@ import { failureText } from "../lib/failureText";
 import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { personName } from "../records";
-import { build837P, claimFileName, cleanElement, formatCents, lineCents, ruleLabels, totalCents, validateClaim, type ClaimIssue } from "../x12";
+import {
+  build837P,
+  claimFileName,
+  cleanElement,
+  formatCents,
+  lineCents,
+  ruleLabels,
+  totalCents,
+  validateClaim,
+  type ClaimIssue,
+} from "../x12";
 import { ClaimField } from "./ClaimField";
 import {
   claimInput,
@@ -24,12 +34,19 @@ import {
 } from "./claimForm";
 import { Notice } from "../ui";
 
-export const WRONG_PATIENT = "This visit belongs to another patient; open the claim from that patient's visit.";
+export const WRONG_PATIENT =
+  "This visit belongs to another patient; open the claim from that patient's visit.";
 
 type Loaded =
   | { kind: "missing" }
   | { kind: "wrongPatient" }
-  | { kind: "ready"; visit: Visit; form: ClaimForm; diagnoses: ShownDiagnosis[]; procedures: ShownProcedure[] };
+  | {
+      kind: "ready";
+      visit: Visit;
+      form: ClaimForm;
+      diagnoses: ShownDiagnosis[];
+      procedures: ShownProcedure[];
+    };
 
 /** The visit, its patient and the clinic, turned into the claim's first values. */
 async function loadClaim(visitId: string, addressPatientId: string): Promise<Loaded> {
@@ -44,15 +61,19 @@ async function loadClaim(visitId: string, addressPatientId: string): Promise<Loa
   const patient = addressPatientId ? addressed : await getPatient(visit.patient_id);
   const first = initialForm(profile, patient, visit);
   const payer = await lookUpPayer(payerSource(visit, patient), api);
-  return { kind: "ready", visit, form: { ...first, ...payer }, diagnoses: visitDiagnoses(visit), procedures: visitProcedures(visit) };
+  return {
+    kind: "ready",
+    visit,
+    form: { ...first, ...payer },
+    diagnoses: visitDiagnoses(visit),
+    procedures: visitProcedures(visit),
+  };
 }
 
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className="flex flex-col gap-3 rounded-lg border p-4 border-(--border-hairline)">
-      <h2 className="text-sm font-semibold text-(--accent-seal)">
-        {title}
-      </h2>
+      <h2 className="text-sm font-semibold text-(--accent-seal)">{title}</h2>
       {children}
     </section>
   );
@@ -71,7 +92,8 @@ export function ClaimPage() {
   useBreadcrumb([{ label: t("nav.patients"), to: "/patients" }, { label: t("claim.title") }]);
 
   if (load.status === "loading") return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
-  if (load.status === "failed" || load.data.kind === "missing") return <p className="p-6">{t("visit.notFound")}</p>;
+  if (load.status === "failed" || load.data.kind === "missing")
+    return <p className="p-6">{t("visit.notFound")}</p>;
   if (load.data.kind === "wrongPatient") {
     return (
       <Notice tone="danger" quiet className="m-6 text-base">
@@ -101,7 +123,14 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
 
   const set = (key: keyof ClaimForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
   // Each field is marked by its missing-value issue and by the issues of the rules that read it.
-  const field = (key: keyof ClaimForm, label: string, { issue, ...extra }: Omit<Partial<Parameters<typeof ClaimField>[0]>, "name" | "issue"> & { issue?: string } = {}) => (
+  const field = (
+    key: keyof ClaimForm,
+    label: string,
+    {
+      issue,
+      ...extra
+    }: Omit<Partial<Parameters<typeof ClaimField>[0]>, "name" | "issue"> & { issue?: string } = {},
+  ) => (
     <ClaimField
       name={key}
       label={label}
@@ -123,12 +152,21 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
     setGenerating(true);
     try {
       const content = build837P(input);
-      const filename = claimFileName(personName(form.first_name, form.last_name, "_"), cleanElement(form.serviceDate));
+      const filename = claimFileName(
+        personName(form.first_name, form.last_name, "_"),
+        cleanElement(form.serviceDate),
+      );
       // A file of the same name would be replaced: only when the practitioner says so.
       const existing = await listClaimFiles(patientId);
-      if (existing.some((f) => f.filename === filename) && !window.confirm(t("claim.replaceConfirm", { name: filename }))) return;
+      if (
+        existing.some((f) => f.filename === filename) &&
+        !window.confirm(t("claim.replaceConfirm", { name: filename }))
+      )
+        return;
       await saveClaimFile(patientId, filename, content);
-      navigate(`/claim/files?patientId=${encodeURIComponent(patientId)}&created=${encodeURIComponent(filename)}`);
+      navigate(
+        `/claim/files?patientId=${encodeURIComponent(patientId)}&created=${encodeURIComponent(filename)}`,
+      );
     } catch (failure) {
       showIssues([{ field: "File", message: failureText(failure, "Error") }]);
     } finally {
@@ -161,39 +199,87 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
 
       <Section title={t("claim.sectionProvider")}>
         <Row>
-          {field("provider_first_name", t("settings.providerFirstName"), { required: true, issue: "Provider Name", short: true })}
-          {field("provider_last_name", t("settings.providerLastName"), { required: true, issue: "Provider Name", short: true })}
+          {field("provider_first_name", t("settings.providerFirstName"), {
+            required: true,
+            issue: "Provider Name",
+            short: true,
+          })}
+          {field("provider_last_name", t("settings.providerLastName"), {
+            required: true,
+            issue: "Provider Name",
+            short: true,
+          })}
         </Row>
         {field("clinic_name", t("settings.clinicName"), { required: true, issue: "Clinic Name" })}
-        {field("clinic_address_street", t("settings.addressStreet"), { required: true, issue: "Clinic Address" })}
+        {field("clinic_address_street", t("settings.addressStreet"), {
+          required: true,
+          issue: "Clinic Address",
+        })}
         <Row>
-          {field("clinic_address_city", t("settings.addressCity"), { required: true, issue: "Clinic Address", short: true })}
-          {field("clinic_address_state", t("settings.addressState"), { required: true, issue: "Clinic Address", short: true })}
-          {field("clinic_address_zip", t("settings.addressZip"), { required: true, issue: "Clinic Address", short: true })}
+          {field("clinic_address_city", t("settings.addressCity"), {
+            required: true,
+            issue: "Clinic Address",
+            short: true,
+          })}
+          {field("clinic_address_state", t("settings.addressState"), {
+            required: true,
+            issue: "Clinic Address",
+            short: true,
+          })}
+          {field("clinic_address_zip", t("settings.addressZip"), {
+            required: true,
+            issue: "Clinic Address",
+            short: true,
+          })}
         </Row>
         {field("clinic_phone", t("settings.phone"), { required: true, issue: "Clinic Phone" })}
         <Row>
           {field("npi_number", t("settings.npi"), { required: true, issue: "NPI", short: true })}
           {field("tax_id", t("settings.taxId"), { required: true, issue: "Tax ID", short: true })}
         </Row>
-        {field("oa_submitter_id", t("settings.oaSubmitterId"), { required: true, issue: "OA Submitter ID", hint: t("settings.oaSubmitterIdHint") })}
+        {field("oa_submitter_id", t("settings.oaSubmitterId"), {
+          required: true,
+          issue: "OA Submitter ID",
+          hint: t("settings.oaSubmitterIdHint"),
+        })}
       </Section>
 
       <Section title={t("claim.sectionPatient")}>
         <Row>
-          {field("first_name", t("patient.field.firstName"), { required: true, issue: "Patient Name", short: true })}
-          {field("last_name", t("patient.field.lastName"), { required: true, issue: "Patient Name", short: true })}
+          {field("first_name", t("patient.field.firstName"), {
+            required: true,
+            issue: "Patient Name",
+            short: true,
+          })}
+          {field("last_name", t("patient.field.lastName"), {
+            required: true,
+            issue: "Patient Name",
+            short: true,
+          })}
         </Row>
         <Row>
-          {field("dob", t("claim.patientDob"), { required: true, issue: "Patient DOB", placeholder: "YYYY-MM-DD", short: true })}
+          {field("dob", t("claim.patientDob"), {
+            required: true,
+            issue: "Patient DOB",
+            placeholder: "YYYY-MM-DD",
+            short: true,
+          })}
           {field("gender", t("claim.patientGender"), { short: true })}
         </Row>
         {field("insurance_policy", t("claim.memberIdLabel"), { required: true, issue: "Member ID" })}
         {field("insurance_group", t("claim.groupLabel"))}
         {field("street", t("settings.addressStreet"), { required: true, issue: "Patient Address" })}
         <Row>
-          {field("city", t("settings.addressCity"), { required: true, issue: "Patient Address", short: true })}
-          {field("state", t("settings.addressState"), { required: true, issue: "Patient Address", short: true })}
+          {field("city", t("settings.addressCity"), {
+            required: true,
+            issue: "Patient Address",
+            short: true,
+          })}
+          {field("state", t("settings.addressState"), {
+            required: true,
+            issue: "Patient Address",
+            short: true,
+          })}
           {field("zip", t("settings.addressZip"), { required: true, issue: "Patient Address", short: true })}
         </Row>
       </Section>
@@ -211,24 +297,26 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
           placeholder: "e.g. 60054, 06111",
           hint: t("report.claimPayerIdHint"),
         })}
-        {field("priorAuthNumber", t("report.claimPriorAuth"), { placeholder: "e.g. AUTH123456", hint: t("report.claimPriorAuthHint") })}
+        {field("priorAuthNumber", t("report.claimPriorAuth"), {
+          placeholder: "e.g. AUTH123456",
+          hint: t("report.claimPriorAuthHint"),
+        })}
       </Section>
 
       <Section title={t("claim.sectionServices")}>
-        {field("serviceDate", t("claim.serviceDate"), { required: true, issue: "Service Date", placeholder: "YYYY-MM-DD" })}
+        {field("serviceDate", t("claim.serviceDate"), {
+          required: true,
+          issue: "Service Date",
+          placeholder: "YYYY-MM-DD",
+        })}
         <div className="flex flex-col gap-1">
           <span className="lgv-label">{t("screen.icd10")}</span>
           {diagnoses.length === 0 ? (
-            <p className="text-sm text-(--status-danger)">
-              {t("screen.claimNeedsDiagnosis")}
-            </p>
+            <p className="text-sm text-(--status-danger)">{t("screen.claimNeedsDiagnosis")}</p>
           ) : (
             diagnoses.map((d, i) => (
               <p key={i} className="text-sm">
-                <span className="font-mono text-(--accent-seal)">
-                  {d.code}
-                </span>{" "}
-                {d.description}
+                <span className="font-mono text-(--accent-seal)">{d.code}</span> {d.description}
               </p>
             ))
           )}
@@ -236,9 +324,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
         <div className="flex flex-col gap-1">
           <span className="lgv-label">{t("screen.cpt")}</span>
           {procedures.length === 0 ? (
-            <p className="text-sm text-(--status-danger)">
-              {t("screen.claimNeedsProcedure")}
-            </p>
+            <p className="text-sm text-(--status-danger)">{t("screen.claimNeedsProcedure")}</p>
           ) : (
             procedures.map((p, i) => (
               <p key={i} className="flex justify-between text-sm">
@@ -246,7 +332,10 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
                   <span className="font-mono">{p.code}</span> {p.description}
                 </span>
                 <span>
-                  {t("screen.claimLine", { units: String(p.units), amount: formatCents(lineCents(p.units, p.fee)) })}
+                  {t("screen.claimLine", {
+                    units: String(p.units),
+                    amount: formatCents(lineCents(p.units, p.fee)),
+                  })}
                 </span>
               </p>
             ))
@@ -261,7 +350,12 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
         <Link to={visitLink} className="lgv-btn lgv-btn-ghost">
           {t("common.cancel")}
         </Link>
-        <button type="button" className="lgv-btn lgv-btn-primary" disabled={generating} onClick={() => void generate()}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-primary"
+          disabled={generating}
+          onClick={() => void generate()}
+        >
           {generating ? t("common.loading") : t("report.claimGenerate")}
         </button>
       </div>

@@ -1,21 +1,52 @@
 import { describe, expect, it, vi } from "vitest";
 import type { ClinicProfile, Patient, Visit } from "../host";
 import { fieldRule } from "../x12";
-import { claimInput, emptyForm, initialForm, inputPath, lookUpPayer, payerSource, visitDiagnoses, visitProcedures } from "./claimForm";
+import {
+  claimInput,
+  emptyForm,
+  initialForm,
+  inputPath,
+  lookUpPayer,
+  payerSource,
+  visitDiagnoses,
+  visitProcedures,
+} from "./claimForm";
 
 const patient = (values: Partial<Patient> = {}) => ({ id: "p1", name: "Mary O'Neil", ...values }) as Patient;
-const visit = (values: Partial<Visit> = {}) => ({ id: "v1", patient_id: "p1", date: "2024-03-05", ...values }) as Visit;
+const visit = (values: Partial<Visit> = {}) =>
+  ({ id: "v1", patient_id: "p1", date: "2024-03-05", ...values }) as Visit;
 
 describe("initialForm", () => {
   it("fills the clinic, patient, address and service date", () => {
-    const profile = { clinic_name: "Green Valley", npi_number: "123", clinic_fax: "9", tax_id: null } as unknown as ClinicProfile;
+    const profile = {
+      clinic_name: "Green Valley",
+      npi_number: "123",
+      clinic_fax: "9",
+      tax_id: null,
+    } as unknown as ClinicProfile;
     const form = initialForm(
       profile,
-      patient({ first_name: "Mary", dob: "1980-07-15", address: '{"street":"9 Elm","city":"Pasadena","state":"CA","zip":"91101"}' }),
+      patient({
+        first_name: "Mary",
+        dob: "1980-07-15",
+        address: '{"street":"9 Elm","city":"Pasadena","state":"CA","zip":"91101"}',
+      }),
       visit(),
     );
-    expect(form).toMatchObject({ clinic_name: "Green Valley", npi_number: "123", tax_id: "", first_name: "Mary", dob: "1980-07-15" });
-    expect(form).toMatchObject({ street: "9 Elm", city: "Pasadena", state: "CA", zip: "91101", serviceDate: "2024-03-05" });
+    expect(form).toMatchObject({
+      clinic_name: "Green Valley",
+      npi_number: "123",
+      tax_id: "",
+      first_name: "Mary",
+      dob: "1980-07-15",
+    });
+    expect(form).toMatchObject({
+      street: "9 Elm",
+      city: "Pasadena",
+      state: "CA",
+      zip: "91101",
+      serviceDate: "2024-03-05",
+    });
     expect("clinic_fax" in form).toBe(false);
   });
 
@@ -34,7 +65,8 @@ describe("visit code lists", () => {
   it("reads codes, units and fees", () => {
     const v = visit({
       icd10_codes: '[{"code":"M54.5","description":"Low back pain","rationale":"r"}]',
-      cpt_codes: '[{"code":"97810","description":"Acu","units":1,"fee":80},{"code":"97811","units":"3","fee":"50"}]',
+      cpt_codes:
+        '[{"code":"97810","description":"Acu","units":1,"fee":80},{"code":"97811","units":"3","fee":"50"}]',
     });
     expect(visitDiagnoses(v)).toEqual([{ code: "M54.5", description: "Low back pain", rationale: "r" }]);
     expect(visitProcedures(v)).toEqual([
@@ -58,7 +90,12 @@ describe("claimInput", () => {
 
 describe("payer", () => {
   it.each([
-    ["the patient's plan", visit(), patient({ insurance_plan_id: "pl1", insurance_id: "ins1" }), { planId: "pl1", insurerId: "ins1" }],
+    [
+      "the patient's plan",
+      visit(),
+      patient({ insurance_plan_id: "pl1", insurance_id: "ins1" }),
+      { planId: "pl1", insurerId: "ins1" },
+    ],
     ["the patient's insurer", visit(), patient({ insurance_id: "ins1" }), { planId: "", insurerId: "ins1" }],
     [
       "the visit's insurer and plan over the patient's current ones",
@@ -66,25 +103,62 @@ describe("payer", () => {
       patient({ insurance_plan_id: "pl1", insurance_id: "ins1" }),
       { planId: "oldplan", insurerId: "old" },
     ],
-    ["the visit's insurer alone", visit({ insurer_id: "old" }), patient({ insurance_plan_id: "pl1" }), { planId: "", insurerId: "old" }],
+    [
+      "the visit's insurer alone",
+      visit({ insurer_id: "old" }),
+      patient({ insurance_plan_id: "pl1" }),
+      { planId: "", insurerId: "old" },
+    ],
     ["nothing", visit(), patient(), { planId: "", insurerId: "" }],
   ])("comes from %s", (_, v, p, source) => {
     expect(payerSource(v, p)).toEqual(source);
   });
 
   const remote = (plans: Record<string, unknown>, insurers: Record<string, unknown>) => ({
-    getPlan: vi.fn((id: string) => (id in plans ? Promise.resolve(plans[id]) : Promise.reject(new Error("404")))),
-    getInsurer: vi.fn((id: string) => (id in insurers ? Promise.resolve(insurers[id]) : Promise.reject(new Error("404")))),
+    getPlan: vi.fn((id: string) =>
+      id in plans ? Promise.resolve(plans[id]) : Promise.reject(new Error("404")),
+    ),
+    getInsurer: vi.fn((id: string) =>
+      id in insurers ? Promise.resolve(insurers[id]) : Promise.reject(new Error("404")),
+    ),
   });
-  const insurers = { aetna: { name: "Aetna", oa_payer_id: "60054" }, noid: { name: "Small Mutual", oa_payer_id: "" } };
+  const insurers = {
+    aetna: { name: "Aetna", oa_payer_id: "60054" },
+    noid: { name: "Small Mutual", oa_payer_id: "" },
+  };
 
   it.each([
-    ["a plan: its insurer name and the insurer's payer id", { planId: "pl1", insurerId: "" }, { pl1: { insurer_name: "Aetna Inc", insurer_id: "aetna" } }, { payerName: "Aetna Inc", payerId: "60054" }],
-    ["a plan whose insurer has no payer id", { planId: "pl2", insurerId: "" }, { pl2: { insurer_name: "Small Mutual", insurer_id: "noid" } }, { payerName: "Small Mutual" }],
-    ["a plan without an insurer id, the source's insurer", { planId: "pl3", insurerId: "aetna" }, { pl3: { insurer_name: "" } }, { payerId: "60054" }],
-    ["an insurer alone: both", { planId: "", insurerId: "aetna" }, {}, { payerName: "Aetna", payerId: "60054" }],
+    [
+      "a plan: its insurer name and the insurer's payer id",
+      { planId: "pl1", insurerId: "" },
+      { pl1: { insurer_name: "Aetna Inc", insurer_id: "aetna" } },
+      { payerName: "Aetna Inc", payerId: "60054" },
+    ],
+    [
+      "a plan whose insurer has no payer id",
+      { planId: "pl2", insurerId: "" },
+      { pl2: { insurer_name: "Small Mutual", insurer_id: "noid" } },
+      { payerName: "Small Mutual" },
+    ],
+    [
+      "a plan without an insurer id, the source's insurer",
+      { planId: "pl3", insurerId: "aetna" },
+      { pl3: { insurer_name: "" } },
+      { payerId: "60054" },
+    ],
+    [
+      "an insurer alone: both",
+      { planId: "", insurerId: "aetna" },
+      {},
+      { payerName: "Aetna", payerId: "60054" },
+    ],
     ["a failing plan: nothing", { planId: "gone", insurerId: "aetna" }, {}, {}],
-    ["a failing insurer after the plan: the name", { planId: "pl4", insurerId: "" }, { pl4: { insurer_name: "Lost", insurer_id: "gone" } }, { payerName: "Lost" }],
+    [
+      "a failing insurer after the plan: the name",
+      { planId: "pl4", insurerId: "" },
+      { pl4: { insurer_name: "Lost", insurer_id: "gone" } },
+      { payerName: "Lost" },
+    ],
     ["no source: nothing", { planId: "", insurerId: "" }, {}, {}],
   ])("is looked up for %s", async (_, source, plans, found) => {
     await expect(lookUpPayer(source, remote(plans, insurers))).resolves.toEqual(found);

@@ -19,7 +19,14 @@ export const CLINIC_KEYS = [
   "tax_id",
   "oa_submitter_id",
 ] as const;
-export const PATIENT_KEYS = ["first_name", "last_name", "dob", "gender", "insurance_policy", "insurance_group"] as const;
+export const PATIENT_KEYS = [
+  "first_name",
+  "last_name",
+  "dob",
+  "gender",
+  "insurance_policy",
+  "insurance_group",
+] as const;
 
 type ClinicKey = (typeof CLINIC_KEYS)[number];
 type PatientKey = (typeof PATIENT_KEYS)[number];
@@ -46,9 +53,12 @@ export function emptyForm(): ClaimForm {
   return form;
 }
 
-
 /** The form's first values; a missing record or value leaves its fields empty. */
-export function initialForm(profile: ClinicProfile | null, patient: Patient | null, visit: Visit | null): ClaimForm {
+export function initialForm(
+  profile: ClinicProfile | null,
+  patient: Patient | null,
+  visit: Visit | null,
+): ClaimForm {
   const form = emptyForm();
   if (profile) for (const key of CLINIC_KEYS) form[key] = textOf(profile[key]);
   if (patient) {
@@ -78,8 +88,14 @@ export function visitProcedures(visit: Visit | null): ShownProcedure[] {
   return readCpt(visit?.cpt_codes, "stored");
 }
 
-export function claimInput(form: ClaimForm, diagnoses: ClaimDiagnosis[], procedures: ClaimProcedure[], totalCharge: number): ClaimInput {
-  const pick = <K extends string>(keys: readonly K[]) => Object.fromEntries(keys.map((k) => [k, form[k as keyof ClaimForm]])) as Record<K, string>;
+export function claimInput(
+  form: ClaimForm,
+  diagnoses: ClaimDiagnosis[],
+  procedures: ClaimProcedure[],
+  totalCharge: number,
+): ClaimInput {
+  const pick = <K extends string>(keys: readonly K[]) =>
+    Object.fromEntries(keys.map((k) => [k, form[k as keyof ClaimForm]])) as Record<K, string>;
   const input: ClaimInput = {
     clinic: pick(CLINIC_KEYS),
     patient: pick(PATIENT_KEYS),
@@ -96,7 +112,10 @@ export function claimInput(form: ClaimForm, diagnoses: ClaimDiagnosis[], procedu
 }
 
 /** Where the payer comes from: the visit's own insurer and plan when it names them, else the patient's. */
-export function payerSource(visit: Visit | null, patient: Patient | null): { planId: string; insurerId: string } {
+export function payerSource(
+  visit: Visit | null,
+  patient: Patient | null,
+): { planId: string; insurerId: string } {
   if (visit && (visit.insurance_plan_id || visit.insurer_id)) {
     return { planId: textOf(visit.insurance_plan_id), insurerId: textOf(visit.insurer_id) };
   }

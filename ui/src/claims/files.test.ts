@@ -14,8 +14,14 @@ describe("claim files display", () => {
   });
 
   it.each([
-    ["C:\\Users\\x\\AppData\\Roaming\\app\\claims\\p1\\837P_A_B_20240305.x12", "C:\\Users\\x\\AppData\\Roaming\\app\\claims\\p1"],
-    ["/home/x/.local/share/com.lingvale.desktop/claims/p1/837P_A_B_20240305.x12", "/home/x/.local/share/com.lingvale.desktop/claims/p1"],
+    [
+      "C:\\Users\\x\\AppData\\Roaming\\app\\claims\\p1\\837P_A_B_20240305.x12",
+      "C:\\Users\\x\\AppData\\Roaming\\app\\claims\\p1",
+    ],
+    [
+      "/home/x/.local/share/com.lingvale.desktop/claims/p1/837P_A_B_20240305.x12",
+      "/home/x/.local/share/com.lingvale.desktop/claims/p1",
+    ],
     ["C:\\mixed/dir\\file.pdf", "C:\\mixed/dir"],
     ["/file.x12", "/file.x12"],
     ["file.x12", "file.x12"],

@@ -28,10 +28,13 @@ interface Props {
 export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: Props) {
   const { t } = useI18n();
   const [dxRows, setDxRows] = useState<Row<Icd10Code>[]>(() => diagnosisRows(codes.icd10_suggestions));
-  const [cptRows, setCptRows] = useState<Row<CptCode>[]>(() => procedureRows(codes.cpt_suggestions, defaults));
+  const [cptRows, setCptRows] = useState<Row<CptCode>[]>(() =>
+    procedureRows(codes.cpt_suggestions, defaults),
+  );
   const [busy, setBusy] = useState(false);
 
-  const toggle = <T,>(rows: Row<T>[], i: number) => rows.map((r, j) => (j === i ? { ...r, checked: !r.checked } : r));
+  const toggle = <T,>(rows: Row<T>[], i: number) =>
+    rows.map((r, j) => (j === i ? { ...r, checked: !r.checked } : r));
   const editCpt = (i: number, patch: Partial<CptCode>) =>
     setCptRows((rows) => rows.map((r, j) => (j === i ? { ...r, entry: { ...r.entry, ...patch } } : r)));
 
@@ -51,7 +54,10 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
       <div className="flex flex-col gap-1">
         <div className="flex items-center gap-2">
           <span className="font-semibold">{t("billing.icd10")}</span>
-          <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "#fff", borderColor: "transparent" }}>
+          <span
+            className="lgv-chip"
+            style={{ background: "var(--accent-seal)", color: "#fff", borderColor: "transparent" }}
+          >
             {t("billing.suggested")}
           </span>
         </div>
@@ -60,7 +66,11 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
         ) : (
           dxRows.map((r, i) => (
             <label key={`${r.entry.code}-${i}`} className="flex items-center gap-2" data-testid="icd10-row">
-              <input type="checkbox" checked={r.checked} onChange={() => setDxRows((rows) => toggle(rows, i))} />
+              <input
+                type="checkbox"
+                checked={r.checked}
+                onChange={() => setDxRows((rows) => toggle(rows, i))}
+              />
               <span className="font-mono font-semibold">{r.entry.code}</span>
               <span className="text-(--text-secondary)">{r.entry.description}</span>
             </label>
@@ -114,7 +124,12 @@ export function BillingCodeConfirm({ codes, defaults, onConfirm, canConfirm }: P
           </>
         )}
       </div>
-      <button type="button" className="lgv-btn lgv-btn-primary" onClick={() => void confirm()} disabled={busy || !canConfirm}>
+      <button
+        type="button"
+        className="lgv-btn lgv-btn-primary"
+        onClick={() => void confirm()}
+        disabled={busy || !canConfirm}
+      >
         {t("billing.confirmed")} ✓
       </button>
     </div>

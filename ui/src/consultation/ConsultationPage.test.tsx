@@ -17,7 +17,11 @@ const patient = {
   allergies: "penicillin",
   constitution: "qi deficiency",
 };
-const diagnosis = { patterns: [{ pattern_name_cn: "肝郁", confidence: 0.8, framework: "脏腑", explanation: "x" }], herbal_treatment: [], safety_warnings: [] };
+const diagnosis = {
+  patterns: [{ pattern_name_cn: "肝郁", confidence: 0.8, framework: "脏腑", explanation: "x" }],
+  herbal_treatment: [],
+  safety_warnings: [],
+};
 
 function renderAt(path: string) {
   return render(
@@ -54,7 +58,10 @@ describe("ConsultationPage", () => {
       create_visit: { id: "v1" },
       save_diagnosis_to_visit: true,
     });
-    const service = fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 200, body: diagnosis } });
+    const service = fakeService({
+      "GET /insurers/": { status: 200, body: [] },
+      "POST /diagnosis/": { status: 200, body: diagnosis },
+    });
     renderAt("/patients/p1/visits/new");
     await screen.findByTestId("consult-patient");
 
@@ -62,7 +69,9 @@ describe("ConsultationPage", () => {
     fireEvent.change(screen.getByRole("slider"), { target: { value: "7" } });
     fireEvent.change(document.querySelector('input[name="visit-time"]')!, { target: { value: "" } });
     toStep(1);
-    fireEvent.change(screen.getByPlaceholderText("Type a symptom, press Enter to add..."), { target: { value: " fatigue " } });
+    fireEvent.change(screen.getByPlaceholderText("Type a symptom, press Enter to add..."), {
+      target: { value: " fatigue " },
+    });
     fireEvent.keyDown(screen.getByPlaceholderText("Type a symptom, press Enter to add..."), { key: "Enter" });
     toStep(2);
     fireEvent.click(screen.getByTestId("tongue-zone-root"));
@@ -93,12 +102,23 @@ describe("ConsultationPage", () => {
       symptoms: '["fatigue"]',
       pain_scale_pre: 7,
     });
-    expect(JSON.parse(create.tongue as string).zones).toEqual({ tip: "abnormal", center: "", root: "abnormal", sides: "" });
+    expect(JSON.parse(create.tongue as string).zones).toEqual({
+      tip: "abnormal",
+      center: "",
+      root: "abnormal",
+      sides: "",
+    });
     expect(JSON.parse(create.pulse as string)).toMatchObject({ rate: "", quality: "弦" });
     expect("insurer_id" in create).toBe(false);
     const save = host.calls.find((c) => c.cmd === "save_diagnosis_to_visit")!.args;
     expect(save).toEqual({ visitId: "v1", diagnosisJson: JSON.stringify(diagnosis) });
-    expect(events.at(-1)).toMatchObject({ result: diagnosis, saved: true, visitId: "v1", visitTime: "09:00", visitDurationMin: 60 });
+    expect(events.at(-1)).toMatchObject({
+      result: diagnosis,
+      saved: true,
+      visitId: "v1",
+      visitTime: "09:00",
+      visitDurationMin: 60,
+    });
   });
 
   it("shows the AI failure text for a 502 and the service's message otherwise", async () => {
@@ -112,15 +132,22 @@ describe("ConsultationPage", () => {
     fireEvent.change(complaintBox(), { target: { value: "cough" } });
     toStep(4);
     fireEvent.click(screen.getByTestId("consult-submit"));
-    expect((await screen.findByTestId("consult-error")).textContent).toContain("AI analysis failed. Please try again.");
+    expect((await screen.findByTestId("consult-error")).textContent).toContain(
+      "AI analysis failed. Please try again.",
+    );
     status = 422;
     fireEvent.click(screen.getByTestId("consult-submit"));
-    await waitFor(() => expect(screen.getByTestId("consult-error").textContent).toContain("chief_complaint must not be empty"));
+    await waitFor(() =>
+      expect(screen.getByTestId("consult-error").textContent).toContain("chief_complaint must not be empty"),
+    );
   });
 
   it("shows a failure beside the submit button, in the step's card, and brings it into view", async () => {
     fakeHost({});
-    fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 502, body: {} } });
+    fakeService({
+      "GET /insurers/": { status: 200, body: [] },
+      "POST /diagnosis/": { status: 502, body: {} },
+    });
     const shown = vi.fn();
     Element.prototype.scrollIntoView = shown;
     try {
@@ -129,7 +156,9 @@ describe("ConsultationPage", () => {
       toStep(4);
       fireEvent.click(screen.getByTestId("consult-submit"));
       const box = await screen.findByTestId("consult-error");
-      expect(box.closest('[data-testid="step-4"]')).toBe(screen.getByTestId("consult-submit").closest('[data-testid="step-4"]'));
+      expect(box.closest('[data-testid="step-4"]')).toBe(
+        screen.getByTestId("consult-submit").closest('[data-testid="step-4"]'),
+      );
       expect(shown.mock.contexts).toContain(box);
     } finally {
       delete (Element.prototype as Partial<Element>).scrollIntoView;
@@ -137,15 +166,24 @@ describe("ConsultationPage", () => {
   });
 
   it("keeps the result unsaved and without a visit id when storing fails", async () => {
-    fakeHost({ get_patient: patient, list_visits: [], create_visit: () => Promise.reject("FOREIGN KEY constraint failed") });
-    fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 200, body: diagnosis } });
+    fakeHost({
+      get_patient: patient,
+      list_visits: [],
+      create_visit: () => Promise.reject("FOREIGN KEY constraint failed"),
+    });
+    fakeService({
+      "GET /insurers/": { status: 200, body: [] },
+      "POST /diagnosis/": { status: 200, body: diagnosis },
+    });
     renderAt("/patients/p1/visits/new");
     await screen.findByTestId("consult-patient");
     fireEvent.change(complaintBox(), { target: { value: "cough" } });
     toStep(4);
     fireEvent.click(screen.getByTestId("consult-submit"));
     expect((await screen.findByTestId("consult-error")).textContent).toContain("Diagnosis failed");
-    await waitFor(() => expect(events.at(-1)).toMatchObject({ result: diagnosis, saved: false, visitId: null }));
+    await waitFor(() =>
+      expect(events.at(-1)).toMatchObject({ result: diagnosis, saved: false, visitId: null }),
+    );
   });
 
   it("never lets a late prefill overwrite what was already typed", async () => {
@@ -173,7 +211,9 @@ describe("ConsultationPage", () => {
         },
       ]),
     );
-    expect((await screen.findByTestId("prefill-banner")).textContent).toContain("Prefilled from visit on 2024-05-01");
+    expect((await screen.findByTestId("prefill-banner")).textContent).toContain(
+      "Prefilled from visit on 2024-05-01",
+    );
     expect((complaintBox() as HTMLTextAreaElement).value).toBe("typed first");
     expect(document.querySelector<HTMLInputElement>('input[name="visit-time"]')!.value).toBe("14:30");
     expect(document.querySelector<HTMLInputElement>('input[name="visit-length"]')!.value).toBe("45");
@@ -184,7 +224,10 @@ describe("ConsultationPage", () => {
 
   it("keeps a cleared length empty when left, so typing 45 reads 45; a length over a day is refused, not stored", async () => {
     const host = fakeHost({});
-    const service = fakeService({ "GET /insurers/": { status: 200, body: [] }, "POST /diagnosis/": { status: 200, body: diagnosis } });
+    const service = fakeService({
+      "GET /insurers/": { status: 200, body: [] },
+      "POST /diagnosis/": { status: 200, body: diagnosis },
+    });
     renderAt("/consultation");
     const user = userEvent.setup();
     const length = document.querySelector<HTMLInputElement>('input[name="visit-length"]')!;
@@ -202,7 +245,9 @@ describe("ConsultationPage", () => {
     fireEvent.change(complaintBox(), { target: { value: "headache" } });
     toStep(4);
     fireEvent.click(screen.getByTestId("consult-submit"));
-    expect((await screen.findByTestId("consult-error")).textContent).toBe("A session cannot last longer than a day (1440 minutes)");
+    expect((await screen.findByTestId("consult-error")).textContent).toBe(
+      "A session cannot last longer than a day (1440 minutes)",
+    );
     expect(service.requests.some((r) => r.path === "/diagnosis/")).toBe(false);
     expect(host.calls.some((c) => c.cmd === "create_visit")).toBe(false);
   });

@@ -52,7 +52,20 @@ function Consultation({ patientId }: { patientId: string | null }) {
   const prior = visitsLoad.data?.[0] ?? null;
 
   const [intake, edit] = useIntake();
-  const { date, time, lengthText, pain, insurerId, planId, complaint, symptoms, tongue, zones, slider, photo } = intake;
+  const {
+    date,
+    time,
+    lengthText,
+    pain,
+    insurerId,
+    planId,
+    complaint,
+    symptoms,
+    tongue,
+    zones,
+    slider,
+    photo,
+  } = intake;
   const { pulse, hand, positions, duration, past, pregnant } = intake;
   const insurers = useInsurers();
   const plans = usePlans(insurerId);
@@ -96,7 +109,14 @@ function Consultation({ patientId }: { patientId: string | null }) {
   const visitTime = effectiveTime(time);
 
   useEffect(() => {
-    const detail: DiagnosisEventDetail = { result, saved, patient, visitId, visitTime, visitDurationMin: durationMin };
+    const detail: DiagnosisEventDetail = {
+      result,
+      saved,
+      patient,
+      visitId,
+      visitTime,
+      visitDurationMin: durationMin,
+    };
     window.dispatchEvent(new CustomEvent(DIAGNOSIS_EVENT, { detail }));
   }, [result, saved, patient, visitId, visitTime, durationMin]);
 
@@ -111,10 +131,14 @@ function Consultation({ patientId }: { patientId: string | null }) {
     setVisitId(null);
     try {
       const values = intakeValues(intake);
-      const reply = await api.diagnose<DiagnosisResult>(buildDiagnosisRequest(values, patient, localDateKey()));
+      const reply = await api.diagnose<DiagnosisResult>(
+        buildDiagnosisRequest(values, patient, localDateKey()),
+      );
       setResult(reply);
       if (patient) {
-        const visit = await createVisit(buildVisitCreate(patient.id, { date, time, durationMin }, values, pain, insurerId, planId));
+        const visit = await createVisit(
+          buildVisitCreate(patient.id, { date, time, durationMin }, values, pain, insurerId, planId),
+        );
         await saveDiagnosisToVisit(visit.id, JSON.stringify(reply));
         setVisitId(visit.id);
         setSaved(true);
@@ -227,12 +251,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
           />
         )}
         {step === 1 && (
-          <SymptomsStep
-            symptoms={symptoms}
-            onSymptoms={edit.symptoms}
-            onBack={back}
-            onNext={next}
-          />
+          <SymptomsStep symptoms={symptoms} onSymptoms={edit.symptoms} onBack={back} onNext={next} />
         )}
         {step === 2 && (
           <TongueStep
@@ -243,7 +262,9 @@ function Consultation({ patientId }: { patientId: string | null }) {
             slider={slider}
             onSlider={edit.slider}
             photo={photo}
-            onPhoto={(file) => edit.set("photo", file ? { name: file.name, preview: URL.createObjectURL(file) } : null)}
+            onPhoto={(file) =>
+              edit.set("photo", file ? { name: file.name, preview: URL.createObjectURL(file) } : null)
+            }
             onBack={back}
             onNext={next}
           />
@@ -289,7 +310,6 @@ function Consultation({ patientId }: { patientId: string | null }) {
       </div>
 
       <SummaryRows step={step} complaint={complaint} symptoms={symptoms} tongue={tongue} pulse={pulse} />
-
     </div>
   );
 }

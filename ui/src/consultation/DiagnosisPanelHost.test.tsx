@@ -9,7 +9,18 @@ import { DIAGNOSIS_EVENT, type DiagnosisEventDetail } from "./types";
 const result = { patterns: [], herbal_treatment: [], safety_warnings: [] };
 const announce = (detail: Partial<DiagnosisEventDetail>) =>
   act(() => {
-    window.dispatchEvent(new CustomEvent(DIAGNOSIS_EVENT, { detail: { saved: false, patient: null, visitId: null, visitTime: "09:00", visitDurationMin: 60, ...detail } }));
+    window.dispatchEvent(
+      new CustomEvent(DIAGNOSIS_EVENT, {
+        detail: {
+          saved: false,
+          patient: null,
+          visitId: null,
+          visitTime: "09:00",
+          visitDurationMin: 60,
+          ...detail,
+        },
+      }),
+    );
   });
 
 let go: (path: string) => void = () => {};
@@ -38,7 +49,9 @@ describe("DiagnosisPanelHost", () => {
     ["/patients/p1/visits/new", true],
     ["/patients/p1/visits", false],
     ["/patients", false],
-  ])("%s is a consultation path: %s", (path, yes) => expect(isConsultationPath(path.split("?")[0]!)).toBe(yes));
+  ])("%s is a consultation path: %s", (path, yes) =>
+    expect(isConsultationPath(path.split("?")[0]!)).toBe(yes),
+  );
 
   it("shows a result while one is held and drops it when the route leaves the consultation", async () => {
     renderHost("/consultation");

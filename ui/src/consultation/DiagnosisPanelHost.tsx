@@ -17,7 +17,14 @@ interface Held {
   visitDurationMin: number | null;
 }
 
-const EMPTY: Held = { result: null, saved: false, patient: null, visitId: null, visitTime: null, visitDurationMin: null };
+const EMPTY: Held = {
+  result: null,
+  saved: false,
+  patient: null,
+  visitId: null,
+  visitTime: null,
+  visitDurationMin: null,
+};
 
 /**
  * Keeps the last diagnosis that a consultation announced and shows the result panel while there is one.

@@ -8,7 +8,13 @@ import type { DiagnosisResult } from "./types";
 
 const result: DiagnosisResult = {
   patterns: [
-    { pattern_name_cn: "心脾两虚", pattern_name_en: "Heart-spleen deficiency", confidence: 0.7, framework: "脏腑", explanation: "思虑" },
+    {
+      pattern_name_cn: "心脾两虚",
+      pattern_name_en: "Heart-spleen deficiency",
+      confidence: 0.7,
+      framework: "脏腑",
+      explanation: "思虑",
+    },
     { pattern_name_cn: "肝郁", confidence: 0.71, framework: "脏腑", explanation: "情志" },
   ],
   herbal_treatment: [
@@ -19,7 +25,15 @@ const result: DiagnosisResult = {
       composition: [{ herb: "黄芪", herb_en: "Huang Qi", dosage: "15g" }],
     },
   ],
-  acupuncture_treatment: [{ point_name_cn: "足三里", point_name_en: "Zusanli", point_code: "ST36", meridian: "胃经", indication: "健脾" }],
+  acupuncture_treatment: [
+    {
+      point_name_cn: "足三里",
+      point_name_en: "Zusanli",
+      point_code: "ST36",
+      meridian: "胃经",
+      indication: "健脾",
+    },
+  ],
   insurance_codes: {
     icd10_suggestions: [{ code: "G47.00", description: "Insomnia", rationale: "sleep" }],
     cpt_suggestions: [
@@ -92,8 +106,12 @@ describe("DiagnosisResultPanel", () => {
     const chips = screen.getAllByTestId("pattern-confidence").map((c) => c.textContent);
     expect(chips).toEqual(["Confidence: 70%", "Confidence: 71%"]);
     expect(screen.getByText("Heart-spleen deficiency")).toBeTruthy();
-    expect(document.querySelector('[data-severity="high"]')?.getAttribute("style")).toContain("--status-danger");
-    expect(document.querySelector('[data-severity="moderate"]')?.getAttribute("style")).toContain("--status-warn");
+    expect(document.querySelector('[data-severity="high"]')?.getAttribute("style")).toContain(
+      "--status-danger",
+    );
+    expect(document.querySelector('[data-severity="moderate"]')?.getAttribute("style")).toContain(
+      "--status-warn",
+    );
     expect(screen.getByText("Caution in pregnancy")).toBeTruthy();
     expect(screen.queryByText("Book 4", { exact: false })).toBeNull();
     fireEvent.click(screen.getByText("Show more (1)"));
@@ -106,11 +124,24 @@ describe("DiagnosisResultPanel", () => {
       result: {
         ...result,
         safety_warnings: [
-          { severity: "moderate", message: "含有毒药物：附子", message_en: "Contains toxic herbs: Fu Zi", herbs_involved: ["附子"], herbs_involved_en: ["Fu Zi"] },
+          {
+            severity: "moderate",
+            message: "含有毒药物：附子",
+            message_en: "Contains toxic herbs: Fu Zi",
+            herbs_involved: ["附子"],
+            herbs_involved_en: ["Fu Zi"],
+          },
           { severity: "high", message: "孕妇慎用", herbs_involved: ["当归"] },
         ],
         citations: [
-          { book_title: "伤寒论", book_title_en: "Treatise on Cold Damage", section_title: "辨少阳病", section_title_en: "Lesser Yang", quote: "口苦", quote_en: "A bitter taste" },
+          {
+            book_title: "伤寒论",
+            book_title_en: "Treatise on Cold Damage",
+            section_title: "辨少阳病",
+            section_title_en: "Lesser Yang",
+            quote: "口苦",
+            quote_en: "A bitter taste",
+          },
           { book_title: "金匮要略", quote: "见肝之病" },
         ],
       },
@@ -188,7 +219,10 @@ describe("DiagnosisResultPanel", () => {
 
     fireEvent.click(screen.getByTestId("plan-activate"));
     await screen.findByTestId("plan-activated");
-    const data = host.calls.find((c) => c.cmd === "create_treatment_plan")!.args.data as Record<string, unknown>;
+    const data = host.calls.find((c) => c.cmd === "create_treatment_plan")!.args.data as Record<
+      string,
+      unknown
+    >;
     expect(data).toMatchObject({
       patient_id: "p1",
       created_visit_id: "v1",
@@ -224,7 +258,10 @@ describe("DiagnosisResultPanel", () => {
   });
 
   it("shows the host's message when activation fails and keeps the plan editable", async () => {
-    fakeHost({ get_clinic_profile: null, create_treatment_plan: () => Promise.reject("premature end of input") });
+    fakeHost({
+      get_clinic_profile: null,
+      create_treatment_plan: () => Promise.reject("premature end of input"),
+    });
     renderPanel();
     fireEvent.change(document.querySelector('input[name="plan-start"]')!, { target: { value: "" } });
     fireEvent.click(screen.getByTestId("plan-activate"));

@@ -77,7 +77,10 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
     setBillingError("");
     if (visitId) {
       try {
-        await updateVisitBilling(visitId, { icd10_codes: JSON.stringify(icd10), cpt_codes: JSON.stringify(cpt) });
+        await updateVisitBilling(visitId, {
+          icd10_codes: JSON.stringify(icd10),
+          cpt_codes: JSON.stringify(cpt),
+        });
       } catch (err) {
         setBillingError(failureText(err, String(err)));
         throw err;
@@ -127,131 +130,137 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
     >
       {/* The column is not height-bound, so its cards keep their height and the aside scrolls. */}
       <div className="p-4 flex flex-col gap-3">
-      <div className="flex items-center justify-between">
-        <h3 className="font-semibold font-(family-name:--font-serif)">
-          {t("diagnosis.title")}
-        </h3>
-        <div className="flex items-center gap-2">
-          {saved && <span className="lgv-chip lgv-chip-success">{t("diagnosis.saved")}</span>}
-          <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onNewConsultation}>
-            {t("diagnosis.new")}
-          </button>
-        </div>
-      </div>
-
-      {patient && (
-        <div className="text-sm">
-          {t("diagnosis.patient")}
-          <Link to={patientLink} className="underline">
-            <bdi>{patient.name}</bdi>
-          </Link>
-        </div>
-      )}
-
-      <PatternsCard patterns={patterns} />
-
-      {result.insurance_codes &&
-        (codesConfirmed ? (
-          <div
-            className="rounded p-3 text-sm"
-            style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
-            data-testid="billing-confirmed"
-          >
-            ✓ {t("billing.confirmed")}
-          </div>
-        ) : (
-          <TitledCard title={t("billing.codes")}>
-            {defaults === null ? (
-              <p className="text-sm">{t("common.loading")}</p>
-            ) : (
-              <BillingCodeConfirm
-                codes={result.insurance_codes}
-                defaults={defaults}
-                onConfirm={confirmCodes}
-                canConfirm={patient === null || visitId !== null}
-              />
-            )}
-            {billingError && (
-              <Notice tone="danger" className="p-2 text-xs">
-                {billingError}
-              </Notice>
-            )}
-          </TitledCard>
-        ))}
-
-      {patient && visitId && !activated && (
-        <div className="flex flex-col gap-3" data-testid="plan-section">
-          <h3 className="font-semibold font-(family-name:--font-serif)">
-            {t("diagnosis.plan")}
-          </h3>
-          <PlanContentEditor
-            formula={formula}
-            acupoints={acupoints}
-            onFormulaChange={(f) => {
-              edited.current = true;
-              setFormula(f);
-            }}
-            onAcupointsChange={(a) => {
-              edited.current = true;
-              setAcupoints(a);
-            }}
-            onShowDetail={(kind, name) => setDetail({ kind, name })}
-          />
-          <div className="lgv-card p-3 flex flex-col gap-3">
-            {visitTime && (
-              <div className="flex items-center gap-1 text-xs text-(--text-secondary)">
-                <svg width="12" height="12" viewBox="0 0 16 16" fill="none" stroke="currentColor" strokeWidth="1.5" aria-hidden>
-                  <circle cx="8" cy="8" r="6.5" />
-                  <path d="M8 4.5V8l2.5 1.5" />
-                </svg>
-                {t("plan.slotHint", { time: visitTime, duration: visitDurationMin ?? DEFAULT_SESSION_MIN })}
-              </div>
-            )}
-            {/* A formula is sent whenever one is proposed, even with no herbs left, and the host then
-                schedules its refills, so the preview shows them for any formula. */}
-            <PlanScheduleEditor value={schedule} onChange={setSchedule} hasFormula={formula !== null} />
-            {activationError && (
-              <Notice tone="danger" className="p-2 text-xs">
-                {activationError}
-              </Notice>
-            )}
-            <button
-              type="button"
-              className="lgv-btn lgv-btn-primary w-full"
-              disabled={activating || (formula === null && acupoints === null)}
-              onClick={() => void activate()}
-              data-testid="plan-activate"
-            >
-              {activating ? t("plan.activating") : t("plan.start")}
+        <div className="flex items-center justify-between">
+          <h3 className="font-semibold font-(family-name:--font-serif)">{t("diagnosis.title")}</h3>
+          <div className="flex items-center gap-2">
+            {saved && <span className="lgv-chip lgv-chip-success">{t("diagnosis.saved")}</span>}
+            <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onNewConsultation}>
+              {t("diagnosis.new")}
             </button>
           </div>
         </div>
-      )}
 
-      {activated && patient && (
-        <div
-          className="rounded p-3 text-center text-sm flex flex-col gap-1"
-          style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
-          data-testid="plan-activated"
-        >
-          <span>✓ {t("plan.activated")}</span>
-          <Link to={patientLink} className="underline">
-            {t("plan.viewPatient")}
-          </Link>
-        </div>
-      )}
+        {patient && (
+          <div className="text-sm">
+            {t("diagnosis.patient")}
+            <Link to={patientLink} className="underline">
+              <bdi>{patient.name}</bdi>
+            </Link>
+          </div>
+        )}
 
-      {warnings.length > 0 && <SafetyBox warnings={warnings} />}
+        <PatternsCard patterns={patterns} />
 
-      {dietary && (
-        <TitledCard title={t("diagnosis.dietary")}>
-          <p className="text-sm">{dietary}</p>
-        </TitledCard>
-      )}
+        {result.insurance_codes &&
+          (codesConfirmed ? (
+            <div
+              className="rounded p-3 text-sm"
+              style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
+              data-testid="billing-confirmed"
+            >
+              ✓ {t("billing.confirmed")}
+            </div>
+          ) : (
+            <TitledCard title={t("billing.codes")}>
+              {defaults === null ? (
+                <p className="text-sm">{t("common.loading")}</p>
+              ) : (
+                <BillingCodeConfirm
+                  codes={result.insurance_codes}
+                  defaults={defaults}
+                  onConfirm={confirmCodes}
+                  canConfirm={patient === null || visitId !== null}
+                />
+              )}
+              {billingError && (
+                <Notice tone="danger" className="p-2 text-xs">
+                  {billingError}
+                </Notice>
+              )}
+            </TitledCard>
+          ))}
 
-      {citations.length > 0 && <CitationsCard citations={citations} />}
+        {patient && visitId && !activated && (
+          <div className="flex flex-col gap-3" data-testid="plan-section">
+            <h3 className="font-semibold font-(family-name:--font-serif)">{t("diagnosis.plan")}</h3>
+            <PlanContentEditor
+              formula={formula}
+              acupoints={acupoints}
+              onFormulaChange={(f) => {
+                edited.current = true;
+                setFormula(f);
+              }}
+              onAcupointsChange={(a) => {
+                edited.current = true;
+                setAcupoints(a);
+              }}
+              onShowDetail={(kind, name) => setDetail({ kind, name })}
+            />
+            <div className="lgv-card p-3 flex flex-col gap-3">
+              {visitTime && (
+                <div className="flex items-center gap-1 text-xs text-(--text-secondary)">
+                  <svg
+                    width="12"
+                    height="12"
+                    viewBox="0 0 16 16"
+                    fill="none"
+                    stroke="currentColor"
+                    strokeWidth="1.5"
+                    aria-hidden
+                  >
+                    <circle cx="8" cy="8" r="6.5" />
+                    <path d="M8 4.5V8l2.5 1.5" />
+                  </svg>
+                  {t("plan.slotHint", { time: visitTime, duration: visitDurationMin ?? DEFAULT_SESSION_MIN })}
+                </div>
+              )}
+              {/* A formula is sent whenever one is proposed, even with no herbs left, and the host then
+                schedules its refills, so the preview shows them for any formula. */}
+              <PlanScheduleEditor value={schedule} onChange={setSchedule} hasFormula={formula !== null} />
+              {activationError && (
+                <Notice tone="danger" className="p-2 text-xs">
+                  {activationError}
+                </Notice>
+              )}
+              <button
+                type="button"
+                className="lgv-btn lgv-btn-primary w-full"
+                disabled={activating || (formula === null && acupoints === null)}
+                onClick={() => void activate()}
+                data-testid="plan-activate"
+              >
+                {activating ? t("plan.activating") : t("plan.start")}
+              </button>
+            </div>
+          </div>
+        )}
 
-      {detail && <KnowledgeDetailModal kind={detail.kind} name={detail.name} onClose={() => setDetail(null)} />}
+        {activated && patient && (
+          <div
+            className="rounded p-3 text-center text-sm flex flex-col gap-1"
+            style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
+            data-testid="plan-activated"
+          >
+            <span>✓ {t("plan.activated")}</span>
+            <Link to={patientLink} className="underline">
+              {t("plan.viewPatient")}
+            </Link>
+          </div>
+        )}
+
+        {warnings.length > 0 && <SafetyBox warnings={warnings} />}
+
+        {dietary && (
+          <TitledCard title={t("diagnosis.dietary")}>
+            <p className="text-sm">{dietary}</p>
+          </TitledCard>
+        )}
+
+        {citations.length > 0 && <CitationsCard citations={citations} />}
+
+        {detail && (
+          <KnowledgeDetailModal kind={detail.kind} name={detail.name} onClose={() => setDetail(null)} />
+        )}
       </div>
     </aside>
   );

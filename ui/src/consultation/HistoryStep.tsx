@@ -39,7 +39,12 @@ export function HistoryStep(p: Props) {
         />
       </label>
       <label className="flex items-center gap-2 text-sm">
-        <input type="checkbox" name="pregnant" checked={p.pregnant} onChange={(e) => p.onPregnant(e.target.checked)} />
+        <input
+          type="checkbox"
+          name="pregnant"
+          checked={p.pregnant}
+          onChange={(e) => p.onPregnant(e.target.checked)}
+        />
         {t("consult.history.pregnant")}
       </label>
       <div className="flex justify-between pt-2">

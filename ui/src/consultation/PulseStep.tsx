@@ -25,7 +25,10 @@ export function PulseStep(p: Props) {
   return (
     <div className="flex flex-col gap-3">
       <ChoiceGroup
-        choices={HANDS.map((h) => ({ value: h, label: h === "left" ? t("consult.pulse.leftHand") : t("consult.pulse.rightHand") }))}
+        choices={HANDS.map((h) => ({
+          value: h,
+          label: h === "left" ? t("consult.pulse.leftHand") : t("consult.pulse.rightHand"),
+        }))}
         value={p.hand}
         onChange={p.onHand}
       />

@@ -5,7 +5,15 @@ import { SERIF } from "../theme/fonts";
 import { frameworkName } from "../records";
 import type { Citation, PatternEntry, SafetyWarning } from "./types";
 
-export function TitledCard({ title, children, testId }: { title: string; children: ReactNode; testId?: string }) {
+export function TitledCard({
+  title,
+  children,
+  testId,
+}: {
+  title: string;
+  children: ReactNode;
+  testId?: string;
+}) {
   return (
     <div className="lgv-card p-3 flex flex-col gap-2" data-testid={testId}>
       <h4 className="font-semibold" style={{ fontSize: "0.875rem", fontFamily: SERIF }}>
@@ -27,11 +35,18 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
         const percent = Math.round((Number(p.confidence) || 0) * 100);
         const high = (Number(p.confidence) || 0) > 0.7;
         return (
-          <div key={i} className="flex flex-col gap-1 border-b pb-2 last:border-b-0 border-(--border-hairline)">
+          <div
+            key={i}
+            className="flex flex-col gap-1 border-b pb-2 last:border-b-0 border-(--border-hairline)"
+          >
             <div className="flex items-center gap-2 text-xs">
               <span
                 className="rounded px-1.5 py-0.5"
-                style={i === 0 ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : { background: "var(--bg-sunk)", color: "var(--text-secondary)" }}
+                style={
+                  i === 0
+                    ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" }
+                    : { background: "var(--bg-sunk)", color: "var(--text-secondary)" }
+                }
               >
                 {i === 0 ? t("diagnosis.primaryPattern") : t("diagnosis.secondaryPattern")}
               </span>
@@ -47,9 +62,7 @@ export function PatternsCard({ patterns }: { patterns: PatternEntry[] }) {
                 {t("diagnosis.confidence")}: {percent}%
               </span>
             </div>
-            <div className="font-semibold font-(family-name:--font-serif)">
-              {name}
-            </div>
+            <div className="font-semibold font-(family-name:--font-serif)">{name}</div>
             <div className="text-xs text-(--text-secondary)">
               {[other, frameworkName(locale, p.framework)].filter(Boolean).join(" · ")}
             </div>
@@ -69,9 +82,7 @@ export function SafetyBox({ warnings }: { warnings: SafetyWarning[] }) {
       style={{ background: "var(--status-danger-bg)", borderLeft: "3px solid var(--status-danger)" }}
       data-testid="diagnosis-safety"
     >
-      <span className="font-semibold text-(--status-danger)">
-        {t("diagnosis.safety")}
-      </span>
+      <span className="font-semibold text-(--status-danger)">{t("diagnosis.safety")}</span>
       {warnings.map((w, i) => {
         const involved = pickField(w, "herbs_involved", locale);
         const herbs = Array.isArray(involved) ? involved.map(asText).filter((h) => h !== "") : [];
@@ -108,9 +119,7 @@ export function CitationsCard({ citations }: { citations: Citation[] }) {
             <div>
               《{pickText(c, "book_title", locale)}》{section ? ` · ${section}` : ""}
             </div>
-            <div className="italic text-(--text-secondary)">
-              "{pickText(c, "quote", locale)}"
-            </div>
+            <div className="italic text-(--text-secondary)">"{pickText(c, "quote", locale)}"</div>
           </div>
         );
       })}

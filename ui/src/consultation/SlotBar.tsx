@@ -24,7 +24,15 @@ export function SlotBar(p: Props) {
   return (
     <div className="lgv-card p-3 flex flex-wrap items-end gap-3 text-sm" data-testid="slot-bar">
       <span className="lgv-label flex items-center gap-1 text-(--accent-seal)">
-        <svg width="14" height="14" viewBox="0 0 16 16" fill="none" stroke="currentColor" strokeWidth="1.5" aria-hidden>
+        <svg
+          width="14"
+          height="14"
+          viewBox="0 0 16 16"
+          fill="none"
+          stroke="currentColor"
+          strokeWidth="1.5"
+          aria-hidden
+        >
           <rect x="2" y="3" width="12" height="11" rx="1.5" />
           <path d="M2 6.5h12M5 1.5v3M11 1.5v3" />
         </svg>
@@ -32,11 +40,23 @@ export function SlotBar(p: Props) {
       </span>
       <label className="flex flex-col gap-1">
         <span className="lgv-label">{t("consult.schedule.date")}</span>
-        <input type="date" className="lgv-input" name="visit-date" value={p.date} onChange={(e) => p.onDate(e.target.value)} />
+        <input
+          type="date"
+          className="lgv-input"
+          name="visit-date"
+          value={p.date}
+          onChange={(e) => p.onDate(e.target.value)}
+        />
       </label>
       <label className="flex flex-col gap-1">
         <span className="lgv-label">{t("consult.schedule.time")}</span>
-        <input type="time" className="lgv-input" name="visit-time" value={p.time} onChange={(e) => p.onTime(e.target.value)} />
+        <input
+          type="time"
+          className="lgv-input"
+          name="visit-time"
+          value={p.time}
+          onChange={(e) => p.onTime(e.target.value)}
+        />
       </label>
       <label className="flex flex-col gap-1">
         <span className="lgv-label">{t("consult.schedule.duration")}</span>
@@ -59,7 +79,13 @@ export function SlotBar(p: Props) {
       {p.insurers.length > 0 && (
         <label className="flex flex-col gap-1">
           <span className="lgv-label">{t("billing.insurer")}</span>
-          <select className="lgv-input" style={{ width: "auto", minWidth: "10rem" }} name="visit-insurer" value={p.insurerId} onChange={(e) => p.onInsurer(e.target.value)}>
+          <select
+            className="lgv-input"
+            style={{ width: "auto", minWidth: "10rem" }}
+            name="visit-insurer"
+            value={p.insurerId}
+            onChange={(e) => p.onInsurer(e.target.value)}
+          >
             <option value="">{t("billing.noInsurer")}</option>
             {p.insurers.map((i) => (
               <option key={i.id} value={i.id}>
@@ -72,7 +98,13 @@ export function SlotBar(p: Props) {
       {p.insurers.length > 0 && p.plans.length > 0 && (
         <label className="flex flex-col gap-1">
           <span className="lgv-label">{t("billing.selectPlan")}</span>
-          <select className="lgv-input" style={{ width: "auto", minWidth: "10rem" }} name="visit-plan" value={p.planId} onChange={(e) => p.onPlan(e.target.value)}>
+          <select
+            className="lgv-input"
+            style={{ width: "auto", minWidth: "10rem" }}
+            name="visit-plan"
+            value={p.planId}
+            onChange={(e) => p.onPlan(e.target.value)}
+          >
             <option value="">—</option>
             {p.plans.map((pl) => (
               <option key={pl.id} value={pl.id}>

@@ -23,7 +23,12 @@ describe("tongue zones from the keyboard", () => {
   it("takes each zone once in the tab order and toggles it with Enter and Space", () => {
     inI18n(<Diagram />);
     const zones = screen.getAllByRole("button");
-    expect(zones.map((z) => z.getAttribute("aria-label"))).toEqual(["舌尖 Heart/Lung", "舌中 Spleen/Stomach", "舌根 Kidney", "舌边 Liver"]);
+    expect(zones.map((z) => z.getAttribute("aria-label"))).toEqual([
+      "舌尖 Heart/Lung",
+      "舌中 Spleen/Stomach",
+      "舌根 Kidney",
+      "舌边 Liver",
+    ]);
     expect(zones.every((z) => z.getAttribute("tabindex") === "0")).toBe(true);
     const tip = screen.getByRole("button", { name: "舌尖 Heart/Lung" });
     tip.focus();
@@ -34,7 +39,10 @@ describe("tongue zones from the keyboard", () => {
     expect(tip.getAttribute("aria-pressed")).toBe("false");
     const sides = screen.getByRole("button", { name: "舌边 Liver" });
     fireEvent.keyDown(sides, { key: "Enter" });
-    expect(screen.getAllByTestId("tongue-zone-sides").map((g) => g.getAttribute("data-marked"))).toEqual(["true", "true"]);
+    expect(screen.getAllByTestId("tongue-zone-sides").map((g) => g.getAttribute("data-marked"))).toEqual([
+      "true",
+      "true",
+    ]);
     fireEvent.keyDown(sides, { key: "a" });
     expect(sides.getAttribute("aria-pressed")).toBe("true");
   });
@@ -57,23 +65,39 @@ describe("labels name their fields", () => {
           onBack={none}
           onNext={none}
         />
-        <PulseStep pulse={{ rate: "", quality: "" }} onRate={none} onToggleQuality={none} hand="left" onHand={none} positions={{}} onPosition={none} onBack={none} onNext={none} />
+        <PulseStep
+          pulse={{ rate: "", quality: "" }}
+          onRate={none}
+          onToggleQuality={none}
+          hand="left"
+          onHand={none}
+          positions={{}}
+          onPosition={none}
+          onBack={none}
+          onNext={none}
+        />
       </>,
     );
     expect(screen.getByLabelText("Complaint").getAttribute("name")).toBe("chief-complaint");
     expect(screen.getByLabelText("Pre-treatment Pain").getAttribute("name")).toBe("pain-pre");
     expect(screen.getByLabelText("Moisture").getAttribute("name")).toBe("moisture");
-    for (const group of ["Color", "Coating", "Shape", "Quality (multi-select)"]) expect(screen.getByRole("group", { name: group })).toBeTruthy();
+    for (const group of ["Color", "Coating", "Shape", "Quality (multi-select)"])
+      expect(screen.getByRole("group", { name: group })).toBeTruthy();
     expect(screen.getByLabelText("Cun (寸)").getAttribute("name")).toBe("pulse-left-寸");
   });
 
   it("in the plan editors", () => {
     inI18n(
       <>
-        <PlanScheduleEditor value={{ startedOn: "2026-01-05", weeks: 4, acupunctureCadence: 2, herbCadenceDays: 14 }} onChange={none} />
+        <PlanScheduleEditor
+          value={{ startedOn: "2026-01-05", weeks: 4, acupunctureCadence: 2, herbCadenceDays: 14 }}
+          onChange={none}
+        />
         <PlanContentEditor
           formula={{ name: "四君子汤", herbs: [{ herb: "人参", dose: "9g" }] }}
-          acupoints={{ points: [{ name: "足三里", code: "ST36", laterality: "bilateral", technique: "needle" }] }}
+          acupoints={{
+            points: [{ name: "足三里", code: "ST36", laterality: "bilateral", technique: "needle" }],
+          }}
           onFormulaChange={none}
           onAcupointsChange={vi.fn()}
         />

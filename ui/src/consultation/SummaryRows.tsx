@@ -33,10 +33,16 @@ export function SummaryRows({ step, complaint, symptoms, tongue, pulse }: Props)
     .join(" · ");
   return (
     <div className="flex flex-col gap-1" data-testid="summary-rows">
-      {step >= 1 && complaint !== "" && <Row label={t("consult.summary.chief")} value={complaintSummary(complaint)} />}
-      {step >= 2 && symptoms.length > 0 && <Row label={t("consult.summary.symptoms")} value={symptoms.join(" · ")} />}
+      {step >= 1 && complaint !== "" && (
+        <Row label={t("consult.summary.chief")} value={complaintSummary(complaint)} />
+      )}
+      {step >= 2 && symptoms.length > 0 && (
+        <Row label={t("consult.summary.symptoms")} value={symptoms.join(" · ")} />
+      )}
       {step >= 3 && tongue.color !== "" && <Row label={t("consult.summary.tongue")} value={tongueText} />}
-      {step >= 4 && pulse.quality !== "" && <Row label={t("consult.summary.pulse")} value={qualitiesLabel(locale, pulse.quality)} />}
+      {step >= 4 && pulse.quality !== "" && (
+        <Row label={t("consult.summary.pulse")} value={qualitiesLabel(locale, pulse.quality)} />
+      )}
     </div>
   );
 }

@@ -32,7 +32,14 @@ export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
   const { t } = useI18n();
   const [hover, setHover] = useState<number | null>(null);
   return (
-    <svg viewBox="0 0 200 280" width={192} height={256} data-testid="tongue-diagram" role="group" aria-label={t("screen.tongue")}>
+    <svg
+      viewBox="0 0 200 280"
+      width={192}
+      height={256}
+      data-testid="tongue-diagram"
+      role="group"
+      aria-label={t("screen.tongue")}
+    >
       <ellipse cx={100} cy={150} rx={70} ry={120} fill={swatch} stroke="#c88" strokeWidth={1.5} />
       {ZONES.map((z, i) => {
         const marked = zones[z.key] === "abnormal";
@@ -73,7 +80,14 @@ export function TongueDiagram({ swatch, zones, locale, onToggle }: Props) {
               strokeWidth={1.2}
               strokeDasharray="4,3"
             />
-            <text x={z.cx} y={z.cy + 3} textAnchor="middle" fontSize={small ? 9 : 11} fill="#555" pointerEvents="none">
+            <text
+              x={z.cx}
+              y={z.cy + 3}
+              textAnchor="middle"
+              fontSize={small ? 9 : 11}
+              fill="#555"
+              pointerEvents="none"
+            >
               {z.name}
             </text>
             <text x={z.cx} y={z.cy + 15} textAnchor="middle" fontSize={8} fill="#888" pointerEvents="none">

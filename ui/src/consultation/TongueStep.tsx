@@ -5,7 +5,14 @@ import { moistureFromSlider } from "./rules";
 import { StepNav } from "./StepNav";
 import { TongueDiagram } from "./TongueDiagram";
 import { tongueLabel } from "./labels";
-import { TONGUE_COATINGS, TONGUE_COLORS, TONGUE_SHAPES, type TongueSelection, type ZoneKey, type ZoneMarks } from "./types";
+import {
+  TONGUE_COATINGS,
+  TONGUE_COLORS,
+  TONGUE_SHAPES,
+  type TongueSelection,
+  type ZoneKey,
+  type ZoneMarks,
+} from "./types";
 
 interface Props {
   tongue: TongueSelection;
@@ -20,7 +27,11 @@ interface Props {
   onNext: () => void;
 }
 
-const MOISTURE_LABEL: Record<string, string> = { 燥: "consult.tongue.dry", 润: "consult.tongue.moist", 适中: "consult.tongue.mid" };
+const MOISTURE_LABEL: Record<string, string> = {
+  燥: "consult.tongue.dry",
+  润: "consult.tongue.moist",
+  适中: "consult.tongue.mid",
+};
 
 export function TongueStep(p: Props) {
   const { t, locale } = useI18n();
@@ -31,7 +42,11 @@ export function TongueStep(p: Props) {
   return (
     <div className="flex flex-col gap-3">
       <div className="flex justify-end">
-        <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => fileInput.current?.click()}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-ghost text-xs"
+          onClick={() => fileInput.current?.click()}
+        >
           📷 {t("consult.tongue.upload")}
         </button>
         <input
@@ -49,7 +64,12 @@ export function TongueStep(p: Props) {
       </div>
       {p.photo && (
         <div className="flex items-center gap-3 text-sm">
-          <img src={p.photo.preview} alt="" className="rounded object-cover" style={{ width: 56, height: 56 }} />
+          <img
+            src={p.photo.preview}
+            alt=""
+            className="rounded object-cover"
+            style={{ width: 56, height: 56 }}
+          />
           <span>{t("consult.tongue.photoStored", { name: p.photo.name })}</span>
           <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => p.onPhoto(null)}>
             {t("consult.tongue.removePhoto")}
@@ -58,13 +78,9 @@ export function TongueStep(p: Props) {
       )}
       <div className="grid grid-cols-2 gap-4">
         <div className="flex flex-col items-center gap-2">
-          <span className="text-xs text-(--text-secondary)">
-            {t("consult.tongue.clickToMark")}
-          </span>
+          <span className="text-xs text-(--text-secondary)">{t("consult.tongue.clickToMark")}</span>
           <TongueDiagram swatch={swatch} zones={p.zones} locale={locale} onToggle={p.onToggleZone} />
-          <span className="text-xs text-center text-(--text-muted)">
-            {t("consult.tongue.zoneHint")}
-          </span>
+          <span className="text-xs text-center text-(--text-muted)">{t("consult.tongue.zoneHint")}</span>
         </div>
         <div className="flex flex-col gap-3">
           <div className="flex flex-col gap-1">
@@ -82,7 +98,11 @@ export function TongueStep(p: Props) {
                     className="rounded-full px-3 py-1 text-xs"
                     style={
                       selected
-                        ? { background: c.swatch, color: readableInk(c.swatch), border: `2px solid ${c.swatch}` }
+                        ? {
+                            background: c.swatch,
+                            color: readableInk(c.swatch),
+                            border: `2px solid ${c.swatch}`,
+                          }
                         : { background: "var(--bg-sunk)", border: "2px solid transparent" }
                     }
                     onClick={() => p.onTongue("color", c.value)}

@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { confirmedEntries, diagnosisRows, formatMoney, parseDefaultCpt, parseUnits, procedureRows, total } from "./billing";
+import {
+  confirmedEntries,
+  diagnosisRows,
+  formatMoney,
+  parseDefaultCpt,
+  parseUnits,
+  procedureRows,
+  total,
+} from "./billing";
 import { feeFromInput } from "../lib/billingCodes";
 import { acupointProposal, formulaProposal } from "./proposal";
 import type { DiagnosisResult } from "./types";
@@ -60,7 +68,9 @@ describe("row editing", () => {
   ])("fee %j -> %d", (text, n) => expect(feeFromInput(text)).toBe(n));
   it("keeps the rationale of confirmed diagnosis rows and stores [] when none is checked", () => {
     const rows = diagnosisRows([{ code: "M54.5", description: "Low back pain", rationale: "lumbar" }]);
-    expect(confirmedEntries(rows)).toEqual([{ code: "M54.5", description: "Low back pain", rationale: "lumbar" }]);
+    expect(confirmedEntries(rows)).toEqual([
+      { code: "M54.5", description: "Low back pain", rationale: "lumbar" },
+    ]);
     expect(JSON.stringify(confirmedEntries(rows.map((r) => ({ ...r, checked: false }))))).toBe("[]");
     expect(diagnosisRows(null)).toEqual([]);
   });
@@ -85,7 +95,15 @@ describe("plan proposal", () => {
       { formula_name_cn: "second", composition: [] },
     ],
     acupuncture_treatment: [
-      { point_name_cn: "足三里", point_name_en: "Zusanli", point_code: "ST36", meridian: "胃经", indication: "健脾", indication_en: "Strengthens spleen", technique: "补法" },
+      {
+        point_name_cn: "足三里",
+        point_name_en: "Zusanli",
+        point_code: "ST36",
+        meridian: "胃经",
+        indication: "健脾",
+        indication_en: "Strengthens spleen",
+        technique: "补法",
+      },
       { point_name_cn: "神门", meridian: "心经", indication: "" },
     ],
   };
@@ -104,7 +122,15 @@ describe("plan proposal", () => {
   it("builds points with defaults and leaves out missing sources", () => {
     expect(acupointProposal(result, "en")).toEqual({
       points: [
-        { name: "Zusanli (足三里)", code: "ST36", laterality: "bilateral", technique: "needle", retention_min: 20, action: "Strengthens spleen", rationale: "补法" },
+        {
+          name: "Zusanli (足三里)",
+          code: "ST36",
+          laterality: "bilateral",
+          technique: "needle",
+          retention_min: 20,
+          action: "Strengthens spleen",
+          rationale: "补法",
+        },
         { name: "神门", laterality: "bilateral", technique: "needle", retention_min: 20 },
       ],
     });

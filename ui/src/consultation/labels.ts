@@ -5,7 +5,12 @@ import { termLabel } from "../records";
 
 type Translate = (key: string, values?: Record<string, string | number>) => string;
 
-export function tongueLabel(_t: Translate, locale: Locale, group: "color" | "coating" | "shape", value: string): string {
+export function tongueLabel(
+  _t: Translate,
+  locale: Locale,
+  group: "color" | "coating" | "shape",
+  value: string,
+): string {
   return termLabel(locale, group, value);
 }
 
@@ -26,4 +31,3 @@ export const STEP_KEYS = [
 ] as const;
 
 export const STEP_GLYPHS = ["①", "②", "③", "④", "⑤"] as const;
-

@@ -15,7 +15,10 @@ function setIfText<T extends object>(target: T, key: string, value: string): voi
 export function formulaProposal(result: DiagnosisResult, locale: string): PlanFormula | null {
   const first = result.herbal_treatment?.[0];
   if (!first) return null;
-  const formula: PlanFormula = { name: pairedName(locale, first.formula_name_cn, first.formula_name_en), herbs: [] };
+  const formula: PlanFormula = {
+    name: pairedName(locale, first.formula_name_cn, first.formula_name_en),
+    herbs: [],
+  };
   setIfText(formula, "rationale", byLocale(locale, first.rationale, first.rationale_en));
   setIfText(formula, "modifications", byLocale(locale, first.modifications, first.modifications_en));
   formula.herbs = (first.composition ?? []).map((c) => ({

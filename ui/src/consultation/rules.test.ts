@@ -30,7 +30,13 @@ const intake = (over: Partial<IntakeValues> = {}): IntakeValues => ({
   ...over,
 });
 
-const patient = { id: "p1", name: "Ann Lee", gender: "female", allergies: " penicillin,, shellfish ,", dob: "1980-03-15" };
+const patient = {
+  id: "p1",
+  name: "Ann Lee",
+  gender: "female",
+  allergies: " penicillin,, shellfish ,",
+  dob: "1980-03-15",
+};
 
 describe("buildDiagnosisRequest", () => {
   it("sends the complaint as typed, only filled findings and the patient's facts", () => {
@@ -71,11 +77,19 @@ describe("buildDiagnosisRequest", () => {
     });
   });
   it("orders marked zones tip, center, root, sides whatever the marking order", () => {
-    const req = buildDiagnosisRequest(intake({ zones: { tip: "abnormal", center: "", root: "abnormal", sides: "abnormal" } }), null, "2024-01-01");
+    const req = buildDiagnosisRequest(
+      intake({ zones: { tip: "abnormal", center: "", root: "abnormal", sides: "abnormal" } }),
+      null,
+      "2024-01-01",
+    );
     expect(req.tongue.abnormal_zones).toBe("tip,root,sides");
   });
   it("leaves out allergies made only of commas and an unreadable dob", () => {
-    const req = buildDiagnosisRequest(intake(), { id: "p", name: "X", allergies: " , ,", dob: "unknown", gender: "" }, "2024-01-01");
+    const req = buildDiagnosisRequest(
+      intake(),
+      { id: "p", name: "X", allergies: " , ,", dob: "unknown", gender: "" },
+      "2024-01-01",
+    );
     expect("allergies" in req || "age" in req || "gender" in req).toBe(false);
   });
 });
@@ -146,13 +160,21 @@ describe("buildVisitCreate", () => {
       duration_min: 45,
       chief_complaint: "  headache  ",
       symptoms: '["fatigue","insomnia"]',
-      tongue: '{"color":"","coating":"","shape":"","moisture":"适中","zones":{"tip":"","center":"","root":"","sides":""},"has_photo":true}',
+      tongue:
+        '{"color":"","coating":"","shape":"","moisture":"适中","zones":{"tip":"","center":"","root":"","sides":""},"has_photo":true}',
       pulse:
         '{"rate":"","quality":"","positions":{"left-寸":"","left-关":"","left-尺":"","right-寸":"","right-关":"","right-尺":"沉"}}',
     });
   });
   it("sends a pain of 0 and the chosen insurer and plan", () => {
-    const record = buildVisitCreate("p1", { date: "2024-06-01", time: "10:30", durationMin: 60 }, intake(), 0, "ins", "plan");
+    const record = buildVisitCreate(
+      "p1",
+      { date: "2024-06-01", time: "10:30", durationMin: 60 },
+      intake(),
+      0,
+      "ins",
+      "plan",
+    );
     expect(record.pain_scale_pre).toBe(0);
     expect(record.insurer_id).toBe("ins");
     expect(record.insurance_plan_id).toBe("plan");
@@ -182,14 +204,28 @@ describe("prefillFromVisit", () => {
     });
   });
   it("skips an unparseable tongue alone and ignores empty fields", () => {
-    const p = prefillFromVisit({ date: "x", time: "", duration_min: 0, symptoms: "[]", tongue: "{oops", pulse: null });
+    const p = prefillFromVisit({
+      date: "x",
+      time: "",
+      duration_min: 0,
+      symptoms: "[]",
+      tongue: "{oops",
+      pulse: null,
+    });
     expect(p).toEqual({ symptoms: [] });
   });
 });
 
 describe("priorDiagnosisText", () => {
   const stored = JSON.stringify({
-    patterns: [{ pattern_name_cn: "肝郁", pattern_name_en: "Liver qi stagnation", explanation: "情志", explanation_en: "" }],
+    patterns: [
+      {
+        pattern_name_cn: "肝郁",
+        pattern_name_en: "Liver qi stagnation",
+        explanation: "情志",
+        explanation_en: "",
+      },
+    ],
   });
   it("lists one line per pattern by the language rule", () => {
     expect(priorDiagnosisText(stored, "en")).toBe("Liver qi stagnation: 情志");

@@ -23,7 +23,22 @@ export const TONGUE_COATINGS = [
 export const TONGUE_SHAPES = ["正常", "胖大", "瘦薄", "齿痕", "裂纹", "歪斜"] as const;
 
 export const PULSE_QUALITIES = [
-  "浮", "沉", "迟", "数", "虚", "实", "滑", "涩", "弦", "紧", "洪", "细", "濡", "弱", "微", "代",
+  "浮",
+  "沉",
+  "迟",
+  "数",
+  "虚",
+  "实",
+  "滑",
+  "涩",
+  "弦",
+  "紧",
+  "洪",
+  "细",
+  "濡",
+  "弱",
+  "微",
+  "代",
 ] as const;
 
 export const PULSE_POSITIONS = ["寸", "关", "尺"] as const;

@@ -13,7 +13,17 @@ import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefault
 import type { Hand, PulseSelection, TongueSelection, ZoneKey, ZoneMarks } from "./types";
 
 /** Fields the practitioner can edit that a prior visit also fills; a late prefill leaves edited ones alone. */
-export type Touchable = "complaint" | "symptoms" | "color" | "coating" | "shape" | "moisture" | "rate" | "quality" | "time" | "length";
+export type Touchable =
+  | "complaint"
+  | "symptoms"
+  | "color"
+  | "coating"
+  | "shape"
+  | "moisture"
+  | "rate"
+  | "quality"
+  | "time"
+  | "length";
 
 /** Everything the practitioner enters in a consultation: the slot, the five steps' findings. */
 export interface Intake {
@@ -107,7 +117,10 @@ function prefill(state: Intake, p: Prefill): Intake {
   }
   if (p.pulse) {
     const pl = p.pulse;
-    next.pulse = { rate: free("rate") ? pl.rate : state.pulse.rate, quality: free("quality") ? pl.quality : state.pulse.quality };
+    next.pulse = {
+      rate: free("rate") ? pl.rate : state.pulse.rate,
+      quality: free("quality") ? pl.quality : state.pulse.quality,
+    };
   }
   return next;
 }
@@ -130,13 +143,21 @@ function reduce(state: Intake, action: Action): Intake {
     case "tongue":
       return touch(state, action.key, { tongue: { ...state.tongue, [action.key]: action.value } });
     case "zone":
-      return { ...state, zones: { ...state.zones, [action.zone]: state.zones[action.zone] === "abnormal" ? "" : "abnormal" } };
+      return {
+        ...state,
+        zones: { ...state.zones, [action.zone]: state.zones[action.zone] === "abnormal" ? "" : "abnormal" },
+      };
     case "slider":
-      return touch(state, "moisture", { slider: action.value, tongue: { ...state.tongue, moisture: moistureFromSlider(action.value) } });
+      return touch(state, "moisture", {
+        slider: action.value,
+        tongue: { ...state.tongue, moisture: moistureFromSlider(action.value) },
+      });
     case "rate":
       return touch(state, "rate", { pulse: { ...state.pulse, rate: action.value } });
     case "quality":
-      return touch(state, "quality", { pulse: { ...state.pulse, quality: togglePulseQuality(state.pulse.quality, action.value) } });
+      return touch(state, "quality", {
+        pulse: { ...state.pulse, quality: togglePulseQuality(state.pulse.quality, action.value) },
+      });
     case "position":
       return { ...state, positions: { ...state.positions, [action.key]: action.value } };
     case "prefill":

@@ -7,7 +7,12 @@ import { clinic, cpt, icd10, patient, visit } from "./test/fixtures";
 import { renderPage, savedHead } from "./test/renderPage";
 
 const reportTexts = { soapS: "S text", soapO: "O text" };
-const plain = visit({ icd10_codes: JSON.stringify(icd10), cpt_codes: JSON.stringify(cpt), insurer_id: "ins-1", report_draft: JSON.stringify(reportTexts) });
+const plain = visit({
+  icd10_codes: JSON.stringify(icd10),
+  cpt_codes: JSON.stringify(cpt),
+  insurer_id: "ins-1",
+  report_draft: JSON.stringify(reportTexts),
+});
 const sessions = [
   ...Array.from({ length: 10 }, (_, i) => ({ id: `s${i}`, kind: "acupuncture", completed_at: null })),
   { id: "done", kind: "acupuncture", completed_at: "2025-01-02T00:00:00+00:00" },
@@ -28,10 +33,17 @@ function answers(v = plain, extra: Record<string, unknown> = {}) {
 }
 
 const path = "/letters?visitId=v1&patientId=p1&type=prior_auth";
-const written = { re_line: "RE: Request", introduction: "<b>Dear</b> reviewer,\nplease approve.", conclusion: "Thanks" };
+const written = {
+  re_line: "RE: Request",
+  introduction: "<b>Dear</b> reviewer,\nplease approve.",
+  conclusion: "Thanks",
+};
 
 beforeEach(() => {
-  vi.spyOn(api, "getInsurer").mockResolvedValue({ name: "Aetna", plans: [{ name: "PPO", insurer_name: "Aetna", prior_auth_rules: { after: 12 } }] } as never);
+  vi.spyOn(api, "getInsurer").mockResolvedValue({
+    name: "Aetna",
+    plans: [{ name: "PPO", insurer_name: "Aetna", prior_auth_rules: { after: 12 } }],
+  } as never);
 });
 
 describe("letters page", () => {
@@ -54,15 +66,27 @@ describe("letters page", () => {
     const preview = screen.getByTestId("letter-preview");
     expect(preview.querySelector("b")?.textContent).toBe("Patient:");
     expect(preview.textContent).toContain("<b>Dear</b> reviewer,\nplease approve.");
-    const draft = JSON.parse(String((host.called("update_visit_billing")[0]?.args.data as { report_draft: string }).report_draft));
+    const draft = JSON.parse(
+      String((host.called("update_visit_billing")[0]?.args.data as { report_draft: string }).report_draft),
+    );
     expect(draft).toEqual({
       ...reportTexts,
-      letter_draft_prior_auth: { letterType: "prior_auth", sections: written, sessionsRequested: 10, treatmentFrequency: "up to 3x/week for 4 weeks" },
+      letter_draft_prior_auth: {
+        letterType: "prior_auth",
+        sections: written,
+        sessionsRequested: 10,
+        treatmentFrequency: "up to 3x/week for 4 weeks",
+      },
     });
   });
 
   it("keeps the sections when a reply has none, and shows failures in the danger colours", async () => {
-    const stored = visit({ ...plain, report_draft: JSON.stringify({ letter_draft_prior_auth: { letterType: "prior_auth", sections: written } }) });
+    const stored = visit({
+      ...plain,
+      report_draft: JSON.stringify({
+        letter_draft_prior_auth: { letterType: "prior_auth", sections: written },
+      }),
+    });
     vi.spyOn(api, "generateLetter").mockResolvedValue({ detail: "ok" } as never);
     const host = renderPage(path, "/letters", <LettersPage />, answers(stored));
     await userEvent.click(await screen.findByRole("button", { name: "AI Generate" }));
@@ -76,15 +100,32 @@ describe("letters page", () => {
 
   it("warns when the letter was generated but its draft could not be stored", async () => {
     vi.spyOn(api, "generateLetter").mockResolvedValue({ sections: written } as never);
-    renderPage(path, "/letters", <LettersPage />, answers(plain, { update_visit_billing: () => Promise.reject("disk full") }));
+    renderPage(
+      path,
+      "/letters",
+      <LettersPage />,
+      answers(plain, { update_visit_billing: () => Promise.reject("disk full") }),
+    );
     await userEvent.click(await screen.findByRole("button", { name: "AI Generate" }));
-    expect((await screen.findByRole("alert")).textContent).toBe("The letter was generated, but its draft could not be stored: disk full");
+    expect((await screen.findByRole("alert")).textContent).toBe(
+      "The letter was generated, but its draft could not be stored: disk full",
+    );
     expect(screen.getByLabelText("Introduction")).toHaveProperty("value", written.introduction);
   });
 
   it("saves the letter PDF in the visit's patient's folder, even when the address names another", async () => {
-    const stored = visit({ ...plain, report_draft: JSON.stringify({ letter_draft_prior_auth: { letterType: "prior_auth", sections: written } }) });
-    const host = renderPage(path.replace("patientId=p1", "patientId=p2"), "/letters", <LettersPage />, answers(stored));
+    const stored = visit({
+      ...plain,
+      report_draft: JSON.stringify({
+        letter_draft_prior_auth: { letterType: "prior_auth", sections: written },
+      }),
+    });
+    const host = renderPage(
+      path.replace("patientId=p1", "patientId=p2"),
+      "/letters",
+      <LettersPage />,
+      answers(stored),
+    );
     await userEvent.click(await screen.findByRole("button", { name: "Save PDF" }));
     await screen.findByText("Saved to patient folder");
     const saved = host.called("save_patient_file_bytes")[0]?.args ?? {};

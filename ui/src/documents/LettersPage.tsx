@@ -35,19 +35,36 @@ export function LettersPage() {
   useVisitBreadcrumb(ready, patientId, title);
 
   if (load.status === "loading") {
-    return (
-      <p className="p-6 text-(--text-secondary)">
-        {t("common.loading")}
-      </p>
-    );
+    return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   }
   if (!ready) return <p className="p-6">{t("screen.visitOrPatientNotFound")}</p>;
-  return <LetterEditor key={`${visitId}/${type}`} data={ready} type={type} visitId={visitId} patientId={patientId} title={title} />;
+  return (
+    <LetterEditor
+      key={`${visitId}/${type}`}
+      data={ready}
+      type={type}
+      visitId={visitId}
+      patientId={patientId}
+      title={title}
+    />
+  );
 }
 
 type ReadyData = LetterData & { visit: Visit; patient: Patient };
 
-function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyData; type: LetterType; visitId: string; patientId: string; title: string }) {
+function LetterEditor({
+  data,
+  type,
+  visitId,
+  patientId,
+  title,
+}: {
+  data: ReadyData;
+  type: LetterType;
+  visitId: string;
+  patientId: string;
+  title: string;
+}) {
   const { t, locale } = useI18n();
   const id = useId();
   const { visit, patient, clinic } = data;
@@ -60,17 +77,31 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
   const saver = useDocumentSaver();
   const [today] = useState(() => new Date());
   const hasText = Object.values(sections).some((v) => typeof v === "string" && v !== "");
-  const setFact = <K extends keyof LetterFacts>(key: K, value: LetterFacts[K]) => setFacts((f) => ({ ...f, [key]: value }));
+  const setFact = <K extends keyof LetterFacts>(key: K, value: LetterFacts[K]) =>
+    setFacts((f) => ({ ...f, [key]: value }));
 
   /** Stores the letter in the visit's draft; answers the host's message when that failed. */
   const storeDraft = async (current: Record<string, unknown>): Promise<string | null> => {
     if (!visitId) return null;
     const letter =
       type === "prior_auth"
-        ? { letterType: type, sections: current, sessionsRequested: facts.sessionsRequested, treatmentFrequency: facts.treatmentFrequency }
-        : { letterType: type, sections: current, denialReason: facts.denialReason, denialDate: facts.denialDate, claimReference: facts.claimReference };
+        ? {
+            letterType: type,
+            sections: current,
+            sessionsRequested: facts.sessionsRequested,
+            treatmentFrequency: facts.treatmentFrequency,
+          }
+        : {
+            letterType: type,
+            sections: current,
+            denialReason: facts.denialReason,
+            denialDate: facts.denialDate,
+            claimReference: facts.claimReference,
+          };
     try {
-      await updateVisitBilling(visitId, { report_draft: mergedDraft(loadedDraft(visit), { [DRAFT_KEY[type]]: letter }) });
+      await updateVisitBilling(visitId, {
+        report_draft: mergedDraft(loadedDraft(visit), { [DRAFT_KEY[type]]: letter }),
+      });
       return null;
     } catch (failure) {
       return failureText(failure, "unknown error");
@@ -86,7 +117,18 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
     setGenerating(true);
     try {
       const reply = await api.generateLetter(
-        letterRequest({ type, patient, visit, clinic, icd10Codes: data.icd10Codes, cptCodes: data.cptCodes, diag: data.diag, plan: data.plan, insurerName: data.insurerName, facts }),
+        letterRequest({
+          type,
+          patient,
+          visit,
+          clinic,
+          icd10Codes: data.icd10Codes,
+          cptCodes: data.cptCodes,
+          diag: data.diag,
+          plan: data.plan,
+          insurerName: data.insurerName,
+          facts,
+        }),
       );
       const next = isObject(reply) ? reply.sections : undefined;
       // Without sections the letter would be lost; keep the one on the page.
@@ -112,7 +154,10 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
       const saved = await saver.save(visit.patient_id, (pdf, font) =>
         type === "prior_auth"
           ? pdf.buildPriorAuthLetterPdf(input, font)
-          : pdf.buildAppealLetterPdf({ ...input, denialDate: facts.denialDate, claimReference: facts.claimReference }, font),
+          : pdf.buildAppealLetterPdf(
+              { ...input, denialDate: facts.denialDate, claimReference: facts.claimReference },
+              font,
+            ),
       );
       if (saved) afterStore(await storeDraft(sections), t("letter.savedToFolder"));
     } catch (failure) {
@@ -126,19 +171,31 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
     <div className="mx-auto flex flex-col gap-4 p-6" style={{ maxWidth: "80rem" }} data-testid="letters-page">
       <Toast toast={toast} />
       {saver.dialog}
-      <Link to={visitPath(patientId, visitId)} className="text-sm hover:underline" style={{ color: "var(--accent-seal)" }}>
+      <Link
+        to={visitPath(patientId, visitId)}
+        className="text-sm hover:underline"
+        style={{ color: "var(--accent-seal)" }}
+      >
         ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="text-2xl font-(family-name:--font-serif)">
-          {title}
-        </h1>
+        <h1 className="text-2xl font-(family-name:--font-serif)">{title}</h1>
         <div className="flex gap-2">
-          <button type="button" className="lgv-btn lgv-btn-primary" disabled={generating} onClick={() => void generate()}>
+          <button
+            type="button"
+            className="lgv-btn lgv-btn-primary"
+            disabled={generating}
+            onClick={() => void generate()}
+          >
             {generating ? t("letter.generating") : t("letter.generate")}
           </button>
           {hasText ? (
-            <button type="button" className="lgv-btn lgv-btn-ghost" disabled={saving} onClick={() => void savePdf()}>
+            <button
+              type="button"
+              className="lgv-btn lgv-btn-ghost"
+              disabled={saving}
+              onClick={() => void savePdf()}
+            >
               {saving ? t("letter.saving") : t("letter.savePdf")}
             </button>
           ) : null}
@@ -154,13 +211,26 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-sessions`}>
                     {t("letter.sessionsRequested")}
                   </label>
-                  <NumberField id={`${id}-sessions`} min={1} className="lgv-input" value={facts.sessionsRequested} read={unitsFromInput} onValue={(n) => setFact("sessionsRequested", n)} />
+                  <NumberField
+                    id={`${id}-sessions`}
+                    min={1}
+                    className="lgv-input"
+                    value={facts.sessionsRequested}
+                    read={unitsFromInput}
+                    onValue={(n) => setFact("sessionsRequested", n)}
+                  />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-frequency`}>
                     {t("letter.treatmentFrequency")}
                   </label>
-                  <input id={`${id}-frequency`} className="lgv-input" placeholder={t("screen.frequencyPlaceholder")} value={facts.treatmentFrequency} onChange={(e) => setFact("treatmentFrequency", e.target.value)} />
+                  <input
+                    id={`${id}-frequency`}
+                    className="lgv-input"
+                    placeholder={t("screen.frequencyPlaceholder")}
+                    value={facts.treatmentFrequency}
+                    onChange={(e) => setFact("treatmentFrequency", e.target.value)}
+                  />
                 </div>
               </div>
             </Card>
@@ -182,13 +252,25 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                   <label className="lgv-label" htmlFor={`${id}-date`}>
                     {t("letter.denialDate")}
                   </label>
-                  <input id={`${id}-date`} className="lgv-input" placeholder={t("screen.datePlaceholder")} value={facts.denialDate} onChange={(e) => setFact("denialDate", e.target.value)} />
+                  <input
+                    id={`${id}-date`}
+                    className="lgv-input"
+                    placeholder={t("screen.datePlaceholder")}
+                    value={facts.denialDate}
+                    onChange={(e) => setFact("denialDate", e.target.value)}
+                  />
                 </div>
                 <div>
                   <label className="lgv-label" htmlFor={`${id}-claim`}>
                     {t("letter.claimReference")}
                   </label>
-                  <input id={`${id}-claim`} className="lgv-input" placeholder={t("screen.claimRefPlaceholder")} value={facts.claimReference} onChange={(e) => setFact("claimReference", e.target.value)} />
+                  <input
+                    id={`${id}-claim`}
+                    className="lgv-input"
+                    placeholder={t("screen.claimRefPlaceholder")}
+                    value={facts.claimReference}
+                    onChange={(e) => setFact("claimReference", e.target.value)}
+                  />
                 </div>
               </div>
             </Card>
@@ -206,12 +288,20 @@ function LetterEditor({ data, type, visitId, patientId, title }: { data: ReadyDa
                 </Card>
               ))
             : !generating && (
-                <p className="py-8 text-center text-sm text-(--text-secondary)">
-                  {t("letter.emptyState")}
-                </p>
+                <p className="py-8 text-center text-sm text-(--text-secondary)">{t("letter.emptyState")}</p>
               )}
         </div>
-        <LetterPreview type={type} keys={keys} patient={patient} clinic={clinic} insurerName={data.insurerName} sections={sections} facts={facts} hasText={hasText} today={today} />
+        <LetterPreview
+          type={type}
+          keys={keys}
+          patient={patient}
+          clinic={clinic}
+          insurerName={data.insurerName}
+          sections={sections}
+          facts={facts}
+          hasText={hasText}
+          today={today}
+        />
       </div>
     </div>
   );

@@ -6,7 +6,11 @@ import { ReportsPage } from "./ReportsPage";
 import { clinic, cpt, diagnosis, icd10, patient, visit } from "./test/fixtures";
 import { renderPage, savedHead } from "./test/renderPage";
 
-const letterDraft = { letterType: "appeal", sections: { introduction: "Dear reviewer" }, claimReference: "CLM-1" };
+const letterDraft = {
+  letterType: "appeal",
+  sections: { introduction: "Dear reviewer" },
+  claimReference: "CLM-1",
+};
 const stored = visit({
   insurance_plan_id: "plan-1",
   treatment_start: "09:00",
@@ -49,13 +53,23 @@ describe("reports page: superbill", () => {
     const firstRow = Array.from(table.querySelectorAll("tbody tr")[0]!.querySelectorAll("td"));
     expect(heads.map((h) => h.textContent)).toEqual(["Code", "Description", "Units", "Fee", "Total"]);
     expect(heads.map(align)).toEqual(firstRow.map(align));
-    expect(firstRow.map((c) => c.textContent)).toEqual(["97810", "Acupuncture, initial 15 min", "1", "$80.00", "$80.00"]);
+    expect(firstRow.map((c) => c.textContent)).toEqual([
+      "97810",
+      "Acupuncture, initial 15 min",
+      "1",
+      "$80.00",
+      "$80.00",
+    ]);
     for (const cell of [...heads, ...table.querySelectorAll("td")]) expect(cell.className).toMatch(/\bpx-\d/);
   });
   it("shows the plan's warnings in order and drops the time warning once both times are filled", async () => {
     renderPage("/reports?visitId=v1&type=superbill", "/reports", <ReportsPage />, answers());
     const box = await screen.findByTestId("compliance-warnings");
-    expect(within(box).getAllByText(/^• /).map((e) => e.textContent)).toEqual([
+    expect(
+      within(box)
+        .getAllByText(/^• /)
+        .map((e) => e.textContent),
+    ).toEqual([
       "• Aetna — PPO: Treatment start/end times are required for timed CPT codes",
       "• Aetna — PPO: ICD-10 codes may not be covered — G44.2",
     ]);
@@ -84,9 +98,16 @@ describe("reports page: superbill", () => {
   });
 
   it("shows the host's message when the draft cannot be saved", async () => {
-    renderPage("/reports?visitId=v1", "/reports", <ReportsPage />, answers(stored, { update_visit_billing: () => Promise.reject("database is locked") }));
+    renderPage(
+      "/reports?visitId=v1",
+      "/reports",
+      <ReportsPage />,
+      answers(stored, { update_visit_billing: () => Promise.reject("database is locked") }),
+    );
     await userEvent.click(await screen.findByRole("button", { name: "Save Draft" }));
-    expect((await screen.findByRole("alert")).textContent).toBe("The draft could not be saved: database is locked");
+    expect((await screen.findByRole("alert")).textContent).toBe(
+      "The draft could not be saved: database is locked",
+    );
     expect(screen.queryByText("Settings saved")).toBeNull();
   });
 
@@ -108,10 +129,16 @@ describe("reports page: superbill", () => {
       "/reports?visitId=v1",
       "/reports",
       <ReportsPage />,
-      answers(stored, { list_claim_files: [{ filename: "Superbill_李伟_2025-01-09.pdf", path: "/x", size_bytes: 1, created_at: 1 }] }),
+      answers(stored, {
+        list_claim_files: [
+          { filename: "Superbill_李伟_2025-01-09.pdf", path: "/x", size_bytes: 1, created_at: 1 },
+        ],
+      }),
     );
     await userEvent.click(await screen.findByRole("button", { name: "Save PDF" }));
-    expect((await screen.findByRole("dialog")).textContent).toContain("Superbill_李伟_2025-01-09.pdf is already in the patient's folder. Replace it?");
+    expect((await screen.findByRole("dialog")).textContent).toContain(
+      "Superbill_李伟_2025-01-09.pdf is already in the patient's folder. Replace it?",
+    );
     await userEvent.keyboard("{Escape}");
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     expect(host.called("save_patient_file_bytes")).toEqual([]);
@@ -123,7 +150,12 @@ describe("reports page: superbill", () => {
 
   it("names the file after the visit when another visit has the same date", async () => {
     const other = visit({ id: "0f1e2d3c-aaaa-4bbb-8ccc-000000000000" });
-    const host = renderPage("/reports?visitId=v1&type=soap", "/reports", <ReportsPage />, answers(stored, { list_visits: [stored, other] }));
+    const host = renderPage(
+      "/reports?visitId=v1&type=soap",
+      "/reports",
+      <ReportsPage />,
+      answers(stored, { list_visits: [stored, other] }),
+    );
     await userEvent.click(await screen.findByRole("button", { name: "Save PDF" }));
     await screen.findByText("Saved to patient folder");
     expect(host.called("save_patient_file_bytes")[0]?.args.filename).toBe("SOAP_李伟_2025-01-09_v1.pdf");
@@ -131,7 +163,16 @@ describe("reports page: superbill", () => {
 });
 
 describe("reports page: refinement", () => {
-  const english = visit({ ...stored, report_draft_en: JSON.stringify({ soapS: "English S", soapO: "", soapA: "", soapP: "", translatedAt: "2025-03-04T15:20:11.123Z" }) });
+  const english = visit({
+    ...stored,
+    report_draft_en: JSON.stringify({
+      soapS: "English S",
+      soapO: "",
+      soapA: "",
+      soapP: "",
+      translatedAt: "2025-03-04T15:20:11.123Z",
+    }),
+  });
 
   it("in Chinese shows the base texts, asks before re-refining, and sends nothing when cancelled", async () => {
     const translate = vi.spyOn(api, "translateReport");
@@ -144,14 +185,25 @@ describe("reports page: refinement", () => {
   });
 
   it("in English edits the English texts and stores a new refinement", async () => {
-    vi.spyOn(api, "translateReport").mockResolvedValue({ english: { soapS: "Refined S", soapA: "Refined A" } } as never);
-    const host = renderPage("/reports?visitId=v1&type=clinical", "/reports", <ReportsPage />, answers(english));
+    vi.spyOn(api, "translateReport").mockResolvedValue({
+      english: { soapS: "Refined S", soapA: "Refined A" },
+    } as never);
+    const host = renderPage(
+      "/reports?visitId=v1&type=clinical",
+      "/reports",
+      <ReportsPage />,
+      answers(english),
+    );
     expect(await screen.findByLabelText("Subjective (S) — English")).toHaveProperty("value", "English S");
     await userEvent.click(screen.getByRole("button", { name: "Re-refine" }));
     await userEvent.click(screen.getByRole("button", { name: "Confirm" }));
     await screen.findByText("Refined");
     expect(screen.getByLabelText("Subjective (S) — English")).toHaveProperty("value", "Refined S");
-    const stored = JSON.parse(String((host.called("update_visit_billing")[0]?.args.data as { report_draft_en: string }).report_draft_en));
+    const stored = JSON.parse(
+      String(
+        (host.called("update_visit_billing")[0]?.args.data as { report_draft_en: string }).report_draft_en,
+      ),
+    );
     expect(Object.keys(stored)).toEqual(["soapS", "soapO", "soapA", "soapP", "translatedAt"]);
     expect(stored.soapO).toBe("");
     expect(stored.translatedAt).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);

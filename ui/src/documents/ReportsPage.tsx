@@ -8,7 +8,14 @@ import { visitPath } from "../lib/paths";
 import { useLoad } from "../lib/useLoad";
 import { complianceWarnings } from "./reports/compliance";
 import { NoClinicNote } from "./NoClinicNote";
-import { englishDraftText, hasEnglish, replyEnglish, shownTexts, translationPayload, type EnglishState } from "./reports/english";
+import {
+  englishDraftText,
+  hasEnglish,
+  replyEnglish,
+  shownTexts,
+  translationPayload,
+  type EnglishState,
+} from "./reports/english";
 import { loadReport, type ReportData } from "./reports/loadReport";
 import { reportType, type ReportType, type SoapTexts } from "./reports/prefill";
 import { RefineDialog } from "./reports/RefineDialog";
@@ -20,7 +27,6 @@ import { Toast, useToast } from "./Toast";
 import { useDocumentSaver } from "./useDocumentSaver";
 import { visitTag } from "./visitData";
 import { foundVisit, useVisitBreadcrumb } from "./visitPage";
-
 
 /** Prepares the superbill, SOAP note or clinical report of one visit and stores its PDF. */
 export function ReportsPage() {
@@ -35,11 +41,7 @@ export function ReportsPage() {
   useVisitBreadcrumb(ready, ready?.visit.patient_id ?? "", t("report.preview"));
 
   if (load.status === "loading") {
-    return (
-      <p className="p-6 text-(--text-secondary)">
-        {t("common.loading")}
-      </p>
-    );
+    return <p className="p-6 text-(--text-secondary)">{t("common.loading")}</p>;
   }
   if (!ready) return <p className="p-6">{t("visit.notFound")}</p>;
   return <ReportEditor key={`${visitId}/${type}`} data={ready} type={type} visitId={visitId} />;
@@ -67,7 +69,15 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
   const editingEnglish = englishExists && locale === "en";
   const texts = shownTexts(base, english, editingEnglish);
   const warnings = useMemo(
-    () => complianceWarnings({ plan, treatmentStart: times.start, treatmentEnd: times.end, icd10Codes, clinic, painPre }),
+    () =>
+      complianceWarnings({
+        plan,
+        treatmentStart: times.start,
+        treatmentEnd: times.end,
+        icd10Codes,
+        clinic,
+        painPre,
+      }),
     [plan, times, icd10Codes, clinic, painPre],
   );
 
@@ -92,7 +102,10 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
       await updateVisitBilling(visitId, update);
       show(t("settings.saved"));
     } catch (failure) {
-      show(t("document.draftNotSaved", { message: failureText(failure, "unknown error") }), { failure: true, ms: null });
+      show(t("document.draftNotSaved", { message: failureText(failure, "unknown error") }), {
+        failure: true,
+        ms: null,
+      });
     }
   };
 
@@ -141,15 +154,30 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
     }
   };
 
-  const typeName = type === "superbill" ? t("report.superbill") : type === "soap" ? t("report.soapNote") : t("report.clinicalReport");
-  const refineLabel = refining ? t("report.translating") : englishExists ? t("report.retranslateBtn") : t("report.translateBtn");
+  const typeName =
+    type === "superbill"
+      ? t("report.superbill")
+      : type === "soap"
+        ? t("report.soapNote")
+        : t("report.clinicalReport");
+  const refineLabel = refining
+    ? t("report.translating")
+    : englishExists
+      ? t("report.retranslateBtn")
+      : t("report.translateBtn");
 
   return (
     <div className="mx-auto flex flex-col gap-4 p-6" style={{ maxWidth: "80rem" }} data-testid="reports-page">
       <Toast toast={toast} />
       {saver.dialog}
-      {confirming ? <RefineDialog onConfirm={() => void refine()} onCancel={() => setConfirming(false)} /> : null}
-      <Link to={visitPath(visit.patient_id, visit.id)} className="text-sm hover:underline" style={{ color: "var(--accent-seal)" }}>
+      {confirming ? (
+        <RefineDialog onConfirm={() => void refine()} onCancel={() => setConfirming(false)} />
+      ) : null}
+      <Link
+        to={visitPath(visit.patient_id, visit.id)}
+        className="text-sm hover:underline"
+        style={{ color: "var(--accent-seal)" }}
+      >
         ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">
@@ -171,14 +199,23 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
           <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => void saveDraft()}>
             {t("report.saveDraft")}
           </button>
-          <button type="button" className="lgv-btn lgv-btn-primary" disabled={generating} onClick={() => void exportPdf()}>
+          <button
+            type="button"
+            className="lgv-btn lgv-btn-primary"
+            disabled={generating}
+            onClick={() => void exportPdf()}
+          >
             {generating ? t("report.generating") : t("report.exportPdf")}
           </button>
         </div>
       </div>
       <NoClinicNote clinicName={clinic?.clinic_name} />
       {warnings.length > 0 ? (
-        <div data-testid="compliance-warnings" className="rounded p-3" style={{ background: "rgba(199,123,58,0.1)", border: "1px solid rgba(199,123,58,0.3)" }}>
+        <div
+          data-testid="compliance-warnings"
+          className="rounded p-3"
+          style={{ background: "rgba(199,123,58,0.1)", border: "1px solid rgba(199,123,58,0.3)" }}
+        >
           <div className="font-semibold text-(--status-warn)">
             ⚠ {t("report.complianceWarn")} ({warnings.length})
           </div>
@@ -189,7 +226,10 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
           ))}
         </div>
       ) : plan ? (
-        <div className="rounded p-2 text-sm" style={{ background: "rgba(91,124,90,0.1)", color: "var(--status-success)" }}>
+        <div
+          className="rounded p-2 text-sm"
+          style={{ background: "rgba(91,124,90,0.1)", color: "var(--status-success)" }}
+        >
           ✓ {t("report.complianceOk")} — {plan.insurer_name} — {plan.name}
         </div>
       ) : null}
@@ -208,7 +248,16 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
             />
           ) : (
             <SoapEditors
-              texts={editingEnglish ? { soapS: english.texts.soapS ?? "", soapO: english.texts.soapO ?? "", soapA: english.texts.soapA ?? "", soapP: english.texts.soapP ?? "" } : base}
+              texts={
+                editingEnglish
+                  ? {
+                      soapS: english.texts.soapS ?? "",
+                      soapO: english.texts.soapO ?? "",
+                      soapA: english.texts.soapA ?? "",
+                      soapP: english.texts.soapP ?? "",
+                    }
+                  : base
+              }
               english={editingEnglish}
               refinedAt={english.translatedAt}
               onChange={editText}

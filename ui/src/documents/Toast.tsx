@@ -17,9 +17,12 @@ export function useToast() {
     const ms = options.ms === undefined ? 3000 : options.ms;
     if (ms !== null) timer.current = setTimeout(() => setToast(null), ms);
   }, []);
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+    },
+    [],
+  );
   return { toast, show };
 }
 
@@ -27,7 +30,12 @@ export function useToast() {
 export function Toast({ toast }: { toast: ToastValue | null }) {
   if (!toast) return null;
   return (
-    <Notice tone={toast.failure ? "danger" : "success"} toast data-testid="document-toast" className="lgv-text">
+    <Notice
+      tone={toast.failure ? "danger" : "success"}
+      toast
+      data-testid="document-toast"
+      className="lgv-text"
+    >
       {toast.text}
     </Notice>
   );

@@ -23,21 +23,28 @@ export function useDocumentSaver() {
     setAsking(null);
   }, []);
 
-  const save = useCallback(async (patientId: string, build: (builders: Builders, font: PdfFonts) => BuiltPdf): Promise<boolean> => {
-    // jsPDF and the font come when the first document is built, so the page starts without them.
-    const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFonts()]);
-    const { doc, filename } = build(builders, font);
-    const existing = await listClaimFiles(patientId);
-    if (existing.some((f) => f.filename === filename)) {
-      const yes = await new Promise<boolean>((resolve) => setAsking({ name: filename, answer: resolve }));
-      if (!yes) return false;
-    }
-    await builders.savePdfToPatientFolder(patientId, doc, filename);
-    return true;
-  }, []);
+  const save = useCallback(
+    async (patientId: string, build: (builders: Builders, font: PdfFonts) => BuiltPdf): Promise<boolean> => {
+      // jsPDF and the font come when the first document is built, so the page starts without them.
+      const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFonts()]);
+      const { doc, filename } = build(builders, font);
+      const existing = await listClaimFiles(patientId);
+      if (existing.some((f) => f.filename === filename)) {
+        const yes = await new Promise<boolean>((resolve) => setAsking({ name: filename, answer: resolve }));
+        if (!yes) return false;
+      }
+      await builders.savePdfToPatientFolder(patientId, doc, filename);
+      return true;
+    },
+    [],
+  );
 
   const dialog: ReactNode = asking ? (
-    <ConfirmDialog message={t("document.replaceConfirm", { name: asking.name })} onConfirm={() => answer(true)} onCancel={() => answer(false)} />
+    <ConfirmDialog
+      message={t("document.replaceConfirm", { name: asking.name })}
+      onConfirm={() => answer(true)}
+      onCancel={() => answer(false)}
+    />
   ) : null;
 
   return { save, dialog };

@@ -18,7 +18,12 @@ export function firstText(...choices: unknown[]): string {
 export function clinicAddress(clinic: ClinicProfile | null): string {
   if (!clinic) return "";
   if (clinic.clinic_address) return clinic.clinic_address;
-  return [clinic.clinic_address_street, clinic.clinic_address_city, clinic.clinic_address_state, clinic.clinic_address_zip]
+  return [
+    clinic.clinic_address_street,
+    clinic.clinic_address_city,
+    clinic.clinic_address_state,
+    clinic.clinic_address_zip,
+  ]
     .filter((p): p is string => typeof p === "string" && p !== "")
     .join(", ");
 }

@@ -1,5 +1,12 @@
 // What the reports and letters pages share about the visit they are opened for.
-import { getClinicProfile, getPatient, getVisit, type ClinicProfile, type Patient, type Visit } from "../host";
+import {
+  getClinicProfile,
+  getPatient,
+  getVisit,
+  type ClinicProfile,
+  type Patient,
+  type Visit,
+} from "../host";
 import { useI18n } from "../i18n";
 import { useBreadcrumb } from "../layout";
 import { patientPath, visitPath } from "../lib/paths";
@@ -19,7 +26,10 @@ export interface VisitRecords {
  * failure is thrown with what was loaded before it kept in `data`.
  */
 export async function loadVisitRecords(visitId: string, data: VisitRecords): Promise<void> {
-  const [visit, clinic] = await Promise.all([visitId ? getVisit(visitId) : Promise.resolve(null), getClinicProfile()]);
+  const [visit, clinic] = await Promise.all([
+    visitId ? getVisit(visitId) : Promise.resolve(null),
+    getClinicProfile(),
+  ]);
   data.visit = visit;
   data.clinic = clinic;
   if (!visit) return;
@@ -31,12 +41,18 @@ export async function loadVisitRecords(visitId: string, data: VisitRecords): Pro
 type Found<T> = T & { visit: Visit; patient: Patient };
 
 /** The loaded data once it holds both the visit and its patient, else null. */
-export function foundVisit<T extends { visit: Visit | null; patient: Patient | null }>(data: T | undefined): Found<T> | null {
+export function foundVisit<T extends { visit: Visit | null; patient: Patient | null }>(
+  data: T | undefined,
+): Found<T> | null {
   return data?.visit && data.patient ? { ...data, visit: data.visit, patient: data.patient } : null;
 }
 
 /** Patients › the patient › the visit › `title`; only Patients › `title` until both are found. */
-export function useVisitBreadcrumb(found: { visit: Visit; patient: Patient } | null, patientId: string, title: string) {
+export function useVisitBreadcrumb(
+  found: { visit: Visit; patient: Patient } | null,
+  patientId: string,
+  title: string,
+) {
   const { t } = useI18n();
   useBreadcrumb(
     found

@@ -18,7 +18,11 @@ function bridge(): PageBridge | undefined {
 }
 
 /** Calls a host command; rejects with the host's message text (never an Error object). */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, options?: unknown): Promise<T> {
+export function invoke<T = unknown>(
+  cmd: string,
+  args: Record<string, unknown> = {},
+  options?: unknown,
+): Promise<T> {
   const b = bridge();
   if (!b) return Promise.reject(NO_BRIDGE);
   try {

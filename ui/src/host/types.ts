@@ -151,7 +151,13 @@ export type TreatmentPlanCreate = {
   weeks: number;
   acupuncture_cadence: number;
   herb_cadence_days: number;
-} & Optional<{ formula_json: string; acupoints_json: string; notes: string; visit_time: string; visit_duration_min: number }>;
+} & Optional<{
+  formula_json: string;
+  acupoints_json: string;
+  notes: string;
+  visit_time: string;
+  visit_duration_min: number;
+}>;
 
 export type TreatmentPlanUpdate = { id: string } & Optional<{
   formula_json: string;

@@ -15,7 +15,8 @@ describe("translation table", () => {
     const zh = [...translations.zh.keys()].sort();
     expect(en).toEqual(zh);
     expect(en).toHaveLength(626);
-    for (const locale of LOCALES) for (const [key, text] of translations[locale]) expect(text, `${locale} ${key}`).not.toBe("");
+    for (const locale of LOCALES)
+      for (const [key, text] of translations[locale]) expect(text, `${locale} ${key}`).not.toBe("");
   });
 
   it("has 32 namespaces with the expected sizes", () => {
@@ -25,16 +26,45 @@ describe("translation table", () => {
       counts[ns] = (counts[ns] ?? 0) + 1;
     }
     expect(counts).toEqual({
-      common: 11, nav: 5, settings: 27, billing: 11, consult: 100, report: 26, claim: 19, letter: 20, document: 2, herb: 14,
-      formula: 28, patient: 52, detail: 70, visits: 2, brand: 2, login: 8, account: 3, patients: 8, schedule: 28,
-      sidebar: 5, visit: 12, knowledge: 9, classics: 2, plan: 19, diagnosis: 15, planEdit: 17,
+      common: 11,
+      nav: 5,
+      settings: 27,
+      billing: 11,
+      consult: 100,
+      report: 26,
+      claim: 19,
+      letter: 20,
+      document: 2,
+      herb: 14,
+      formula: 28,
+      patient: 52,
+      detail: 70,
+      visits: 2,
+      brand: 2,
+      login: 8,
+      account: 3,
+      patients: 8,
+      schedule: 28,
+      sidebar: 5,
+      visit: 12,
+      knowledge: 9,
+      classics: 2,
+      plan: 19,
+      diagnosis: 15,
+      planEdit: 17,
       // The texts the screens once wrote inline, and the shared pieces' own.
-      ui: 1, acupoints: 18, analytics: 12, home: 2, classicsPage: 9, screen: 69,
+      ui: 1,
+      acupoints: 18,
+      analytics: 12,
+      home: 2,
+      classicsPage: 9,
+      screen: 69,
     });
   });
 
   it("gives a key's two texts the same placeholders", () => {
-    for (const [key, en] of translations.en) expect(placeholders(translations.zh.get(key)!), key).toEqual(placeholders(en));
+    for (const [key, en] of translations.en)
+      expect(placeholders(translations.zh.get(key)!), key).toEqual(placeholders(en));
   });
 
   it("knows every key the screens ask for by a literal", () => {

@@ -8,7 +8,10 @@ const cwd = join(__dirname, "..", "..");
 const eslint = new ESLint({
   cwd,
   overrideConfigFile: true,
-  overrideConfig: [{ files: ["**/*.tsx"], languageOptions: { parserOptions: { ecmaFeatures: { jsx: true } } } }, literalText],
+  overrideConfig: [
+    { files: ["**/*.tsx"], languageOptions: { parserOptions: { ecmaFeatures: { jsx: true } } } },
+    literalText,
+  ],
 });
 
 async function literalProblems(code: string, file = "src/patients/Example.tsx"): Promise<number> {

@@ -22,7 +22,9 @@ interface PointQuery {
 function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: boolean; onToggle: () => void }) {
   const { t, locale } = useI18n();
   const names = displayNames(locale, { name_cn: asText(point.name_cn), name_en: asText(point.name_en) });
-  const line = (key: PointField, value: string) => <FieldLine label={t(`acupoints.label.${key}`)} value={value} />;
+  const line = (key: PointField, value: string) => (
+    <FieldLine label={t(`acupoints.label.${key}`)} value={value} />
+  );
   return (
     <RecordCard
       open={open}
@@ -34,9 +36,7 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
             <h3 className="text-base m-0">
               {names.main}{" "}
               {asText(point.code) && (
-                <span className="text-xs font-normal text-(--text-secondary)">
-                  {asText(point.code)}
-                </span>
+                <span className="text-xs font-normal text-(--text-secondary)">{asText(point.code)}</span>
               )}
             </h3>
             <div className="text-xs flex gap-2 text-(--text-secondary)">
@@ -47,9 +47,7 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
           <div className="flex items-center gap-2 shrink-0">
             <MeridianPill text={pickText(point, "meridian", locale)} />
             {pickText(point, "category", locale) && (
-              <span className="text-xs text-(--text-secondary)">
-                {pickText(point, "category", locale)}
-              </span>
+              <span className="text-xs text-(--text-secondary)">{pickText(point, "category", locale)}</span>
             )}
           </div>
         </div>
@@ -68,7 +66,10 @@ function PointCard({ point, open, onToggle }: { point: AcupointEntry; open: bool
           {line("moxibustion", pickText(point, "moxibustion", locale))}
           {line("combinations", pointCombinations(point, locale))}
           {line("anatomy", pickText(point, "anatomy", locale))}
-          <CautionLine label={t("acupoints.label.contraindications")} value={pickText(point, "contraindications", locale)} />
+          <CautionLine
+            label={t("acupoints.label.contraindications")}
+            value={pickText(point, "contraindications", locale)}
+          />
           <SourceLine source={pickText(point, "source_book", locale)} />
         </>
       }
@@ -89,7 +90,10 @@ export function AcupointsPage() {
     { q: "", meridian: "", lang },
   );
   const meridians = useLoad(() => api.getMeridians(), []);
-  const choices = meridians.status === "ready" && Array.isArray(meridians.data) ? meridians.data.filter((m): m is string => typeof m === "string") : [];
+  const choices =
+    meridians.status === "ready" && Array.isArray(meridians.data)
+      ? meridians.data.filter((m): m is string => typeof m === "string")
+      : [];
 
   const submit = (e: FormEvent) => {
     e.preventDefault();
@@ -97,9 +101,20 @@ export function AcupointsPage() {
   };
 
   return (
-    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="acupoints-page">
+    <div
+      className="mx-auto p-6 flex flex-col gap-4"
+      style={{ maxWidth: "64rem" }}
+      data-testid="acupoints-page"
+    >
       <PageHeading title={t("acupoints.heading")} />
-      <SearchForm value={text} onChange={setText} onSubmit={submit} placeholder={t("acupoints.searchPlaceholder")} button={t("acupoints.search")} name="acupoint-search">
+      <SearchForm
+        value={text}
+        onChange={setText}
+        onSubmit={submit}
+        placeholder={t("acupoints.searchPlaceholder")}
+        button={t("acupoints.search")}
+        name="acupoint-search"
+      >
         <select
           className="lgv-input shrink-0"
           style={{ width: "12rem" }}
@@ -127,7 +142,9 @@ export function AcupointsPage() {
         open={open}
         onOpen={setOpen}
       >
-        {(p, unfolded, onToggle) => <PointCard key={String(p.id)} point={p} open={unfolded} onToggle={onToggle} />}
+        {(p, unfolded, onToggle) => (
+          <PointCard key={String(p.id)} point={p} open={unfolded} onToggle={onToggle} />
+        )}
       </ResultsList>
     </div>
   );

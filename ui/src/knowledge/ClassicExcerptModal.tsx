@@ -22,11 +22,7 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
           <DialogTitle as="h3" className="text-lg font-semibold" style={{ fontFamily: SERIF }}>
             《{pickText(item, "source_name", locale)}》
           </DialogTitle>
-          {chapter && (
-            <div className="text-xs text-(--text-secondary)">
-              {chapter}
-            </div>
-          )}
+          {chapter && <div className="text-xs text-(--text-secondary)">{chapter}</div>}
         </>
       }
     >
@@ -39,7 +35,10 @@ export function ClassicExcerptModal({ item, onClose }: { item: ClassicExcerpt; o
         </p>
       </div>
       {interpretation && (
-        <div className="flex flex-col gap-1 rounded-lg p-3" style={{ background: "var(--bg-sunk)", border: "1px solid var(--border-hairline)" }}>
+        <div
+          className="flex flex-col gap-1 rounded-lg p-3"
+          style={{ background: "var(--bg-sunk)", border: "1px solid var(--border-hairline)" }}
+        >
           <span className="lgv-label" style={LABEL}>
             {t("classics.modernInterp")}
           </span>

@@ -17,8 +17,15 @@ function RelevanceBar({ score }: { score: unknown }) {
   const { width, label } = relevance(score);
   return (
     <div className="flex items-center gap-1.5 shrink-0 text-xs text-(--text-secondary)">
-      <div className="rounded-full overflow-hidden" style={{ width: "3rem", height: "0.375rem", background: "var(--border-soft)" }}>
-        <div className="h-full" style={{ width, background: "var(--color-wood)" }} data-testid="relevance-fill" />
+      <div
+        className="rounded-full overflow-hidden"
+        style={{ width: "3rem", height: "0.375rem", background: "var(--border-soft)" }}
+      >
+        <div
+          className="h-full"
+          style={{ width, background: "var(--color-wood)" }}
+          data-testid="relevance-fill"
+        />
       </div>
       <span data-testid="relevance-label">{label}</span>
     </div>
@@ -38,7 +45,9 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       head={
         <div className="flex items-start justify-between gap-2">
           <div>
-            <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>《{pickText(hit, "source_name", locale)}》</span>{" "}
+            <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
+              《{pickText(hit, "source_name", locale)}》
+            </span>{" "}
             {chapter && <span style={{ color: "var(--gold-subtle)" }}>{chapter}</span>}
           </div>
           <RelevanceBar score={hit.relevance_score} />
@@ -89,7 +98,11 @@ export function ClassicsPage() {
     api.searchClassics(query, 10).then(
       (reply) => {
         if (!live.current) return;
-        setList(Array.isArray(reply) ? reply.filter((r): r is ClassicExcerpt => r !== null && typeof r === "object") : []);
+        setList(
+          Array.isArray(reply)
+            ? reply.filter((r): r is ClassicExcerpt => r !== null && typeof r === "object")
+            : [],
+        );
         setSearching(false);
       },
       (err: unknown) => {
@@ -108,7 +121,11 @@ export function ClassicsPage() {
   const disabled = searching || text.trim() === "";
 
   return (
-    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "56rem" }} data-testid="classics-page">
+    <div
+      className="mx-auto p-6 flex flex-col gap-4"
+      style={{ maxWidth: "56rem" }}
+      data-testid="classics-page"
+    >
       <PageHeading title={t("classicsPage.title")} sub={t("classicsPage.subtitle")} />
       <form className="flex gap-2" onSubmit={submit} role="search">
         <input
@@ -135,7 +152,11 @@ export function ClassicsPage() {
               key={ex}
               type="button"
               className="rounded-full px-3 py-1 text-sm"
-              style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)", color: "var(--text-primary)" }}
+              style={{
+                background: "var(--bg-card)",
+                border: "1px solid var(--border-soft)",
+                color: "var(--text-primary)",
+              }}
               onClick={() => {
                 setText(ex);
                 search(ex);
@@ -152,7 +173,9 @@ export function ClassicsPage() {
           {error}
         </Notice>
       )}
-      {searched && !searching && !error && list.length === 0 && <p className="text-(--text-secondary)">{t("classicsPage.noResults")}</p>}
+      {searched && !searching && !error && list.length === 0 && (
+        <p className="text-(--text-secondary)">{t("classicsPage.noResults")}</p>
+      )}
       <div className="flex flex-col gap-2">
         {list.map((hit, i) => (
           <HitCard key={i} hit={hit} open={open === i} onToggle={() => setOpen(open === i ? null : i)} />

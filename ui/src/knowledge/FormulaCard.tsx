@@ -9,17 +9,17 @@ import { asList, asText, compositionTags, joinList } from "./values";
 function Composition({ value, locale }: { value: unknown; locale: string }) {
   if (value === undefined || value === null) return null;
   if (!Array.isArray(value))
-    return (
-      <p className="text-xs lgv-text text-(--text-secondary)">
-        {JSON.stringify(value)}
-      </p>
-    );
+    return <p className="text-xs lgv-text text-(--text-secondary)">{JSON.stringify(value)}</p>;
   const tags = compositionTags(value, locale);
   if (tags.length === 0) return null;
   return (
     <div className="flex flex-wrap gap-1">
       {tags.map((tag, i) => (
-        <span key={i} className="text-xs rounded px-1.5 py-0.5" style={{ border: "1px solid var(--border-soft)" }}>
+        <span
+          key={i}
+          className="text-xs rounded px-1.5 py-0.5"
+          style={{ border: "1px solid var(--border-soft)" }}
+        >
           {tag}
         </span>
       ))}
@@ -27,7 +27,15 @@ function Composition({ value, locale }: { value: unknown; locale: string }) {
   );
 }
 
-export function FormulaCard({ formula, open, onToggle }: { formula: FormulaEntry; open: boolean; onToggle: () => void }) {
+export function FormulaCard({
+  formula,
+  open,
+  onToggle,
+}: {
+  formula: FormulaEntry;
+  open: boolean;
+  onToggle: () => void;
+}) {
   const { t, locale } = useI18n();
   const names = displayNames(locale, { name_cn: asText(formula.name_cn), name_en: asText(formula.name_en) });
   const label = (key: string) => `${t(key)}：`;
@@ -49,9 +57,7 @@ export function FormulaCard({ formula, open, onToggle }: { formula: FormulaEntry
             </div>
           </div>
           {text("source") && (
-            <span className="text-xs shrink-0 text-(--text-secondary)">
-              {text("source")}
-            </span>
+            <span className="text-xs shrink-0 text-(--text-secondary)">{text("source")}</span>
           )}
         </div>
       }

@@ -27,11 +27,26 @@ function Lines({ items }: { items: unknown }) {
   );
 }
 
-function Column({ heading, indications, whenToUse }: { heading: string; indications: unknown; whenToUse: unknown }) {
+function Column({
+  heading,
+  indications,
+  whenToUse,
+}: {
+  heading: string;
+  indications: unknown;
+  whenToUse: unknown;
+}) {
   const { t } = useI18n();
   return (
-    <div className="flex flex-col gap-2 rounded-xl p-4" style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }}>
-      <h3 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }} data-testid="compare-heading">
+    <div
+      className="flex flex-col gap-2 rounded-xl p-4"
+      style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }}
+    >
+      <h3
+        className="text-lg m-0"
+        style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}
+        data-testid="compare-heading"
+      >
         {heading}
       </h3>
       <span className={SMALL_LABEL} style={{ color: "var(--text-secondary)" }}>
@@ -49,7 +64,11 @@ function Column({ heading, indications, whenToUse }: { heading: string; indicati
 }
 
 /** Two formula names and the service's comparison of them. */
-export function FormulaCompare({ state, onChange, onCompare }: {
+export function FormulaCompare({
+  state,
+  onChange,
+  onCompare,
+}: {
   state: CompareState;
   onChange: (field: "a" | "b", value: string) => void;
   onCompare: () => void;
@@ -64,7 +83,8 @@ export function FormulaCompare({ state, onChange, onCompare }: {
   };
   // Every field of the comparison follows the twin rule: its `_en` twin in English, itself otherwise.
   const reply = state.reply;
-  const field = (key: keyof FormulaComparison) => (reply ? pickField(reply as Record<string, unknown>, key, locale) : undefined);
+  const field = (key: keyof FormulaComparison) =>
+    reply ? pickField(reply as Record<string, unknown>, key, locale) : undefined;
   const overlap = asList(field("ingredient_overlap"));
 
   return (
@@ -100,7 +120,11 @@ export function FormulaCompare({ state, onChange, onCompare }: {
         </div>
       </form>
       {state.error && (
-        <div className="rounded p-3 text-sm lgv-text" style={{ background: "#fef2f2", borderLeft: "4px solid var(--accent-seal)" }} role="alert">
+        <div
+          className="rounded p-3 text-sm lgv-text"
+          style={{ background: "#fef2f2", borderLeft: "4px solid var(--accent-seal)" }}
+          role="alert"
+        >
           {state.error}
         </div>
       )}
@@ -115,15 +139,31 @@ export function FormulaCompare({ state, onChange, onCompare }: {
             </p>
           </div>
           <div className="grid grid-cols-2 gap-4">
-            <Column heading={state.a} indications={field("indications_a")} whenToUse={field("when_to_use_a")} />
-            <Column heading={state.b} indications={field("indications_b")} whenToUse={field("when_to_use_b")} />
+            <Column
+              heading={state.a}
+              indications={field("indications_a")}
+              whenToUse={field("when_to_use_a")}
+            />
+            <Column
+              heading={state.b}
+              indications={field("indications_b")}
+              whenToUse={field("when_to_use_b")}
+            />
           </div>
           {overlap.length > 0 && (
-            <div className="rounded-xl p-4 flex flex-col gap-2" style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }} data-testid="shared-herbs">
+            <div
+              className="rounded-xl p-4 flex flex-col gap-2"
+              style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }}
+              data-testid="shared-herbs"
+            >
               <span className="font-semibold">{t("formula.sharedHerbs")}</span>
               <div className="flex flex-wrap gap-1">
                 {overlap.map((herb, i) => (
-                  <span key={i} className="text-xs rounded-full px-2 py-0.5" style={{ color: "var(--color-wood)", background: "#e8f0e0" }}>
+                  <span
+                    key={i}
+                    className="text-xs rounded-full px-2 py-0.5"
+                    style={{ color: "var(--color-wood)", background: "#e8f0e0" }}
+                  >
                     {herb}
                   </span>
                 ))}
@@ -138,9 +178,7 @@ export function FormulaCompare({ state, onChange, onCompare }: {
               <Lines items={field("similarities")} />
             </div>
             <div className="flex flex-col gap-1">
-              <span className="font-semibold text-(--accent-seal)">
-                {t("formula.differences")}
-              </span>
+              <span className="font-semibold text-(--accent-seal)">{t("formula.differences")}</span>
               <Lines items={field("differences")} />
             </div>
           </div>

@@ -21,7 +21,11 @@ function ViewButton({ active, label, onClick }: { active: boolean; label: string
       style={
         active
           ? { background: "var(--accent-ink)", color: "#fff", border: "1px solid var(--accent-ink)" }
-          : { background: "var(--bg-card)", color: "var(--text-primary)", border: "1px solid var(--border-soft)" }
+          : {
+              background: "var(--bg-card)",
+              color: "var(--text-primary)",
+              border: "1px solid var(--border-soft)",
+            }
       }
       onClick={onClick}
     >
@@ -37,8 +41,17 @@ export function FormulasPage() {
   const [view, setView] = useState<View>("browse");
   const [text, setText] = useState("");
   const [open, setOpen] = useState<string | null>(null);
-  const { list, loading, failure, search } = useListSearch<FormulaEntry, string>((q) => api.searchFormulas({ q }), "");
-  const [compare, setCompare] = useState<CompareState>({ a: "", b: "", reply: null, comparing: false, error: "" });
+  const { list, loading, failure, search } = useListSearch<FormulaEntry, string>(
+    (q) => api.searchFormulas({ q }),
+    "",
+  );
+  const [compare, setCompare] = useState<CompareState>({
+    a: "",
+    b: "",
+    reply: null,
+    comparing: false,
+    error: "",
+  });
   const live = useRef(true);
   useEffect(() => {
     live.current = true;
@@ -62,24 +75,41 @@ export function FormulasPage() {
         if (live.current) setCompare((s) => ({ ...s, comparing: false, reply: reply ?? null }));
       },
       (err: unknown) => {
-        if (live.current) setCompare((s) => ({ ...s, comparing: false, error: failureText(err, t("formula.compareError")) }));
+        if (live.current)
+          setCompare((s) => ({ ...s, comparing: false, error: failureText(err, t("formula.compareError")) }));
       },
     );
   };
 
   return (
-    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "64rem" }} data-testid="formulas-page">
+    <div
+      className="mx-auto p-6 flex flex-col gap-4"
+      style={{ maxWidth: "64rem" }}
+      data-testid="formulas-page"
+    >
       <PageHeading
         title={t("screen.formulaHeading", { title: t("formula.pageTitle") })}
         action={
           <div className="flex gap-2">
-            <ViewButton active={view === "browse"} label={t("formula.tabBrowse")} onClick={() => setView("browse")} />
-            <ViewButton active={view === "compare"} label={t("formula.tabCompare")} onClick={() => setView("compare")} />
+            <ViewButton
+              active={view === "browse"}
+              label={t("formula.tabBrowse")}
+              onClick={() => setView("browse")}
+            />
+            <ViewButton
+              active={view === "compare"}
+              label={t("formula.tabCompare")}
+              onClick={() => setView("compare")}
+            />
           </div>
         }
       />
       {view === "compare" ? (
-        <FormulaCompare state={compare} onChange={(field, value) => setCompare((s) => ({ ...s, [field]: value }))} onCompare={runCompare} />
+        <FormulaCompare
+          state={compare}
+          onChange={(field, value) => setCompare((s) => ({ ...s, [field]: value }))}
+          onCompare={runCompare}
+        />
       ) : (
         <>
           <SearchForm
@@ -101,7 +131,9 @@ export function FormulasPage() {
             open={open}
             onOpen={setOpen}
           >
-            {(f, unfolded, onToggle) => <FormulaCard key={String(f.id)} formula={f} open={unfolded} onToggle={onToggle} />}
+            {(f, unfolded, onToggle) => (
+              <FormulaCard key={String(f.id)} formula={f} open={unfolded} onToggle={onToggle} />
+            )}
           </ResultsList>
         </>
       )}

@@ -52,7 +52,10 @@ function HerbCard({ herb, open, onToggle }: { herb: HerbEntry; open: boolean; on
           {UNFOLDED.map(([field, key]) => (
             <FieldLine key={field} label={label(key)} value={pickText(herb, field, locale)} />
           ))}
-          <CautionLine label={label("herb.contraindications")} value={pickText(herb, "contraindications", locale)} />
+          <CautionLine
+            label={label("herb.contraindications")}
+            value={pickText(herb, "contraindications", locale)}
+          />
           <SourceLine source={pickText(herb, "source_book", locale)} />
         </>
       }
@@ -66,7 +69,10 @@ export function HerbsPage() {
   useBreadcrumb([{ label: t("nav.knowledge") }, { label: t("herb.pageTitle") }]);
   const [text, setText] = useState("");
   const [open, setOpen] = useState<string | null>(null);
-  const { list, loading, failure, search } = useListSearch<HerbEntry, string>((q) => api.searchHerbs({ q }), "");
+  const { list, loading, failure, search } = useListSearch<HerbEntry, string>(
+    (q) => api.searchHerbs({ q }),
+    "",
+  );
 
   const submit = (e: FormEvent) => {
     e.preventDefault();
@@ -95,7 +101,9 @@ export function HerbsPage() {
         open={open}
         onOpen={setOpen}
       >
-        {(h, unfolded, onToggle) => <HerbCard key={String(h.id)} herb={h} open={unfolded} onToggle={onToggle} />}
+        {(h, unfolded, onToggle) => (
+          <HerbCard key={String(h.id)} herb={h} open={unfolded} onToggle={onToggle} />
+        )}
       </ResultsList>
     </div>
   );

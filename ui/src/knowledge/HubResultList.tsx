@@ -21,7 +21,11 @@ function Names({ entry }: { entry: KnowledgeEntry }) {
   const { locale } = useI18n();
   const names = displayNames(locale, { name_cn: asText(entry.name_cn), name_en: asText(entry.name_en) });
   const chinese = names.main === asText(entry.name_cn);
-  return <span className="font-semibold" style={chinese ? { fontFamily: SERIF } : undefined}>{names.main}</span>;
+  return (
+    <span className="font-semibold" style={chinese ? { fontFamily: SERIF } : undefined}>
+      {names.main}
+    </span>
+  );
 }
 
 function second(locale: string, entry: KnowledgeEntry): string {
@@ -38,13 +42,21 @@ function HerbBody({ e }: { e: HerbEntry }) {
       <div className="flex items-baseline gap-2 flex-wrap">
         <Names entry={e} />
         {pinyin && <span className="text-xs text-(--text-muted)">{pinyin}</span>}
-        {other && <span className="text-xs" style={SMALL}>{other}</span>}
+        {other && (
+          <span className="text-xs" style={SMALL}>
+            {other}
+          </span>
+        )}
       </div>
       <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
         {text("meridians") && <span className="lgv-chip">{text("meridians")}</span>}
         {text("properties") && <span>{text("properties")}</span>}
       </div>
-      {text("functions") && <p className={`text-xs ${TWO_LINES}`} style={SMALL}>{text("functions")}</p>}
+      {text("functions") && (
+        <p className={`text-xs ${TWO_LINES}`} style={SMALL}>
+          {text("functions")}
+        </p>
+      )}
     </>
   );
 }
@@ -56,7 +68,11 @@ function FormulaBody({ e }: { e: FormulaEntry }) {
   return (
     <>
       <Names entry={e} />
-      {other && <span className="text-xs" style={SMALL}>{other}</span>}
+      {other && (
+        <span className="text-xs" style={SMALL}>
+          {other}
+        </span>
+      )}
       <div className="flex items-center gap-2 flex-wrap text-xs" style={SMALL}>
         {text("source") && <span className="lgv-chip">{text("source")}</span>}
         {text("pattern") && <span>{text("pattern")}</span>}
@@ -74,7 +90,11 @@ function AcupointBody({ e }: { e: AcupointEntry }) {
       <div className="flex items-baseline gap-2 flex-wrap">
         <Names entry={e} />
         {asText(e.code) && <span className="text-xs text-(--accent-seal)">{asText(e.code)}</span>}
-        {other && <span className="text-xs" style={SMALL}>{other}</span>}
+        {other && (
+          <span className="text-xs" style={SMALL}>
+            {other}
+          </span>
+        )}
       </div>
       {meridian && (
         <div>
@@ -93,15 +113,23 @@ function ClassicBody({ item }: { item: ClassicExcerpt }) {
     <>
       <div>
         <span className="font-(family-name:--font-serif)">《{pickText(item, "source_name", locale)}》</span>
-        {chapter && <span className="text-xs" style={SMALL}> · {chapter}</span>}
+        {chapter && (
+          <span className="text-xs" style={SMALL}>
+            {" "}
+            · {chapter}
+          </span>
+        )}
       </div>
-      <p className={`italic text-sm ${TWO_LINES}`}>"{cutPassage(normalisePassage(pickText(item, "text_excerpt", locale)))}"</p>
+      <p className={`italic text-sm ${TWO_LINES}`}>
+        "{cutPassage(normalisePassage(pickText(item, "text_excerpt", locale)))}"
+      </p>
       {interpretation && <p className="text-xs text-(--text-muted)">{interpretation}</p>}
     </>
   );
 }
 
-const ENTRY = "lgv-card w-full text-left p-3 flex flex-col gap-1 hover:shadow-md transition-shadow cursor-pointer";
+const ENTRY =
+  "lgv-card w-full text-left p-3 flex flex-col gap-1 hover:shadow-md transition-shadow cursor-pointer";
 
 /** The hub's results for one tab; an entry opens its record or its passage. */
 export function HubResultList({ results, onOpen, onOpenPassage }: Props) {
@@ -118,12 +146,24 @@ export function HubResultList({ results, onOpen, onOpenPassage }: Props) {
     <div className="flex flex-col gap-2" data-testid="knowledge-results">
       {results.tab === "classics"
         ? results.list.map((item, i) => (
-            <button key={i} type="button" className={ENTRY} onClick={() => onOpenPassage(item)} data-testid="knowledge-result">
+            <button
+              key={i}
+              type="button"
+              className={ENTRY}
+              onClick={() => onOpenPassage(item)}
+              data-testid="knowledge-result"
+            >
               <ClassicBody item={item} />
             </button>
           ))
         : results.list.map((e) => (
-            <button key={String(e.id)} type="button" className={ENTRY} onClick={() => onOpen(e)} data-testid="knowledge-result">
+            <button
+              key={String(e.id)}
+              type="button"
+              className={ENTRY}
+              onClick={() => onOpen(e)}
+              data-testid="knowledge-result"
+            >
               {results.tab === "herbs" ? (
                 <HerbBody e={e as HerbEntry} />
               ) : results.tab === "formulas" ? (

@@ -37,7 +37,9 @@ describe("KnowledgeDetailModal", () => {
   it("names the looked-up part when nothing is found and keeps the whole name as heading", async () => {
     fakeService({ "GET /herbs/": { status: 200, body: [] } });
     show("herb", "Huang Qi (黄芪)");
-    expect((await screen.findByTestId("knowledge-detail-message")).textContent).toBe('No details found for "黄芪"');
+    expect((await screen.findByTestId("knowledge-detail-message")).textContent).toBe(
+      'No details found for "黄芪"',
+    );
     expect(screen.getByTestId("knowledge-detail-title").textContent).toBe("Huang Qi (黄芪)");
   });
 

@@ -17,9 +17,7 @@ interface Props {
 function Field({ field, name }: { field: DetailField; name: string }) {
   return (
     <div className="flex flex-col gap-1" data-field={name}>
-      <span className="lgv-label text-(--accent-seal)">
-        {field.label}
-      </span>
+      <span className="lgv-label text-(--accent-seal)">{field.label}</span>
       {field.kind === "text" && <p className="text-sm lgv-text">{field.text}</p>}
       {field.kind === "chips" && (
         <div className="flex flex-wrap gap-1">
@@ -51,7 +49,9 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
   useEffect(() => setTab(0), [kind, name]);
 
   const names = entry ? displayNames(locale, entry) : null;
-  const tabs = entry ? detailTabs(kind, entry, locale) : tabLabels(kind).map((label) => ({ label, fields: [] }));
+  const tabs = entry
+    ? detailTabs(kind, entry, locale)
+    : tabLabels(kind).map((label) => ({ label, fields: [] }));
   const code = kind === "acupoint" && entry && typeof entry.code === "string" ? entry.code : "";
   const pinyin = entry && typeof entry.pinyin === "string" ? entry.pinyin : "";
 
@@ -63,7 +63,12 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
       pinKey={loading ? null : `${kind}\u0000${name}\u0000${locale}`}
       title={
         <>
-          <DialogTitle as="h3" className="text-lg font-semibold" style={locale !== "en" ? { fontFamily: SERIF } : undefined} testId="knowledge-detail-title">
+          <DialogTitle
+            as="h3"
+            className="text-lg font-semibold"
+            style={locale !== "en" ? { fontFamily: SERIF } : undefined}
+            testId="knowledge-detail-title"
+          >
             {loading ? "" : names ? names.main : name}
           </DialogTitle>
           {names && (
@@ -71,7 +76,10 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
               {pinyin && <span>{pinyin}</span>}
               {names.second && <span>· {names.second}</span>}
               {code && (
-                <span className="lgv-chip" style={{ background: "var(--accent-seal)", color: "var(--text-on-dark)", border: "none" }}>
+                <span
+                  className="lgv-chip"
+                  style={{ background: "var(--accent-seal)", color: "var(--text-on-dark)", border: "none" }}
+                >
                   {code}
                 </span>
               )}
@@ -81,16 +89,18 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
       }
     >
       {loading ? (
-        <p className="text-center text-sm text-(--text-secondary)">
-          {t("detail.loading")}
-        </p>
+        <p className="text-center text-sm text-(--text-secondary)">{t("detail.loading")}</p>
       ) : message ? (
         <p className="text-center text-sm text-(--status-warn)" data-testid="knowledge-detail-message">
           {message}
         </p>
       ) : (
         <>
-          <div className="flex gap-4 border-b border-(--border-hairline)" role="tablist" data-testid="knowledge-detail-tabs">
+          <div
+            className="flex gap-4 border-b border-(--border-hairline)"
+            role="tablist"
+            data-testid="knowledge-detail-tabs"
+          >
             {tabs.map((tb, i) => (
               <button
                 key={tb.label}
@@ -100,7 +110,11 @@ export function KnowledgeDetailModal({ kind, name, onClose }: Props) {
                 className="pb-1 text-sm"
                 style={
                   i === tab
-                    ? { color: "var(--accent-seal)", fontWeight: 600, borderBottom: "2px solid var(--accent-seal)" }
+                    ? {
+                        color: "var(--accent-seal)",
+                        fontWeight: 600,
+                        borderBottom: "2px solid var(--accent-seal)",
+                      }
                     : { color: "var(--text-secondary)", fontWeight: 500 }
                 }
                 onClick={() => setTab(i)}

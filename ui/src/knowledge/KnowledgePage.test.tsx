@@ -8,7 +8,10 @@ import { KnowledgePage } from "./KnowledgePage";
 const MERIDIANS = ["手太阴肺经 Lung (LU)", "足阳明胃经 Stomach (ST)"];
 
 function show(routes: Record<string, FakeReply | (() => FakeReply)>) {
-  const service = fakeService({ "GET /acupoints/meridians/list": { status: 200, body: MERIDIANS }, ...routes });
+  const service = fakeService({
+    "GET /acupoints/meridians/list": { status: 200, body: MERIDIANS },
+    ...routes,
+  });
   render(
     <I18nProvider>
       <MemoryRouter>
@@ -16,11 +19,13 @@ function show(routes: Record<string, FakeReply | (() => FakeReply)>) {
       </MemoryRouter>
     </I18nProvider>,
   );
-  const searches = () => service.requests.filter((r) => !r.path.startsWith("/acupoints/meridians")).map((r) => r.path);
+  const searches = () =>
+    service.requests.filter((r) => !r.path.startsWith("/acupoints/meridians")).map((r) => r.path);
   return { service, searches };
 }
 
-const herbs = (n: number) => Array.from({ length: n }, (_, i) => ({ id: i + 1, name_cn: `草${i + 1}`, name_en: `Herb ${i + 1}` }));
+const herbs = (n: number) =>
+  Array.from({ length: n }, (_, i) => ({ id: i + 1, name_cn: `草${i + 1}`, name_en: `Herb ${i + 1}` }));
 
 describe("KnowledgePage", () => {
   it("sends the trimmed text, shows the first 10 herbs and opens a herb's detail by its Chinese name", async () => {
@@ -45,7 +50,9 @@ describe("KnowledgePage", () => {
     expect(searches()).toEqual([`/herbs/?${new URLSearchParams({ meridian: MERIDIANS[1]! })}`]);
     fireEvent.click(screen.getByTestId("knowledge-tab-acupoints"));
     fireEvent.click(screen.getByTestId("knowledge-tab-herbs"));
-    fireEvent.change(screen.getByRole("combobox", { name: "All meridians" }), { target: { value: MERIDIANS[0] } });
+    fireEvent.change(screen.getByRole("combobox", { name: "All meridians" }), {
+      target: { value: MERIDIANS[0] },
+    });
     fireEvent.click(screen.getByText("Astragalus"));
     await waitFor(() => expect(searches()).toHaveLength(2));
     expect(searches()[1]).toBe("/herbs/?q=Astragalus");
@@ -81,7 +88,12 @@ describe("KnowledgePage", () => {
 
   it("shows a failed search's message, and classics whole with the passage as text", async () => {
     const long = `${"经".repeat(120)}\n  <b>${"文".repeat(130)}</b>`;
-    const classics = Array.from({ length: 12 }, (_, i) => ({ source_name: "伤寒论", chapter: i === 0 ? "辨太阳病" : "", text_excerpt: long, relevance_score: 0.5 }));
+    const classics = Array.from({ length: 12 }, (_, i) => ({
+      source_name: "伤寒论",
+      chapter: i === 0 ? "辨太阳病" : "",
+      text_excerpt: long,
+      relevance_score: 0.5,
+    }));
     let reply: FakeReply = { status: 502, body: { detail: "Library unreachable" } };
     const errors = vi.spyOn(console, "error").mockImplementation(() => {});
     show({ "GET /classics/search": () => reply });
@@ -99,7 +111,9 @@ describe("KnowledgePage", () => {
     expect(results[0]!.querySelector("b")).toBeNull();
     expect(results[0]!.textContent).toContain(`"${"经".repeat(120)} <b>${"文".repeat(76)}..."`);
     fireEvent.click(results[0]!);
-    expect(screen.getByTestId("classic-excerpt-text").textContent).toBe(`${"经".repeat(120)} <b>${"文".repeat(130)}</b>`);
+    expect(screen.getByTestId("classic-excerpt-text").textContent).toBe(
+      `${"经".repeat(120)} <b>${"文".repeat(130)}</b>`,
+    );
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByTestId("classic-excerpt")).toBeNull();
     // A later failure keeps the passages found before it.

@@ -5,7 +5,16 @@ import { Card, useBreadcrumb } from "../layout";
 import { Notice } from "../ui";
 import { failureText } from "../lib/failureText";
 import { ClassicExcerptModal } from "./ClassicExcerptModal";
-import { examples, HUB_TABS, hubQuery, KIND_OF, searchHub, takesMeridian, type HubResults, type HubTab } from "./hub";
+import {
+  examples,
+  HUB_TABS,
+  hubQuery,
+  KIND_OF,
+  searchHub,
+  takesMeridian,
+  type HubResults,
+  type HubTab,
+} from "./hub";
 import { HubResultList } from "./HubResultList";
 import { KnowledgeDetailModal } from "./KnowledgeDetailModal";
 import type { ClassicExcerpt, KnowledgeKind } from "./types";
@@ -49,7 +58,8 @@ export function KnowledgePage() {
     if (!wantsMeridians) return;
     api.getMeridians().then(
       (reply) => {
-        if (live.current && Array.isArray(reply)) setMeridians(reply.filter((m): m is string => typeof m === "string"));
+        if (live.current && Array.isArray(reply))
+          setMeridians(reply.filter((m): m is string => typeof m === "string"));
       },
       () => {},
     );
@@ -73,17 +83,19 @@ export function KnowledgePage() {
     setError("");
     setLoading(true);
     setSearched(true);
-    searchHub(from, query).then(
-      (found) => {
-        if (live.current) setResults((all) => ({ ...all, [from]: found }));
-      },
-      (err: unknown) => {
-        console.error("Knowledge search failed:", err);
-        if (live.current) setError(failureText(err, String(err)));
-      },
-    ).finally(() => {
-      if (live.current) setLoading(false);
-    });
+    searchHub(from, query)
+      .then(
+        (found) => {
+          if (live.current) setResults((all) => ({ ...all, [from]: found }));
+        },
+        (err: unknown) => {
+          console.error("Knowledge search failed:", err);
+          if (live.current) setError(failureText(err, String(err)));
+        },
+      )
+      .finally(() => {
+        if (live.current) setLoading(false);
+      });
   };
 
   const submit = (e: FormEvent) => {
@@ -100,7 +112,11 @@ export function KnowledgePage() {
   const showMeridians = takesMeridian(tab) && meridians.length > 0;
 
   return (
-    <div className="mx-auto p-6 flex flex-col gap-4" style={{ maxWidth: "72rem" }} data-testid="knowledge-page">
+    <div
+      className="mx-auto p-6 flex flex-col gap-4"
+      style={{ maxWidth: "72rem" }}
+      data-testid="knowledge-page"
+    >
       <div className="flex gap-2 flex-wrap" role="tablist">
         {HUB_TABS.map((h) => {
           const active = h.tab === tab;
@@ -120,7 +136,13 @@ export function KnowledgePage() {
               onClick={() => chooseTab(h.tab)}
               data-testid={`knowledge-tab-${h.tab}`}
             >
-              <img src={h.icon} alt="" width={20} height={20} style={{ width: 20, height: 20, opacity: active ? 1 : 0.6 }} />
+              <img
+                src={h.icon}
+                alt=""
+                width={20}
+                height={20}
+                style={{ width: 20, height: 20, opacity: active ? 1 : 0.6 }}
+              />
               {t(h.label)}
             </button>
           );
@@ -165,12 +187,15 @@ export function KnowledgePage() {
       {!searched ? (
         <Card>
           <div className="flex flex-col gap-2">
-            <span className="text-sm text-(--text-secondary)">
-              {t("knowledge.examplePrefix")}
-            </span>
+            <span className="text-sm text-(--text-secondary)">{t("knowledge.examplePrefix")}</span>
             <div className="flex flex-wrap gap-2">
               {examples(tab, locale).map((ex) => (
-                <button key={ex} type="button" className="lgv-chip cursor-pointer hover:bg-(--gold-subtle) hover:text-(--text-primary)" onClick={() => tryExample(ex)}>
+                <button
+                  key={ex}
+                  type="button"
+                  className="lgv-chip cursor-pointer hover:bg-(--gold-subtle) hover:text-(--text-primary)"
+                  onClick={() => tryExample(ex)}
+                >
                   {ex}
                 </button>
               ))}
@@ -186,7 +211,9 @@ export function KnowledgePage() {
           onOpenPassage={setPassage}
         />
       )}
-      {detail && <KnowledgeDetailModal kind={detail.kind} name={detail.name} onClose={() => setDetail(null)} />}
+      {detail && (
+        <KnowledgeDetailModal kind={detail.kind} name={detail.name} onClose={() => setDetail(null)} />
+      )}
       {passage && <ClassicExcerptModal item={passage} onClose={() => setPassage(null)} />}
     </div>
   );

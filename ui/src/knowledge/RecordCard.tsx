@@ -6,7 +6,14 @@ const CARD = {
 };
 
 /** A record of a list page: a click (or Enter/Space) unfolds it, another click folds it again. */
-export function RecordCard({ open, onToggle, head, folded, unfolded, testId }: {
+export function RecordCard({
+  open,
+  onToggle,
+  head,
+  folded,
+  unfolded,
+  testId,
+}: {
   open: boolean;
   onToggle: () => void;
   head: ReactNode;
@@ -61,17 +68,16 @@ export function SourceLine({ source }: { source: string }) {
   if (source === "") return null;
   // Chinese titles take book brackets, once; an English title stands as it is.
   const title = /^《.*》$/u.test(source) || !/\p{Script=Han}/u.test(source) ? source : `《${source}》`;
-  return (
-    <p className="text-xs text-(--text-secondary)">
-      {title}
-    </p>
-  );
+  return <p className="text-xs text-(--text-secondary)">{title}</p>;
 }
 
 export function MeridianPill({ text }: { text: string }) {
   if (text === "") return null;
   return (
-    <span className="text-xs rounded-full px-2 py-0.5 shrink-0" style={{ color: "var(--accent-ink)", background: "#e8f0e0" }}>
+    <span
+      className="text-xs rounded-full px-2 py-0.5 shrink-0"
+      style={{ color: "var(--accent-ink)", background: "#e8f0e0" }}
+    >
       {text}
     </span>
   );

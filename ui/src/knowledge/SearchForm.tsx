@@ -9,11 +9,7 @@ export function PageHeading({ title, sub, action }: { title: string; sub?: strin
         <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
           {title}
         </h1>
-        {sub && (
-          <p className="text-sm m-0 mt-1 text-(--text-secondary)">
-            {sub}
-          </p>
-        )}
+        {sub && <p className="text-sm m-0 mt-1 text-(--text-secondary)">{sub}</p>}
       </div>
       {action}
     </div>
@@ -21,7 +17,16 @@ export function PageHeading({ title, sub, action }: { title: string; sub?: strin
 }
 
 /** The search row of a list page: the box (named by its placeholder), extra controls, the button. */
-export function SearchForm({ value, onChange, onSubmit, placeholder, button, name, children, disabled = false }: {
+export function SearchForm({
+  value,
+  onChange,
+  onSubmit,
+  placeholder,
+  button,
+  name,
+  children,
+  disabled = false,
+}: {
   value: string;
   onChange: (text: string) => void;
   onSubmit: (e: FormEvent) => void;

@@ -51,14 +51,20 @@ function herbTabs(f: Pick): DetailField[][] {
       ...text("detail.compatibility", f("compatibility")),
       ...text("detail.processing", f("processing")),
     ],
-    [...text("detail.contraindications", f("contraindications")), ...text("detail.authentication", f("authentication"))],
+    [
+      ...text("detail.contraindications", f("contraindications")),
+      ...text("detail.authentication", f("authentication")),
+    ],
   ];
 }
 
 function formulaTabs(f: Pick, locale: string): DetailField[][] {
   // Only object elements count here: a composition of plain texts is the list pages' loose shape.
   const composition = Array.isArray(f("composition"))
-    ? compositionTags((f("composition") as unknown[]).filter((c) => c !== null && typeof c === "object"), locale)
+    ? compositionTags(
+        (f("composition") as unknown[]).filter((c) => c !== null && typeof c === "object"),
+        locale,
+      )
     : [];
   const mods = f("modifications");
   const modifications =
@@ -69,13 +75,17 @@ function formulaTabs(f: Pick, locale: string): DetailField[][] {
     [
       ...text("detail.source", f("source")),
       ...chips("detail.actions", f("actions")),
-      ...(composition.length > 0 ? [{ kind: "chips", label: "detail.composition", chips: composition } as DetailField] : []),
+      ...(composition.length > 0
+        ? [{ kind: "chips", label: "detail.composition", chips: composition } as DetailField]
+        : []),
     ],
     [
       ...text("detail.pattern", f("pattern")),
       ...chips("detail.symptoms", f("symptoms")),
       ...text("detail.indications", f("indications")),
-      ...(modifications.length > 0 ? [{ kind: "lines", label: "detail.modifications", lines: modifications } as DetailField] : []),
+      ...(modifications.length > 0
+        ? [{ kind: "lines", label: "detail.modifications", lines: modifications } as DetailField]
+        : []),
       ...chips("detail.relatedFormulas", f("related_formulas")),
     ],
     [
@@ -106,12 +116,20 @@ function acupointTabs(f: Pick, entry: KnowledgeEntry, locale: string): DetailFie
       ...text("detail.moxibustion", f("moxibustion")),
       ...chips("detail.combinations", f("combinations")),
     ],
-    [...text("detail.contraindications", twin("contraindications")), ...text("detail.sourceBook", f("source_book"))],
+    [
+      ...text("detail.contraindications", twin("contraindications")),
+      ...text("detail.sourceBook", f("source_book")),
+    ],
   ];
 }
 
 export function detailTabs(kind: KnowledgeKind, entry: KnowledgeEntry, locale: string): DetailTab[] {
   const f: Pick = (key) => pickField(entry, key, locale);
-  const fields = kind === "herb" ? herbTabs(f) : kind === "formula" ? formulaTabs(f, locale) : acupointTabs(f, entry, locale);
+  const fields =
+    kind === "herb"
+      ? herbTabs(f)
+      : kind === "formula"
+        ? formulaTabs(f, locale)
+        : acupointTabs(f, entry, locale);
   return TAB_LABELS[kind].map((label, i) => ({ label, fields: fields[i] ?? [] }));
 }

@@ -61,11 +61,13 @@ function records<T>(reply: unknown): T[] {
   return Array.isArray(reply) ? reply.filter((r): r is T => r !== null && typeof r === "object") : [];
 }
 
-export type HubResults = { tab: Exclude<HubTab, "classics">; list: KnowledgeEntry[] } | { tab: "classics"; list: ClassicExcerpt[] };
+export type HubResults =
+  { tab: Exclude<HubTab, "classics">; list: KnowledgeEntry[] } | { tab: "classics"; list: ClassicExcerpt[] };
 
 /** Runs one hub search: the first 10 records for herbs, formulas and points; classics whole (asked for 10). */
 export async function searchHub(tab: HubTab, query: HubQuery): Promise<HubResults> {
-  if (tab === "classics") return { tab, list: records<ClassicExcerpt>(await api.searchClassics(query.text, RESULT_LIMIT)) };
+  if (tab === "classics")
+    return { tab, list: records<ClassicExcerpt>(await api.searchClassics(query.text, RESULT_LIMIT)) };
   const reply =
     tab === "herbs"
       ? await api.searchHerbs({ q: query.text, meridian: query.meridian })

@@ -47,7 +47,11 @@ describe("displayNames", () => {
 describe("detailTabs", () => {
   const labels = (tab: { fields: { label: string }[] } | undefined) => tab?.fields.map((f) => f.label);
   it("shows an acupoint's Chinese fields in English when it has no English twins", () => {
-    const tabs = detailTabs("acupoint", { id: 1, name_cn: "足三里", code: "ST36", location_desc: "膝下三寸", actions: ["健脾"] }, "en");
+    const tabs = detailTabs(
+      "acupoint",
+      { id: 1, name_cn: "足三里", code: "ST36", location_desc: "膝下三寸", actions: ["健脾"] },
+      "en",
+    );
     expect(tabs[0]?.fields).toEqual([
       { kind: "text", label: "detail.code", text: "ST36" },
       { kind: "text", label: "detail.location", text: "膝下三寸" },
@@ -55,7 +59,14 @@ describe("detailTabs", () => {
     ]);
   });
   it("falls back to Chinese actions when actions_en is empty, and drops a location whose twin is empty", () => {
-    const entry = { id: 1, name_cn: "足三里", location_desc: "膝下三寸", location_desc_en: "", actions: ["健脾"], actions_en: [] };
+    const entry = {
+      id: 1,
+      name_cn: "足三里",
+      location_desc: "膝下三寸",
+      location_desc_en: "",
+      actions: ["健脾"],
+      actions_en: [],
+    };
     const first = detailTabs("acupoint", entry, "en")[0];
     expect(labels(first)).toEqual(["detail.actions"]);
     expect(first?.fields[0]).toEqual({ kind: "chips", label: "detail.actions", chips: ["健脾"] });
@@ -65,7 +76,10 @@ describe("detailTabs", () => {
     const formula = {
       id: 1,
       name_cn: "小柴胡汤",
-      composition: [{ herb: "柴胡", herb_en: "Chai Hu", dosage: "24 g" }, { herb: "黄芩", dosage: "9 g" }],
+      composition: [
+        { herb: "柴胡", herb_en: "Chai Hu", dosage: "24 g" },
+        { herb: "黄芩", dosage: "9 g" },
+      ],
       symptoms: ["口苦"],
       symptoms_en: ["Bitter taste"],
       modifications: { 加芍药: "腹痛" },
@@ -77,7 +91,9 @@ describe("detailTabs", () => {
       preparation: "水煎服",
     };
     const [first, second, third] = detailTabs("formula", formula, "en");
-    expect(first?.fields).toEqual([{ kind: "chips", label: "detail.composition", chips: ["Chai Hu 24 g", "黄芩 9 g"] }]);
+    expect(first?.fields).toEqual([
+      { kind: "chips", label: "detail.composition", chips: ["Chai Hu 24 g", "黄芩 9 g"] },
+    ]);
     expect(second?.fields).toEqual([
       { kind: "chips", label: "detail.symptoms", chips: ["Bitter taste"] },
       { kind: "lines", label: "detail.modifications", lines: [["Add Shao Yao", "abdominal pain"]] },
@@ -87,7 +103,11 @@ describe("detailTabs", () => {
       { kind: "text", label: "detail.dosageForm", text: "Decoction" },
       { kind: "text", label: "detail.preparation", text: "水煎服" },
     ]);
-    expect(detailTabs("formula", formula, "zh")[0]?.fields[0]).toEqual({ kind: "chips", label: "detail.composition", chips: ["柴胡 24 g", "黄芩 9 g"] });
+    expect(detailTabs("formula", formula, "zh")[0]?.fields[0]).toEqual({
+      kind: "chips",
+      label: "detail.composition",
+      chips: ["柴胡 24 g", "黄芩 9 g"],
+    });
 
     const point = {
       id: "LU1",
@@ -108,18 +128,34 @@ describe("detailTabs", () => {
   it("shows formula modifications only with keys, and composition as herb and dose", () => {
     const tabs = detailTabs(
       "formula",
-      { id: 1, name_cn: "归脾汤", composition: [{ herb: "黄芪", dosage: "15g" }], modifications: {}, symptoms: "心悸" },
+      {
+        id: 1,
+        name_cn: "归脾汤",
+        composition: [{ herb: "黄芪", dosage: "15g" }],
+        modifications: {},
+        symptoms: "心悸",
+      },
       "zh",
     );
     expect(tabs.map((t) => t.label)).toEqual(["detail.tabOverview", "detail.tabClinical", "detail.tabUsage"]);
     expect(tabs[0]?.fields).toEqual([{ kind: "chips", label: "detail.composition", chips: ["黄芪 15g"] }]);
     expect(tabs[1]?.fields).toEqual([{ kind: "chips", label: "detail.symptoms", chips: ["心悸"] }]);
-    const withMods = detailTabs("formula", { id: 1, name_cn: "x", modifications: { 失眠: "加酸枣仁" }, composition: "bad" }, "zh");
+    const withMods = detailTabs(
+      "formula",
+      { id: 1, name_cn: "x", modifications: { 失眠: "加酸枣仁" }, composition: "bad" },
+      "zh",
+    );
     expect(withMods[0]?.fields).toEqual([]);
-    expect(withMods[1]?.fields).toEqual([{ kind: "lines", label: "detail.modifications", lines: [["失眠", "加酸枣仁"]] }]);
+    expect(withMods[1]?.fields).toEqual([
+      { kind: "lines", label: "detail.modifications", lines: [["失眠", "加酸枣仁"]] },
+    ]);
   });
   it("leaves a herb tab blank when all its fields are empty", () => {
-    const tabs = detailTabs("herb", { id: 1, name_cn: "黄芪", properties: "甘，微温", contraindications: "" }, "en");
+    const tabs = detailTabs(
+      "herb",
+      { id: 1, name_cn: "黄芪", properties: "甘，微温", contraindications: "" },
+      "en",
+    );
     expect(labels(tabs[0])).toEqual(["detail.properties"]);
     expect(tabs[2]?.fields).toEqual([]);
   });

@@ -14,7 +14,11 @@ export function lookupName(name: string): string {
  * lookup name (a plan's formula name may add words after the base formula's), otherwise the first whose
  * Chinese name equals it; failing that, the reply's first entry.
  */
-export function pickEntry<E extends KnowledgeEntry>(kind: KnowledgeKind, reply: readonly E[], lookup: string): E | null {
+export function pickEntry<E extends KnowledgeEntry>(
+  kind: KnowledgeKind,
+  reply: readonly E[],
+  lookup: string,
+): E | null {
   const matches =
     kind === "formula"
       ? (e: E) => typeof e.name_cn === "string" && e.name_cn !== "" && lookup.startsWith(e.name_cn)
@@ -28,7 +32,10 @@ export interface DisplayNames {
 }
 
 /** Main and second name of a record: English first in the English interface when it has one. */
-export function displayNames(locale: string, entry: { name_cn: string; name_en?: string | null }): DisplayNames {
+export function displayNames(
+  locale: string,
+  entry: { name_cn: string; name_en?: string | null },
+): DisplayNames {
   if (locale === "en" && entry.name_en) return { main: entry.name_en, second: entry.name_cn };
   return { main: entry.name_cn, second: entry.name_en ?? "" };
 }

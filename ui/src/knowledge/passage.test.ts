@@ -4,7 +4,10 @@ import { cutPassage, normalisePassage, relevance } from "./passage";
 describe("normalisePassage", () => {
   it.each([
     ["  黄帝问曰：  \r\n\n   余闻上古之人，\n\t春秋皆度百岁  ", "黄帝问曰：余闻上古之人，春秋皆度百岁"],
-    ["Wind is the chief\n  of the hundred diseases;\n\n cold  and\twind", "Wind is the chief of the hundred diseases; cold and wind"],
+    [
+      "Wind is the chief\n  of the hundred diseases;\n\n cold  and\twind",
+      "Wind is the chief of the hundred diseases; cold and wind",
+    ],
     ["cold\nwind", "cold wind"],
     ["太阳病，\nheadache and\n恶寒", "太阳病， headache and 恶寒"],
     ["太阳病\n发热", "太阳病发热"],

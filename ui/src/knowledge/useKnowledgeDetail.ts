@@ -19,7 +19,12 @@ function search(kind: KnowledgeKind, q: string): Promise<unknown> {
 }
 
 /** Looks a record up by name; a reply for a target the dialog no longer shows is dropped. */
-export function useKnowledgeDetail(kind: KnowledgeKind, name: string, locale: string, t: Translate): DetailState {
+export function useKnowledgeDetail(
+  kind: KnowledgeKind,
+  name: string,
+  locale: string,
+  t: Translate,
+): DetailState {
   const lookup = lookupName(name);
   const load = useLoad(async () => {
     const reply = await search(kind, lookup);
@@ -27,7 +32,9 @@ export function useKnowledgeDetail(kind: KnowledgeKind, name: string, locale: st
   }, [kind, lookup, locale]);
 
   if (load.status === "loading") return { entry: null, loading: true, message: null };
-  if (load.status === "failed") return { entry: null, loading: false, message: failureText(load.error, t("detail.loadError")) };
-  if (load.data === null) return { entry: null, loading: false, message: t("detail.notFound", { name: lookup }) };
+  if (load.status === "failed")
+    return { entry: null, loading: false, message: failureText(load.error, t("detail.loadError")) };
+  if (load.data === null)
+    return { entry: null, loading: false, message: t("detail.notFound", { name: lookup }) };
   return { entry: load.data, loading: false, message: null };
 }

@@ -36,8 +36,18 @@ export function AppHeader({ user }: { user: UserProfile | null }) {
       }}
     >
       <Link to="/patients" className="flex items-center gap-2">
-        <img src="/logo-taiji.webp" alt="" width={28} height={28} style={{ width: 28, height: 28, objectFit: "contain" }} />
-        <span style={{ fontSize: "0.875rem", fontWeight: 600, fontFamily: SERIF, color: "var(--text-on-dark)" }}>{t("brand.title")}</span>
+        <img
+          src="/logo-taiji.webp"
+          alt=""
+          width={28}
+          height={28}
+          style={{ width: 28, height: 28, objectFit: "contain" }}
+        />
+        <span
+          style={{ fontSize: "0.875rem", fontWeight: 600, fontFamily: SERIF, color: "var(--text-on-dark)" }}
+        >
+          {t("brand.title")}
+        </span>
       </Link>
       <nav className="flex items-center gap-1">
         {NAV.map((item) => {
@@ -73,11 +83,22 @@ export function AppHeader({ user }: { user: UserProfile | null }) {
           <GearIcon size={16} />
         </Link>
         {user ? (
-          <span className="text-right" style={{ fontSize: "0.75rem", color: "var(--text-on-dark)", fontWeight: 500 }} data-testid="user-name">
+          <span
+            className="text-right"
+            style={{ fontSize: "0.75rem", color: "var(--text-on-dark)", fontWeight: 500 }}
+            data-testid="user-name"
+          >
             {user.name}
           </span>
         ) : null}
-        <img src="/avatar-doctor.webp" alt="" width={28} height={28} className="rounded-full" style={{ width: 28, height: 28 }} />
+        <img
+          src="/avatar-doctor.webp"
+          alt=""
+          width={28}
+          height={28}
+          className="rounded-full"
+          style={{ width: 28, height: 28 }}
+        />
         <button
           type="button"
           title={t("common.logout")}

@@ -23,7 +23,7 @@ export function Avatar({ gender, name, size = 40, className = "" }: AvatarProps)
       />
     );
   }
-  const initial = name === undefined || name === null ? "?" : Array.from(name)[0] ?? "";
+  const initial = name === undefined || name === null ? "?" : (Array.from(name)[0] ?? "");
   return (
     <div
       className={`rounded-full shrink-0 flex items-center justify-center ${className}`.trim()}

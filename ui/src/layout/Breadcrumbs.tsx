@@ -5,7 +5,11 @@ import { fixedText } from "../i18n";
 
 export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
   return (
-    <nav aria-label={fixedText("screen.breadcrumb")} className="flex items-center flex-wrap" style={{ gap: "0.5rem", fontSize: "0.875rem" }}>
+    <nav
+      aria-label={fixedText("screen.breadcrumb")}
+      className="flex items-center flex-wrap"
+      style={{ gap: "0.5rem", fontSize: "0.875rem" }}
+    >
       {items.map((item, i) => {
         const last = i === items.length - 1;
         return (
@@ -15,7 +19,9 @@ export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
                 {item.label}
               </Link>
             ) : (
-              <span style={{ color: last ? "var(--text-primary)" : "var(--text-secondary)" }}>{item.label}</span>
+              <span style={{ color: last ? "var(--text-primary)" : "var(--text-secondary)" }}>
+                {item.label}
+              </span>
             )}
             {!last ? <span className="text-(--text-muted)">/</span> : null}
           </Fragment>

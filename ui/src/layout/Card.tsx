@@ -18,7 +18,15 @@ export interface CardProps extends Omit<HTMLAttributes<HTMLDivElement>, "title">
   className?: string;
 }
 
-export function Card({ accent = "none", title, action, padding = "normal", children, className = "", ...rest }: CardProps) {
+export function Card({
+  accent = "none",
+  title,
+  action,
+  padding = "normal",
+  children,
+  className = "",
+  ...rest
+}: CardProps) {
   const hasHead = Boolean(title) || Boolean(action);
   return (
     <div className={`lgv-card ${className}`.trim()} {...rest}>

@@ -13,7 +13,11 @@ export function ConfirmDialog({ message, onConfirm, onCancel, danger = false }: 
   const { t } = useI18n();
   return (
     <Dialog onClose={onCancel} layer="confirm" style={{ padding: "1.25rem", maxWidth: "24rem" }}>
-      <DialogTitle as="div" className="lgv-text" style={{ fontSize: "0.875rem", color: "var(--text-primary)" }}>
+      <DialogTitle
+        as="div"
+        className="lgv-text"
+        style={{ fontSize: "0.875rem", color: "var(--text-primary)" }}
+      >
         {message}
       </DialogTitle>
       <div className="flex justify-end gap-2 mt-4">
@@ -23,7 +27,10 @@ export function ConfirmDialog({ message, onConfirm, onCancel, danger = false }: 
         <button
           type="button"
           className="lgv-btn"
-          style={{ color: "var(--text-on-dark)", background: danger ? "var(--status-danger)" : "var(--accent-seal)" }}
+          style={{
+            color: "var(--text-on-dark)",
+            background: danger ? "var(--status-danger)" : "var(--accent-seal)",
+          }}
           onClick={onConfirm}
         >
           {t("common.confirm")}

@@ -5,7 +5,15 @@ import { feeFromInput, unitsFromInput } from "../lib/billingCodes";
 import { lengthFromInput } from "../lib/sessionDefaults";
 import { NumberField } from "./NumberField";
 
-function Probe({ read, start, emptyStays }: { read: (text: string) => number; start: number; emptyStays?: boolean }) {
+function Probe({
+  read,
+  start,
+  emptyStays,
+}: {
+  read: (text: string) => number;
+  start: number;
+  emptyStays?: boolean;
+}) {
   const [value, setValue] = useState(start);
   return (
     <>
@@ -24,7 +32,15 @@ const cases: [string, (t: string) => number, number, string[], string, number, b
   ["a fee emptied reads 0 while the field stays empty", feeFromInput, 85, [""], "", 0],
   ["a fee emptied and left shows 0", feeFromInput, 85, ["", "blur"], "0", 0],
   ["a length emptied and left stays empty and reads 60", lengthFromInput, 45, ["", "blur"], "", 60, true],
-  ["a length emptied, left and typed 45 reads 45", lengthFromInput, 60, ["", "blur", "45", "blur"], "45", 45, true],
+  [
+    "a length emptied, left and typed 45 reads 45",
+    lengthFromInput,
+    60,
+    ["", "blur", "45", "blur"],
+    "45",
+    45,
+    true,
+  ],
 ];
 
 describe("NumberField", () => {

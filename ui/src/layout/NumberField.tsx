@@ -1,6 +1,9 @@
 import { useState, type InputHTMLAttributes } from "react";
 
-export interface NumberFieldProps extends Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "type"> {
+export interface NumberFieldProps extends Omit<
+  InputHTMLAttributes<HTMLInputElement>,
+  "value" | "onChange" | "type"
+> {
   /** The number the field stands for: what is shown once the field is left, and what is saved. */
   value: number;
   /** The field's rule: the number a typed text stands for (an empty text included). */
@@ -18,7 +21,16 @@ export interface NumberFieldProps extends Omit<InputHTMLAttributes<HTMLInputElem
  * A typed number. While it is edited the field shows the text as typed, empty included, so backspacing
  * never puts the rule's number back under the cursor; the rule applies to the value read.
  */
-export function NumberField({ value, read, onValue, emptyStays = false, onFocus, onBlur, placeholder, ...rest }: NumberFieldProps) {
+export function NumberField({
+  value,
+  read,
+  onValue,
+  emptyStays = false,
+  onFocus,
+  onBlur,
+  placeholder,
+  ...rest
+}: NumberFieldProps) {
   const [draft, setDraft] = useState<string | null>(null);
   const [blank, setBlank] = useState(false);
   // A number set from outside (a prefill, a reset) is shown, even where the field was left empty.

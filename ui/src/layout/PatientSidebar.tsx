@@ -6,13 +6,18 @@ import { ChevronLeftIcon, ChevronRightIcon } from "./icons";
 import { addDays } from "../lib/dates";
 import { patientPath } from "../lib/paths";
 import { usePatientDirectory } from "./patientDirectory";
-import { SIDEBAR_KEY, filterPatients, highlightedPatient, nextSessionDates, storedCollapsed } from "./sidebarRules";
+import {
+  SIDEBAR_KEY,
+  filterPatients,
+  highlightedPatient,
+  nextSessionDates,
+  storedCollapsed,
+} from "./sidebarRules";
 import { useWindowedRows } from "./useWindowedRows";
 
 const ROW_HEIGHT = 44;
 // A patient's next date is the earliest open session within this many days after today.
 const SESSION_DAYS = 30;
-
 
 export function PatientSidebar() {
   const { t } = useI18n();
@@ -45,7 +50,11 @@ export function PatientSidebar() {
 
   if (collapsed) {
     return (
-      <aside className="flex flex-col items-center shrink-0 py-2 gap-2 overflow-y-auto" style={{ ...frame, width: 48 }} data-testid="patient-sidebar">
+      <aside
+        className="flex flex-col items-center shrink-0 py-2 gap-2 overflow-y-auto"
+        style={{ ...frame, width: 48 }}
+        data-testid="patient-sidebar"
+      >
         <button
           type="button"
           title={t("sidebar.expand")}
@@ -67,7 +76,11 @@ export function PatientSidebar() {
   }
 
   return (
-    <aside className="flex flex-col shrink-0 min-h-0" style={{ ...frame, width: 240 }} data-testid="patient-sidebar">
+    <aside
+      className="flex flex-col shrink-0 min-h-0"
+      style={{ ...frame, width: 240 }}
+      data-testid="patient-sidebar"
+    >
       <div className="flex items-center justify-between px-3 pt-3 pb-2">
         <span className="lgv-label">{t("sidebar.patientList")}</span>
         <button
@@ -113,11 +126,20 @@ export function PatientSidebar() {
                     <div className="min-w-0">
                       <div
                         className="truncate"
-                        style={{ fontSize: "0.875rem", lineHeight: "1.25rem", fontWeight: active ? 600 : 500, color: "var(--text-primary)" }}
+                        style={{
+                          fontSize: "0.875rem",
+                          lineHeight: "1.25rem",
+                          fontWeight: active ? 600 : 500,
+                          color: "var(--text-primary)",
+                        }}
                       >
                         <bdi>{p.name}</bdi>
                       </div>
-                      {next ? <div style={{ fontSize: 10, lineHeight: "14px", color: "var(--text-muted)" }}>{next}</div> : null}
+                      {next ? (
+                        <div style={{ fontSize: 10, lineHeight: "14px", color: "var(--text-muted)" }}>
+                          {next}
+                        </div>
+                      ) : null}
                     </div>
                   </Link>
                 );

@@ -45,7 +45,10 @@ describe("patient directory", () => {
 
   it("after an edit puts the changed patient in place and reloads sessions only, never the whole list", async () => {
     const host = fakeHost({
-      list_patients: [{ id: "b", name: "Bo" }, { id: "a", name: "Ann" }],
+      list_patients: [
+        { id: "b", name: "Bo" },
+        { id: "a", name: "Ann" },
+      ],
       list_sessions_in_range: [],
     });
     const store = createPatientDirectory();
@@ -53,10 +56,18 @@ describe("patient directory", () => {
     await tick();
     store.putPatient({ id: "a", name: "Ann Lee" } as Patient);
     store.putPatient({ id: "c", name: "Cy" } as Patient);
-    expect(store.get().patients.map((p) => [p.id, p.name])).toEqual([["c", "Cy"], ["b", "Bo"], ["a", "Ann Lee"]]);
+    expect(store.get().patients.map((p) => [p.id, p.name])).toEqual([
+      ["c", "Cy"],
+      ["b", "Bo"],
+      ["a", "Ann Lee"],
+    ]);
     const round = store.request(0, true);
     await tick();
-    expect(host.calls.map((c) => c.cmd)).toEqual(["list_patients", "list_sessions_in_range", "list_sessions_in_range"]);
+    expect(host.calls.map((c) => c.cmd)).toEqual([
+      "list_patients",
+      "list_sessions_in_range",
+      "list_sessions_in_range",
+    ]);
     expect(store.get()).toMatchObject({ sessionsRound: round, patientsRound: 1 });
     // A full request in the same turn as a sessions-only one still loads the patients.
     store.request(0, true);

@@ -1,4 +1,12 @@
-import { createContext, createElement, useCallback, useContext, useEffect, useState, useSyncExternalStore } from "react";
+import {
+  createContext,
+  createElement,
+  useCallback,
+  useContext,
+  useEffect,
+  useState,
+  useSyncExternalStore,
+} from "react";
 import type { ReactNode } from "react";
 import { listPatients, listSessionsInRange, type Patient, type ScheduledSession } from "../host";
 import { addDays, localDateKey } from "../lib/dates";
@@ -68,13 +76,17 @@ export function createPatientDirectory(): PatientDirectoryStore {
     // An answer older than one already shown is dropped; the two calls answer independently.
     if (withPatients)
       listPatients().then(
-        (patients) => round > state.patientsRound && update({ patients, patientsFailure: null, patientsRound: round }),
-        (error: unknown) => round > state.patientsRound && update({ patientsFailure: { error }, patientsRound: round }),
+        (patients) =>
+          round > state.patientsRound && update({ patients, patientsFailure: null, patientsRound: round }),
+        (error: unknown) =>
+          round > state.patientsRound && update({ patientsFailure: { error }, patientsRound: round }),
       );
     listSessionsInRange(today, addDays(today, horizon)).then(
       (sessions) =>
-        round > state.sessionsRound && update({ sessions, sessionsFailure: null, today, horizon, sessionsRound: round }),
-      (error: unknown) => round > state.sessionsRound && update({ sessionsFailure: { error }, sessionsRound: round }),
+        round > state.sessionsRound &&
+        update({ sessions, sessionsFailure: null, today, horizon, sessionsRound: round }),
+      (error: unknown) =>
+        round > state.sessionsRound && update({ sessionsFailure: { error }, sessionsRound: round }),
     );
   };
 

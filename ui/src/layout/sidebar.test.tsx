@@ -15,17 +15,42 @@ afterAll(() => {
 
 function patient(id: string, name: string, gender: string | null = null): Patient {
   return {
-    id, name, gender, first_name: null, last_name: null, dob: null, constitution: null, allergies: null, notes: null,
-    insurance_id: null, insurance_policy: null, insurance_group: null, insurance_plan_id: null, phone: null, email: null,
-    address: null, medical_history: null, emergency_contact: null, insurance_card_front: null, insurance_card_back: null,
+    id,
+    name,
+    gender,
+    first_name: null,
+    last_name: null,
+    dob: null,
+    constitution: null,
+    allergies: null,
+    notes: null,
+    insurance_id: null,
+    insurance_policy: null,
+    insurance_group: null,
+    insurance_plan_id: null,
+    phone: null,
+    email: null,
+    address: null,
+    medical_history: null,
+    emergency_contact: null,
+    insurance_card_front: null,
+    insurance_card_back: null,
     created_at: "2024-01-01T00:00:00+00:00",
   };
 }
 
 function session(patientId: string, date: string, completed: string | null = null): ScheduledSession {
   return {
-    id: `${patientId}-${date}`, plan_id: "plan", patient_id: patientId, patient_name: patientId, kind: "acupuncture",
-    scheduled_date: date, scheduled_time: "09:00", duration_min: 60, completed_at: completed, notes: null,
+    id: `${patientId}-${date}`,
+    plan_id: "plan",
+    patient_id: patientId,
+    patient_name: patientId,
+    kind: "acupuncture",
+    scheduled_date: date,
+    scheduled_time: "09:00",
+    duration_min: 60,
+    completed_at: completed,
+    notes: null,
   };
 }
 
@@ -51,7 +76,9 @@ describe("sidebar rules", () => {
     ["/consultation", "?patient_id=P", "P"],
     ["/patients/detail", "?patient_id=P", "P"],
     ["/patients", "", null],
-  ])("%s%s highlights %s", (path, query, id) => expect(highlightedPatient(path, new URLSearchParams(query))).toBe(id));
+  ])("%s%s highlights %s", (path, query, id) =>
+    expect(highlightedPatient(path, new URLSearchParams(query))).toBe(id),
+  );
 
   it("takes each patient's earliest open session", () => {
     const map = nextSessionDates([
@@ -65,7 +92,12 @@ describe("sidebar rules", () => {
   });
 
   it("filters names case-insensitively and keeps the order", () => {
-    const list = [patient("1", "Li Wei"), patient("2", "Zhang San"), patient("3", "Julie"), patient("4", "Emily")];
+    const list = [
+      patient("1", "Li Wei"),
+      patient("2", "Zhang San"),
+      patient("3", "Julie"),
+      patient("4", "Emily"),
+    ];
     expect(filterPatients(list, "LI").map((p) => p.name)).toEqual(["Li Wei", "Julie"]);
     expect(filterPatients(list, "")).toBe(list);
     expect(filterPatients(list, "zz")).toEqual([]);
@@ -92,29 +124,36 @@ describe("patient sidebar", () => {
     ["spring forward", "2024-03-09T23:30:00-05:00", "2024-03-09", "2024-04-08"],
     // just after midnight, thirty days before the autumn change
     ["fall back", "2024-10-10T00:30:00-04:00", "2024-10-10", "2024-11-09"],
-  ])("asks for today through today + 30 local days across a DST change (%s)", async (_name, now, start, end) => {
-    vi.useFakeTimers({ now: new Date(now), toFake: ["Date"] });
-    try {
-      const sessions = [
-        session("a", start),
-        session("b", end),
-        session("c", "2024-12-31"),
-      ];
-      const host = await signedInAt("/schedule", [patient("a", "Ann"), patient("b", "Bo"), patient("c", "Cy")], sessions);
-      const bar = within(screen.getByTestId("patient-sidebar"));
-      await waitFor(() => expect(bar.getByText(start)).toBeTruthy());
-      // The schedule page beside it asks for its own month as well.
-      const ranges = host.calls.filter((c) => c.cmd === "list_sessions_in_range").map((c) => c.args);
-      expect(ranges).toContainEqual({ start, end });
-      expect(bar.getByText(end)).toBeTruthy();
-      expect(bar.queryByText("2024-12-31")).toBeNull();
-    } finally {
-      vi.useRealTimers();
-    }
-  });
+  ])(
+    "asks for today through today + 30 local days across a DST change (%s)",
+    async (_name, now, start, end) => {
+      vi.useFakeTimers({ now: new Date(now), toFake: ["Date"] });
+      try {
+        const sessions = [session("a", start), session("b", end), session("c", "2024-12-31")];
+        const host = await signedInAt(
+          "/schedule",
+          [patient("a", "Ann"), patient("b", "Bo"), patient("c", "Cy")],
+          sessions,
+        );
+        const bar = within(screen.getByTestId("patient-sidebar"));
+        await waitFor(() => expect(bar.getByText(start)).toBeTruthy());
+        // The schedule page beside it asks for its own month as well.
+        const ranges = host.calls.filter((c) => c.cmd === "list_sessions_in_range").map((c) => c.args);
+        expect(ranges).toContainEqual({ start, end });
+        expect(bar.getByText(end)).toBeTruthy();
+        expect(bar.queryByText("2024-12-31")).toBeNull();
+      } finally {
+        vi.useRealTimers();
+      }
+    },
+  );
 
   it("filters, tells an empty list from no match, and highlights the patient in the address", async () => {
-    await signedInAt("/patients/detail?id=2", [patient("1", "Li Wei"), patient("2", "Julie", "female"), patient("3", "Zhang")]);
+    await signedInAt("/patients/detail?id=2", [
+      patient("1", "Li Wei"),
+      patient("2", "Julie", "female"),
+      patient("3", "Zhang"),
+    ]);
     const bar = screen.getByTestId("patient-sidebar");
     await within(bar).findByText("Li Wei");
     expect(within(bar).getByText("Julie").closest("a")!.getAttribute("aria-current")).toBe("true");
@@ -164,7 +203,8 @@ describe("patient sidebar", () => {
     const bar = () => within(screen.getByTestId("patient-sidebar"));
     await bar().findByText("Patient 0");
     // Rows found by their address: a role query over the whole window is costly on a loaded machine.
-    const rows = () => Array.from(screen.getByTestId("patient-sidebar").querySelectorAll('a[href^="/patients/detail"]'));
+    const rows = () =>
+      Array.from(screen.getByTestId("patient-sidebar").querySelectorAll('a[href^="/patients/detail"]'));
     expect(rows().length).toBeLessThan(40);
     expect(bar().queryByText("Patient 1999")).toBeNull();
     const list = rows()[0]!.parentElement!.parentElement!.parentElement!;
@@ -194,11 +234,18 @@ describe("patient sidebar", () => {
     expect(links()).toHaveLength(20);
     expect(links()[0]!.getAttribute("title")).toBe("Patient 0");
     act(() => within(bar()).getByTitle("Expand").click());
-    fireEvent.change(within(bar()).getByPlaceholderText("Search by name..."), { target: { value: "patient 2" } });
+    fireEvent.change(within(bar()).getByPlaceholderText("Search by name..."), {
+      target: { value: "patient 2" },
+    });
     act(() => within(bar()).getByTitle("Collapse").click());
     // "Patient 2" and "Patient 20" to "Patient 24"
     expect(links().map((a) => a.getAttribute("title"))).toEqual([
-      "Patient 2", "Patient 20", "Patient 21", "Patient 22", "Patient 23", "Patient 24",
+      "Patient 2",
+      "Patient 20",
+      "Patient 21",
+      "Patient 22",
+      "Patient 23",
+      "Patient 24",
     ]);
   });
 

@@ -19,7 +19,12 @@ function scrollingAncestor(el: HTMLElement): HTMLElement | null {
  * goes on the list itself (the element `totalHeight` high), which scrolls with the nearest scrolling
  * element around it (the layout's main area); `onScroll` is then not needed.
  */
-export function useWindowedRows(count: number, rowHeight: number, overscan = 10, scroller: "self" | "ancestor" = "self") {
+export function useWindowedRows(
+  count: number,
+  rowHeight: number,
+  overscan = 10,
+  scroller: "self" | "ancestor" = "self",
+) {
   // A callback ref, so that a list shown only after loading (or after expanding) is measured too.
   const [el, ref] = useState<HTMLDivElement | null>(null);
   const [scrollTop, setScrollTop] = useState(0);

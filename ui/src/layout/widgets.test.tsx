@@ -166,7 +166,9 @@ describe("AppHeader", () => {
     return service;
   }
   const active = () =>
-    [...document.querySelectorAll("header nav a")].filter((a) => a.getAttribute("aria-current") === "page").map((a) => a.textContent);
+    [...document.querySelectorAll("header nav a")]
+      .filter((a) => a.getAttribute("aria-current") === "page")
+      .map((a) => a.textContent);
 
   it.each([
     ["/patients", ["Patients"]],

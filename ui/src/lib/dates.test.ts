@@ -1,5 +1,13 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { addDays, addLocalMonths, daysBetween, localDateKey, localDateOf, parseDateKey, toDateKey } from "./dates";
+import {
+  addDays,
+  addLocalMonths,
+  daysBetween,
+  localDateKey,
+  localDateOf,
+  parseDateKey,
+  toDateKey,
+} from "./dates";
 
 describe("addDays", () => {
   it.each([

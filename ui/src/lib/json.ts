@@ -23,5 +23,7 @@ export function isObject(value: unknown): value is Record<string, unknown> {
 
 /** The entries of a list that are objects (lists included) with their members; [] when the value is no list. */
 export function objectEntries(value: unknown): Record<string, unknown>[] {
-  return Array.isArray(value) ? value.filter((e): e is Record<string, unknown> => e !== null && typeof e === "object") : [];
+  return Array.isArray(value)
+    ? value.filter((e): e is Record<string, unknown> => e !== null && typeof e === "object")
+    : [];
 }

@@ -4,4 +4,5 @@
 export const patientPath = (patientId: string) => `/patients/detail?id=${encodeURIComponent(patientId)}`;
 
 /** One visit of a patient. */
-export const visitPath = (patientId: string, visitId: string) => `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(visitId)}`;
+export const visitPath = (patientId: string, visitId: string) =>
+  `/patients/${encodeURIComponent(patientId)}/visits/${encodeURIComponent(visitId)}`;

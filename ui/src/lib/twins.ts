@@ -22,7 +22,12 @@ function filled(value: unknown): boolean {
 export type TwinRule = "filled" | "present";
 
 /** The value of `key` to show in `locale`: its `_en` twin in English when given, else the field itself. */
-export function pickField(record: Readonly<Record<string, unknown>>, key: string, locale: string, rule: TwinRule = "filled"): unknown {
+export function pickField(
+  record: Readonly<Record<string, unknown>>,
+  key: string,
+  locale: string,
+  rule: TwinRule = "filled",
+): unknown {
   if (locale !== "en") return record[key];
   const twin = record[`${key}_en`];
   const given = rule === "present" ? twin !== undefined && twin !== null : filled(twin);
@@ -30,11 +35,20 @@ export function pickField(record: Readonly<Record<string, unknown>>, key: string
 }
 
 /** `pickField` read as text. */
-export function pickText(record: Readonly<Record<string, unknown>>, key: string, locale: string, rule: TwinRule = "filled"): string {
+export function pickText(
+  record: Readonly<Record<string, unknown>>,
+  key: string,
+  locale: string,
+  rule: TwinRule = "filled",
+): string {
   return asText(pickField(record, key, locale, rule));
 }
 
 /** The same rule for a pair held apart from any record: `en` in English when it is not empty, else `other`. */
-export function byLocale(locale: string, other: string | null | undefined, en: string | null | undefined): string {
+export function byLocale(
+  locale: string,
+  other: string | null | undefined,
+  en: string | null | undefined,
+): string {
   return pickText({ v: other, v_en: en }, "v", locale);
 }

@@ -12,9 +12,7 @@ export function HistoryCard({ visits }: { visits: readonly Visit[] }) {
   return (
     <Card accent="gold" title={t("detail.card.history")} data-testid="history-card">
       {visits.length === 0 ? (
-        <p className="text-sm text-(--text-muted)">
-          {t("detail.noVisitsLog")}
-        </p>
+        <p className="text-sm text-(--text-muted)">{t("detail.noVisitsLog")}</p>
       ) : (
         <div className="flex flex-col gap-3">
           <div>

@@ -30,7 +30,11 @@ export function InsuranceCardField({ label, preview, onChoose, onRemove, testId,
           </button>
         </>
       ) : (
-        <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => input.current?.click()}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-ghost text-xs"
+          onClick={() => input.current?.click()}
+        >
           {t("patient.field.uploadCard")}
         </button>
       )}

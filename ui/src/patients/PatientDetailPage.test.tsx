@@ -40,8 +40,13 @@ const plan: TreatmentPlan = {
   started_on: addDays(today, -7),
   ends_on: addDays(today, 21),
   status: "active",
-  formula_json: JSON.stringify({ name: "归脾汤", herbs: Array.from({ length: 11 }, (_, i) => ({ herb: `herb${i}`, dose: "9g" })) }),
-  acupoints_json: JSON.stringify({ points: [{ name: "神门", code: "HT7", laterality: "bilateral", technique: "needle" }] }),
+  formula_json: JSON.stringify({
+    name: "归脾汤",
+    herbs: Array.from({ length: 11 }, (_, i) => ({ herb: `herb${i}`, dose: "9g" })),
+  }),
+  acupoints_json: JSON.stringify({
+    points: [{ name: "神门", code: "HT7", laterality: "bilateral", technique: "needle" }],
+  }),
   acupuncture_cadence: 2,
   herb_cadence_days: 7,
   notes: null,
@@ -82,8 +87,17 @@ function renderDetail(id: string) {
 
 function service() {
   return fakeService({
-    "GET /insurers/": { status: 200, body: [{ id: "pacific", name: "Pacific Crest", region: "CA" }, { id: "other", name: "Other" }] },
-    "GET /insurers/pacific/plans": { status: 200, body: [{ id: "gold", name: "PPO Gold", plan_type: "PPO" }] },
+    "GET /insurers/": {
+      status: 200,
+      body: [
+        { id: "pacific", name: "Pacific Crest", region: "CA" },
+        { id: "other", name: "Other" },
+      ],
+    },
+    "GET /insurers/pacific/plans": {
+      status: 200,
+      body: [{ id: "gold", name: "PPO Gold", plan_type: "PPO" }],
+    },
     "GET /insurers/other/plans": { status: 200, body: [{ id: "silver", name: "Silver" }] },
   });
 }
@@ -94,7 +108,11 @@ describe("PatientDetailPage", () => {
   it.each([
     ["an empty id", "", {}],
     ["an unknown id", "nobody", { get_patient: null, list_visits: [], get_active_plan: null }],
-    ["a failed load", "pt", { get_patient: () => Promise.reject("disk I/O error"), list_visits: [], get_active_plan: null }],
+    [
+      "a failed load",
+      "pt",
+      { get_patient: () => Promise.reject("disk I/O error"), list_visits: [], get_active_plan: null },
+    ],
   ])("shows the not-found view for %s", async (_, id, answers) => {
     fakeHost(answers);
     service();
@@ -122,7 +140,10 @@ describe("PatientDetailPage", () => {
       list_visits: [],
       get_active_plan: plan,
       list_plan_sessions: sessions,
-      update_treatment_plan: (args: Record<string, unknown>) => ({ ...plan, notes: (args.data as { notes: string }).notes }),
+      update_treatment_plan: (args: Record<string, unknown>) => ({
+        ...plan,
+        notes: (args.data as { notes: string }).notes,
+      }),
       update_patient: true,
     });
     service();
@@ -131,7 +152,9 @@ describe("PatientDetailPage", () => {
     const dialog = screen.getByTestId("plan-edit-dialog");
     // The dialog starts from the first open acupuncture session and the stored insurer and plan.
     expect((within(dialog).getByLabelText("Time") as HTMLInputElement).value).toBe("14:30");
-    await waitFor(() => expect((within(dialog).getByLabelText("Plan") as HTMLSelectElement).value).toBe("gold"));
+    await waitFor(() =>
+      expect((within(dialog).getByLabelText("Plan") as HTMLSelectElement).value).toBe("gold"),
+    );
     fireEvent.change(within(dialog).getByLabelText("Notes"), { target: { value: "sleep diary" } });
     fireEvent.click(within(dialog).getByText("Save"));
     await waitFor(() => expect(screen.queryByTestId("plan-edit-dialog")).toBeNull());
@@ -154,32 +177,44 @@ describe("PatientDetailPage", () => {
     ["patient", "insurers", "plans"],
     ["insurers", "patient", "plans"],
     ["patient", "plans", "insurers"],
-  ])("the plan dialog starts with the stored insurer and plan, replies in the order %s, %s, %s", async (...order) => {
-    const gates: Record<string, () => void> = {};
-    const gate = (name: string) => new Promise<void>((go) => (gates[name] = go));
-    const [patientReply, insurersReply, plansReply] = [gate("patient"), gate("insurers"), gate("plans")];
-    fakeHost({
-      get_patient: async () => (await patientReply, patient),
-      list_visits: [],
-      get_active_plan: plan,
-      list_plan_sessions: sessions,
-    });
-    const { requests } = fakeService({
-      "GET /insurers/": async () => (await insurersReply, { status: 200, body: [{ id: "pacific", name: "Pacific Crest" }] }),
-      "GET /insurers/pacific/plans": async () => (await plansReply, { status: 200, body: [{ id: "gold", name: "PPO Gold" }] }),
-    });
-    renderDetail("pt");
-    for (const step of order) {
-      // The plans are asked for once the patient names the insurer; each reply lands after the page drew.
-      if (step === "plans") await waitFor(() => expect(requests.some((r) => r.path === "/insurers/pacific/plans")).toBe(true));
-      await new Promise((r) => setTimeout(r, 20));
-      gates[step]!();
-    }
-    fireEvent.click(await screen.findByText("Modify Plan"));
-    const dialog = screen.getByTestId("plan-edit-dialog");
-    await waitFor(() => expect((within(dialog).getByLabelText("Plan") as HTMLSelectElement).value).toBe("gold"));
-    expect((within(dialog).getByLabelText("Insurance") as HTMLSelectElement).value).toBe("pacific");
-  });
+  ])(
+    "the plan dialog starts with the stored insurer and plan, replies in the order %s, %s, %s",
+    async (...order) => {
+      const gates: Record<string, () => void> = {};
+      const gate = (name: string) => new Promise<void>((go) => (gates[name] = go));
+      const [patientReply, insurersReply, plansReply] = [gate("patient"), gate("insurers"), gate("plans")];
+      fakeHost({
+        get_patient: async () => (await patientReply, patient),
+        list_visits: [],
+        get_active_plan: plan,
+        list_plan_sessions: sessions,
+      });
+      const { requests } = fakeService({
+        "GET /insurers/": async () => (
+          await insurersReply,
+          { status: 200, body: [{ id: "pacific", name: "Pacific Crest" }] }
+        ),
+        "GET /insurers/pacific/plans": async () => (
+          await plansReply,
+          { status: 200, body: [{ id: "gold", name: "PPO Gold" }] }
+        ),
+      });
+      renderDetail("pt");
+      for (const step of order) {
+        // The plans are asked for once the patient names the insurer; each reply lands after the page drew.
+        if (step === "plans")
+          await waitFor(() => expect(requests.some((r) => r.path === "/insurers/pacific/plans")).toBe(true));
+        await new Promise((r) => setTimeout(r, 20));
+        gates[step]!();
+      }
+      fireEvent.click(await screen.findByText("Modify Plan"));
+      const dialog = screen.getByTestId("plan-edit-dialog");
+      await waitFor(() =>
+        expect((within(dialog).getByLabelText("Plan") as HTMLSelectElement).value).toBe("gold"),
+      );
+      expect((within(dialog).getByLabelText("Insurance") as HTMLSelectElement).value).toBe("pacific");
+    },
+  );
 
   it("sends the time and length once changed; another insurer clears the plan; a failure keeps the dialog with the message", async () => {
     let fail = true;
@@ -210,20 +245,34 @@ describe("PatientDetailPage", () => {
     const update = host.calls.filter((c) => c.cmd === "update_treatment_plan").at(-1)!;
     // A length of 0 reads as 60, which differs from the 45 the dialog started with.
     expect(update.args.data).toMatchObject({ session_time: "08:00", session_duration_min: 60 });
-    expect(host.calls.find((c) => c.cmd === "update_patient")!.args).toEqual({ id: "pt", data: { insurance_id: "other" } });
+    expect(host.calls.find((c) => c.cmd === "update_patient")!.args).toEqual({
+      id: "pt",
+      data: { insurance_id: "other" },
+    });
     spy.mockRestore();
   });
 
   it("refuses a session length over a day with a message, and sends nothing", async () => {
-    const host = fakeHost({ get_patient: patient, list_visits: [], get_active_plan: plan, list_plan_sessions: sessions, update_treatment_plan: plan, update_patient: true });
+    const host = fakeHost({
+      get_patient: patient,
+      list_visits: [],
+      get_active_plan: plan,
+      list_plan_sessions: sessions,
+      update_treatment_plan: plan,
+      update_patient: true,
+    });
     service();
     renderDetail("pt");
     fireEvent.click(await screen.findByText("Modify Plan"));
     const dialog = screen.getByTestId("plan-edit-dialog");
     fireEvent.change(within(dialog).getByLabelText("Length"), { target: { value: "6045" } });
     fireEvent.click(within(dialog).getByText("Save"));
-    expect((await within(dialog).findByRole("alert")).textContent).toBe("A session cannot last longer than a day (1440 minutes)");
-    expect(host.calls.some((c) => c.cmd === "update_treatment_plan" || c.cmd === "update_patient")).toBe(false);
+    expect((await within(dialog).findByRole("alert")).textContent).toBe(
+      "A session cannot last longer than a day (1440 minutes)",
+    );
+    expect(host.calls.some((c) => c.cmd === "update_treatment_plan" || c.cmd === "update_patient")).toBe(
+      false,
+    );
   });
 
   it("shows ten of twelve visits; a refused deletion keeps the dialog with the host's message, another goes", async () => {
@@ -241,7 +290,8 @@ describe("PatientDetailPage", () => {
       get_patient: patient,
       list_visits: () => (deleted ? visits.filter((v) => v.id !== "v1") : visits),
       get_active_plan: null,
-      delete_visit: (a: Record<string, unknown>) => (a.visitId === "v0" ? Promise.reject("FOREIGN KEY constraint failed") : (deleted = true)),
+      delete_visit: (a: Record<string, unknown>) =>
+        a.visitId === "v0" ? Promise.reject("FOREIGN KEY constraint failed") : (deleted = true),
     });
     service();
     renderDetail("pt");
@@ -258,7 +308,9 @@ describe("PatientDetailPage", () => {
     fireEvent.click(screen.getByText("Cancel"));
     fireEvent.click(within(screen.getAllByTestId("timeline-entry")[1]!).getByTitle("Delete"));
     fireEvent.click(screen.getByText("Confirm"));
-    await waitFor(() => expect(screen.getByTestId("view-all-visits").textContent).toBe("View All Visits (11) →"));
+    await waitFor(() =>
+      expect(screen.getByTestId("view-all-visits").textContent).toBe("View All Visits (11) →"),
+    );
     expect(screen.queryByText("complaint 1")).toBeNull();
   });
 });

@@ -189,7 +189,13 @@ export function PatientDetailPage() {
           />
           {plan && (
             <Card title={t("detail.card.calendar")} data-testid="calendar-card">
-              <PlanCalendar key={plan.id} sessions={sessions} startedOn={plan.started_on} endsOn={plan.ends_on} onDayClick={(key) => setDay(key)} />
+              <PlanCalendar
+                key={plan.id}
+                sessions={sessions}
+                startedOn={plan.started_on}
+                endsOn={plan.ends_on}
+                onDayClick={(key) => setDay(key)}
+              />
               <p style={{ fontSize: 11, color: "var(--text-muted)" }} className="mt-2">
                 {t("detail.calendarHintManage")}
               </p>
@@ -200,7 +206,14 @@ export function PatientDetailPage() {
           <HistoryCard visits={visits} />
         </div>
       </div>
-      {editingProfile && <PatientForm mode="edit" patient={current} onSave={saveProfile} onClose={() => setEditingProfile(false)} />}
+      {editingProfile && (
+        <PatientForm
+          mode="edit"
+          patient={current}
+          onSave={saveProfile}
+          onClose={() => setEditingProfile(false)}
+        />
+      )}
       {day !== null && plan && (
         <DaySessionManager
           dateKey={day}
@@ -242,7 +255,13 @@ export function PatientDetailPage() {
           onClose={() => setEditingPlan(false)}
         />
       )}
-      {reference && <KnowledgeDetailModal kind={reference.kind} name={reference.name} onClose={() => setReference(null)} />}
+      {reference && (
+        <KnowledgeDetailModal
+          kind={reference.kind}
+          name={reference.name}
+          onClose={() => setReference(null)}
+        />
+      )}
     </div>
   );
 }

@@ -20,7 +20,11 @@ export function PatientEntry({ patient, next, today }: Props) {
   const { t } = useI18n();
   const age = listAge(patient.dob);
   const gender =
-    patient.gender === "male" ? t("patient.genderMale") : patient.gender === "female" ? t("patient.genderFemale") : "";
+    patient.gender === "male"
+      ? t("patient.genderMale")
+      : patient.gender === "female"
+        ? t("patient.genderFemale")
+        : "";
   let second = gender;
   if (age !== null) second += ` · ${age}${t("patient.age")}`;
   if (patient.dob) second += ` · ${patient.dob}`;

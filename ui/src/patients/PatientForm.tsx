@@ -30,7 +30,12 @@ function Section({ title, columns, children }: { title: string; columns: number;
     <section className="flex flex-col gap-2">
       <h3
         className="text-xs uppercase pb-1 border-b"
-        style={{ fontFamily: SERIF, letterSpacing: "0.05em", color: "var(--accent-ink)", borderColor: "var(--border-hairline)" }}
+        style={{
+          fontFamily: SERIF,
+          letterSpacing: "0.05em",
+          color: "var(--accent-ink)",
+          borderColor: "var(--border-hairline)",
+        }}
       >
         {title}
       </h3>
@@ -41,7 +46,17 @@ function Section({ title, columns, children }: { title: string; columns: number;
   );
 }
 
-function Field({ label, required, wide, children }: { label: string; required?: boolean; wide?: boolean; children: ReactNode }) {
+function Field({
+  label,
+  required,
+  wide,
+  children,
+}: {
+  label: string;
+  required?: boolean;
+  wide?: boolean;
+  children: ReactNode;
+}) {
   return (
     <label className="flex flex-col gap-1" style={wide ? { gridColumn: "1 / -1" } : undefined}>
       <span className="lgv-label">
@@ -119,7 +134,10 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
       if (mode === "create") {
         await onSave(buildPatientRecord(values), photos);
       } else {
-        const stored = { front: patient?.insurance_card_front ?? null, back: patient?.insurance_card_back ?? null };
+        const stored = {
+          front: patient?.insurance_card_front ?? null,
+          back: patient?.insurance_card_back ?? null,
+        };
         const fresh = patient ? cardFields(await storeCardPhotos(patient.id, photos)) : {};
         const record = buildPatientRecord(values, {
           front: fresh.insurance_card_front ?? stored.front,
@@ -191,7 +209,9 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
               className="lgv-input"
               name="insurance_id"
               value={values.insurance_id}
-              onChange={(e) => setValues((v) => ({ ...v, insurance_id: e.target.value, insurance_plan_id: "" }))}
+              onChange={(e) =>
+                setValues((v) => ({ ...v, insurance_id: e.target.value, insurance_plan_id: "" }))
+              }
             >
               <option value="">{t("billing.noInsurer")}</option>
               {values.insurance_id !== "" && !insurers.some((i) => i.id === values.insurance_id) && (
@@ -205,7 +225,12 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
             </select>
           </Field>
           <Field label={t("billing.selectPlan")}>
-            <select className="lgv-input" name="insurance_plan_id" value={values.insurance_plan_id} onChange={set("insurance_plan_id")}>
+            <select
+              className="lgv-input"
+              name="insurance_plan_id"
+              value={values.insurance_plan_id}
+              onChange={set("insurance_plan_id")}
+            >
               <option value="">—</option>
               {values.insurance_plan_id !== "" && !plans.some((p) => p.id === values.insurance_plan_id) && (
                 <option value={values.insurance_plan_id}>{values.insurance_plan_id}</option>

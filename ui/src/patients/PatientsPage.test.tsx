@@ -26,7 +26,14 @@ function renderPage() {
   );
 }
 
-const base = { first_name: null, last_name: null, dob: null, gender: null, constitution: null, allergies: null };
+const base = {
+  first_name: null,
+  last_name: null,
+  dob: null,
+  gender: null,
+  constitution: null,
+  allergies: null,
+};
 afterEach(() => vi.unstubAllGlobals());
 
 describe("PatientsPage list", () => {
@@ -42,7 +49,12 @@ describe("PatientsPage list", () => {
         return [
           { patient_id: "a", kind: "herb_refill", scheduled_date: addDays(today, 1), completed_at: null },
           { patient_id: "a", kind: "acupuncture", scheduled_date: addDays(today, 1), completed_at: null },
-          { patient_id: "b", kind: "acupuncture", scheduled_date: today, completed_at: "2024-01-01T10:00:00+00:00" },
+          {
+            patient_id: "b",
+            kind: "acupuncture",
+            scheduled_date: today,
+            completed_at: "2024-01-01T10:00:00+00:00",
+          },
         ];
       },
     });
@@ -55,14 +67,19 @@ describe("PatientsPage list", () => {
     expect(chips[0]!.textContent).toContain("Herb · Tomorrow");
     expect(screen.getByText("Allergy: penicillin")).toBeTruthy();
     fireEvent.click(screen.getByText("Upcoming"));
-    expect(screen.getAllByTestId("patient-entry").map((e) => e.textContent?.includes("Ann Lee"))).toEqual([true]);
+    expect(screen.getAllByTestId("patient-entry").map((e) => e.textContent?.includes("Ann Lee"))).toEqual([
+      true,
+    ]);
     fireEvent.click(screen.getByText("All"));
     fireEvent.change(screen.getByPlaceholderText("Search by name..."), { target: { value: "zzz" } });
     expect(screen.getByText("No patients match your search.")).toBeTruthy();
   });
 
   it("shows the host's message and the empty text when the list fails", async () => {
-    fakeHost({ list_patients: () => Promise.reject("unable to open database file"), list_sessions_in_range: [] });
+    fakeHost({
+      list_patients: () => Promise.reject("unable to open database file"),
+      list_sessions_in_range: [],
+    });
     renderPage();
     expect((await screen.findByRole("alert")).textContent).toBe("unable to open database file");
     expect(screen.getByText("No patients yet. Click the button above to create your first.")).toBeTruthy();
@@ -78,9 +95,13 @@ describe("PatientsPage create", () => {
       create_patient: { ...base, id: "new-1", name: "Ann Lee" },
       update_patient: true,
       save_insurance_card: (args: Record<string, unknown>) =>
-        cardFails ? Promise.reject("No space left on device (os error 28)") : `${String(args.patientId)}_${String(args.side)}.${String(args.extension)}`,
+        cardFails
+          ? Promise.reject("No space left on device (os error 28)")
+          : `${String(args.patientId)}_${String(args.side)}.${String(args.extension)}`,
     });
-    fakeService({ "GET /insurers/": { status: 200, body: [{ id: "ins-1", name: "Blue Shield", region: "CA" }] } });
+    fakeService({
+      "GET /insurers/": { status: 200, body: [{ id: "ins-1", name: "Blue Shield", region: "CA" }] },
+    });
     renderPage();
     fireEvent.click(await screen.findByText("+ New Patient"));
     const form = await screen.findByTestId("patient-form");
@@ -138,18 +159,34 @@ describe("PatientsPage create", () => {
 describe("PatientForm stored card photos", () => {
   it("shows a stored photo over the host's lgv-card scheme and leaves a side without a path empty", async () => {
     const host = fakeHost({
-      get_insurance_card_path: (args: Record<string, unknown>) => (args.side === "front" ? "/data/cards/p1_front.png" : null),
+      get_insurance_card_path: (args: Record<string, unknown>) =>
+        args.side === "front" ? "/data/cards/p1_front.png" : null,
     });
     fakeService({});
-    const patient = { ...base, id: "p1", name: "Ann Lee", insurance_card_front: "p1_front.png", insurance_card_back: "p1_back.jpg" } as unknown as Patient;
+    const patient = {
+      ...base,
+      id: "p1",
+      name: "Ann Lee",
+      insurance_card_front: "p1_front.png",
+      insurance_card_back: "p1_back.jpg",
+    } as unknown as Patient;
     render(
       <I18nProvider>
-        <PatientForm mode="edit" patient={patient} onSave={() => Promise.resolve()} onClose={() => undefined} />
+        <PatientForm
+          mode="edit"
+          patient={patient}
+          onSave={() => Promise.resolve()}
+          onClose={() => undefined}
+        />
       </I18nProvider>,
     );
     const images = await screen.findAllByRole("img");
-    expect(images.map((i) => i.getAttribute("src"))).toEqual(["lgv-card://localhost/%2Fdata%2Fcards%2Fp1_front.png"]);
-    await waitFor(() => expect(host.calls.filter((c) => c.cmd === "get_insurance_card_path")).toHaveLength(2));
+    expect(images.map((i) => i.getAttribute("src"))).toEqual([
+      "lgv-card://localhost/%2Fdata%2Fcards%2Fp1_front.png",
+    ]);
+    await waitFor(() =>
+      expect(host.calls.filter((c) => c.cmd === "get_insurance_card_path")).toHaveLength(2),
+    );
     expect(screen.getAllByRole("img")).toHaveLength(1);
   });
 });
@@ -171,7 +208,10 @@ describe("PatientsPage with many patients", () => {
     await screen.findAllByTestId("patient-entry");
     await waitFor(() => expect(screen.getAllByTestId("patient-next-session")).toHaveLength(1));
     expect(host.calls.map((c) => c.cmd).sort()).toEqual(["list_patients", "list_sessions_in_range"]);
-    expect(host.calls.find((c) => c.cmd === "list_sessions_in_range")!.args).toEqual({ start: today, end: addDays(today, 60) });
+    expect(host.calls.find((c) => c.cmd === "list_sessions_in_range")!.args).toEqual({
+      start: today,
+      end: addDays(today, 60),
+    });
     // The sidebar's next dates stop at 30 days.
     expect(within(screen.getByTestId("patient-sidebar")).queryByText(addDays(today, 45))).toBeNull();
     localStorage.clear();

@@ -68,7 +68,10 @@ export function PatientsPage() {
     }
   };
 
-  const shown = useMemo(() => visiblePatients(patients, search, filter, next), [patients, search, filter, next]);
+  const shown = useMemo(
+    () => visiblePatients(patients, search, filter, next),
+    [patients, search, filter, next],
+  );
   const rows = useWindowedRows(shown.length, ENTRY_SLOT, 6, "ancestor");
 
   return (
@@ -109,11 +112,7 @@ export function PatientsPage() {
           );
         })}
       </div>
-      {error && (
-        <Notice tone="danger">
-          {error}
-        </Notice>
-      )}
+      {error && <Notice tone="danger">{error}</Notice>}
       {loading ? (
         <p className="text-(--text-secondary)">{t("common.loading")}</p>
       ) : shown.length === 0 ? (
@@ -123,7 +122,11 @@ export function PatientsPage() {
           </p>
         </Card>
       ) : (
-        <div ref={rows.ref} style={{ position: "relative", height: rows.totalHeight }} data-testid="patients-list">
+        <div
+          ref={rows.ref}
+          style={{ position: "relative", height: rows.totalHeight }}
+          data-testid="patients-list"
+        >
           <div style={{ position: "absolute", left: 0, right: 0, top: rows.offset }}>
             {shown.slice(rows.first, rows.last).map((p) => (
               <div key={p.id} style={{ height: ENTRY_SLOT, paddingBottom: ENTRY_SLOT - ENTRY_HEIGHT }}>

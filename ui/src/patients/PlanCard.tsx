@@ -38,9 +38,7 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
     return (
       <Card accent="seal" title={t("detail.card.plan")} data-testid="plan-card">
         <div className="flex flex-col items-center gap-3">
-          <p className="text-sm text-(--text-muted)">
-            {t("detail.noActivePlan")}
-          </p>
+          <p className="text-sm text-(--text-muted)">{t("detail.noActivePlan")}</p>
           <Link to={newVisit} className="lgv-btn lgv-btn-primary">
             {t("detail.startFirst")}
           </Link>
@@ -70,7 +68,10 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
       <div className="flex flex-col gap-3">
         <div>
           <div className="rounded-full overflow-hidden" style={{ height: 6, background: "var(--bg-sunk)" }}>
-            <div style={{ width: `${fill}%`, height: "100%", background: "var(--accent-seal)" }} data-testid="plan-progress" />
+            <div
+              style={{ width: `${fill}%`, height: "100%", background: "var(--accent-seal)" }}
+              data-testid="plan-progress"
+            />
           </div>
           <div className="flex justify-between" style={{ fontSize: 10, color: "var(--text-muted)" }}>
             <span>{plan.started_on}</span>
@@ -85,7 +86,11 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
             </span>
             <div className="flex flex-wrap gap-1" data-testid="plan-herbs">
               {herbs.slice(0, SHOWN_HERBS).map((h, i) => (
-                <RefChip key={i} text={h.dose ? `${h.herb} ${h.dose}` : h.herb} onClick={() => onShowDetail("herb", h.herb)} />
+                <RefChip
+                  key={i}
+                  text={h.dose ? `${h.herb} ${h.dose}` : h.herb}
+                  onClick={() => onShowDetail("herb", h.herb)}
+                />
               ))}
               {herbs.length > SHOWN_HERBS && <span className="lgv-chip">+{herbs.length - SHOWN_HERBS}</span>}
             </div>
@@ -96,7 +101,11 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
             <span className="lgv-label">{t("detail.acupoints")}</span>
             <div className="flex flex-wrap gap-1" data-testid="plan-points">
               {points.map((p, i) => (
-                <RefChip key={i} text={p.code ? `${p.name} (${p.code})` : p.name} onClick={() => onShowDetail("acupoint", p.name)} />
+                <RefChip
+                  key={i}
+                  text={p.code ? `${p.name} (${p.code})` : p.name}
+                  onClick={() => onShowDetail("acupoint", p.name)}
+                />
               ))}
             </div>
           </div>
@@ -114,7 +123,11 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
           )}
         </div>
         {due.due > 0 && (
-          <div className="flex items-center justify-between rounded p-2" style={{ background: "var(--bg-sunk)" }} data-testid="plan-adherence">
+          <div
+            className="flex items-center justify-between rounded p-2"
+            style={{ background: "var(--bg-sunk)" }}
+            data-testid="plan-adherence"
+          >
             <span className="text-sm">{t("detail.adherence", { done: due.done, due: due.due })}</span>
             <span
               className="lgv-chip"

@@ -36,7 +36,11 @@ export interface PlanEditValues {
  * sending them moves every open acupuncture session, which would undo times set one by one in the day
  * dialog whenever only a note or the insurer was edited.
  */
-export function buildPlanUpdate(planId: string, v: PlanEditValues, initial: { time: string; length: number }): TreatmentPlanUpdate {
+export function buildPlanUpdate(
+  planId: string,
+  v: PlanEditValues,
+  initial: { time: string; length: number },
+): TreatmentPlanUpdate {
   const data: TreatmentPlanUpdate = {
     id: planId,
     acupuncture_cadence: v.acupunctureCadence,
@@ -85,7 +89,8 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
   }));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
-  const set = <K extends keyof PlanEditValues>(key: K, value: PlanEditValues[K]) => setValues((v) => ({ ...v, [key]: value }));
+  const set = <K extends keyof PlanEditValues>(key: K, value: PlanEditValues[K]) =>
+    setValues((v) => ({ ...v, [key]: value }));
 
   async function save() {
     if (lengthTooLong(lengthFromInput(values.length))) return setError(t("schedule.lengthTooLong"));
@@ -123,54 +128,91 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
       style={{ maxWidth: "48rem", maxHeight: "85vh", background: "var(--bg-card)" }}
       cardTestId="plan-edit-dialog"
     >
-        <DialogTitle className="text-lg font-semibold">{t("detail.editPlanTitle")}</DialogTitle>
-        {error && (
-          <Notice tone="danger" className="p-2 whitespace-pre-wrap">
-            {error}
-          </Notice>
-        )}
-        <div className="rounded p-3 flex flex-col gap-2" style={{ background: "var(--bg-sunk)" }}>
-          <div className="text-sm font-semibold text-(--accent-seal)">
-            {t("detail.editSchedule")}
-          </div>
-          <div className="flex flex-wrap gap-4 items-end">
-            <TimeLengthFields
-              inline
-              name="plan"
-              time={values.time}
-              length={values.length}
-              onTime={(v) => set("time", v)}
-              onLength={(v) => set("length", v)}
-            />
-            <label className="flex flex-col gap-1" htmlFor={`${id}-acu`}>
-              <span className="lgv-label">{t("detail.acuCadence")}</span>
+      <DialogTitle className="text-lg font-semibold">{t("detail.editPlanTitle")}</DialogTitle>
+      {error && (
+        <Notice tone="danger" className="p-2 whitespace-pre-wrap">
+          {error}
+        </Notice>
+      )}
+      <div className="rounded p-3 flex flex-col gap-2" style={{ background: "var(--bg-sunk)" }}>
+        <div className="text-sm font-semibold text-(--accent-seal)">{t("detail.editSchedule")}</div>
+        <div className="flex flex-wrap gap-4 items-end">
+          <TimeLengthFields
+            inline
+            name="plan"
+            time={values.time}
+            length={values.length}
+            onTime={(v) => set("time", v)}
+            onLength={(v) => set("length", v)}
+          />
+          <label className="flex flex-col gap-1" htmlFor={`${id}-acu`}>
+            <span className="lgv-label">{t("detail.acuCadence")}</span>
+            <select
+              id={`${id}-acu`}
+              name="plan-acu-cadence"
+              className="lgv-input"
+              value={values.acupunctureCadence}
+              onChange={(e) => set("acupunctureCadence", Number(e.target.value))}
+            >
+              {ACU_CADENCES.map((n) => (
+                <option key={n} value={n}>
+                  {n}×/{t("detail.week")}
+                </option>
+              ))}
+            </select>
+          </label>
+          {values.formula && (
+            <label className="flex flex-col gap-1" htmlFor={`${id}-herb`}>
+              <span className="lgv-label">{t("detail.herbCadence")}</span>
               <select
-                id={`${id}-acu`}
-                name="plan-acu-cadence"
+                id={`${id}-herb`}
+                name="plan-herb-cadence"
                 className="lgv-input"
-                value={values.acupunctureCadence}
-                onChange={(e) => set("acupunctureCadence", Number(e.target.value))}
+                value={values.herbCadenceDays}
+                onChange={(e) => set("herbCadenceDays", Number(e.target.value))}
               >
-                {ACU_CADENCES.map((n) => (
+                {HERB_CADENCES.map((n) => (
                   <option key={n} value={n}>
-                    {n}×/{t("detail.week")}
+                    {n} {t("detail.days")}
                   </option>
                 ))}
               </select>
             </label>
-            {values.formula && (
-              <label className="flex flex-col gap-1" htmlFor={`${id}-herb`}>
-                <span className="lgv-label">{t("detail.herbCadence")}</span>
+          )}
+        </div>
+      </div>
+      {insurers.length > 0 && (
+        <div className="flex flex-col gap-2">
+          <div className="text-sm font-semibold">{t("billing.insurer")}</div>
+          <div className="flex flex-wrap gap-4">
+            <select
+              aria-label={t("billing.insurer")}
+              name="plan-insurer"
+              className="lgv-input"
+              value={insurerId}
+              onChange={(e) => props.onInsurerChange(e.target.value)}
+            >
+              <option value="">{t("billing.noInsurer")}</option>
+              {insurers.map((i) => (
+                <option key={i.id} value={i.id}>
+                  {insurerLabel(i)}
+                </option>
+              ))}
+            </select>
+            {insurancePlans.length > 0 && (
+              <label className="flex items-center gap-2" htmlFor={`${id}-insplan`}>
+                <span className="lgv-label">{t("billing.selectPlan")}</span>
                 <select
-                  id={`${id}-herb`}
-                  name="plan-herb-cadence"
+                  id={`${id}-insplan`}
+                  name="plan-insurance-plan"
                   className="lgv-input"
-                  value={values.herbCadenceDays}
-                  onChange={(e) => set("herbCadenceDays", Number(e.target.value))}
+                  value={insurancePlanId}
+                  onChange={(e) => props.onInsurancePlanChange(e.target.value)}
                 >
-                  {HERB_CADENCES.map((n) => (
-                    <option key={n} value={n}>
-                      {n} {t("detail.days")}
+                  <option value="">—</option>
+                  {insurancePlans.map((p) => (
+                    <option key={p.id} value={p.id}>
+                      {planLabel(p)}
                     </option>
                   ))}
                 </select>
@@ -178,73 +220,40 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
             )}
           </div>
         </div>
-        {insurers.length > 0 && (
-          <div className="flex flex-col gap-2">
-            <div className="text-sm font-semibold">{t("billing.insurer")}</div>
-            <div className="flex flex-wrap gap-4">
-              <select
-                aria-label={t("billing.insurer")}
-                name="plan-insurer"
-                className="lgv-input"
-                value={insurerId}
-                onChange={(e) => props.onInsurerChange(e.target.value)}
-              >
-                <option value="">{t("billing.noInsurer")}</option>
-                {insurers.map((i) => (
-                  <option key={i.id} value={i.id}>
-                    {insurerLabel(i)}
-                  </option>
-                ))}
-              </select>
-              {insurancePlans.length > 0 && (
-                <label className="flex items-center gap-2" htmlFor={`${id}-insplan`}>
-                  <span className="lgv-label">{t("billing.selectPlan")}</span>
-                  <select
-                    id={`${id}-insplan`}
-                    name="plan-insurance-plan"
-                    className="lgv-input"
-                    value={insurancePlanId}
-                    onChange={(e) => props.onInsurancePlanChange(e.target.value)}
-                  >
-                    <option value="">—</option>
-                    {insurancePlans.map((p) => (
-                      <option key={p.id} value={p.id}>
-                        {planLabel(p)}
-                      </option>
-                    ))}
-                  </select>
-                </label>
-              )}
-            </div>
-          </div>
-        )}
-        <PlanContentEditor
-          formula={values.formula}
-          acupoints={values.acupoints}
-          onFormulaChange={(f) => set("formula", f)}
-          onAcupointsChange={(a) => set("acupoints", a)}
-          onShowDetail={props.onShowDetail}
+      )}
+      <PlanContentEditor
+        formula={values.formula}
+        acupoints={values.acupoints}
+        onFormulaChange={(f) => set("formula", f)}
+        onAcupointsChange={(a) => set("acupoints", a)}
+        onShowDetail={props.onShowDetail}
+      />
+      <label className="flex flex-col gap-1" htmlFor={`${id}-notes`}>
+        <span className="lgv-label">{t("detail.planNotes")}</span>
+        <textarea
+          id={`${id}-notes`}
+          name="plan-notes"
+          rows={2}
+          className="lgv-input"
+          placeholder={t("detail.planNotesPlaceholder")}
+          value={values.notes}
+          onChange={(e) => set("notes", e.target.value)}
         />
-        <label className="flex flex-col gap-1" htmlFor={`${id}-notes`}>
-          <span className="lgv-label">{t("detail.planNotes")}</span>
-          <textarea
-            id={`${id}-notes`}
-            name="plan-notes"
-            rows={2}
-            className="lgv-input"
-            placeholder={t("detail.planNotesPlaceholder")}
-            value={values.notes}
-            onChange={(e) => set("notes", e.target.value)}
-          />
-        </label>
-        <div className="flex justify-end gap-2 pt-3" style={{ borderTop: "1px solid var(--border-hairline)" }}>
-          <button type="button" className="lgv-btn lgv-btn-ghost" onClick={props.onClose}>
-            {t("common.cancel")}
-          </button>
-          <button type="button" className="lgv-btn lgv-btn-primary" disabled={saving} onClick={() => void save()} data-testid="plan-save">
-            {saving ? t("common.loading") : t("common.save")}
-          </button>
-        </div>
+      </label>
+      <div className="flex justify-end gap-2 pt-3" style={{ borderTop: "1px solid var(--border-hairline)" }}>
+        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={props.onClose}>
+          {t("common.cancel")}
+        </button>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-primary"
+          disabled={saving}
+          onClick={() => void save()}
+          data-testid="plan-save"
+        >
+          {saving ? t("common.loading") : t("common.save")}
+        </button>
+      </div>
     </Dialog>
   );
 }

@@ -14,10 +14,23 @@ function Fact({ label, wide, children }: { label: string; wide?: number; childre
   );
 }
 
-export function ProfileCard({ patient, inTreatment, onEdit }: { patient: Patient; inTreatment: boolean; onEdit: () => void }) {
+export function ProfileCard({
+  patient,
+  inTreatment,
+  onEdit,
+}: {
+  patient: Patient;
+  inTreatment: boolean;
+  onEdit: () => void;
+}) {
   const { t } = useI18n();
   const age = listAge(patient.dob);
-  const gender = patient.gender === "male" ? t("patient.genderMale") : patient.gender === "female" ? t("patient.genderFemale") : "—";
+  const gender =
+    patient.gender === "male"
+      ? t("patient.genderMale")
+      : patient.gender === "female"
+        ? t("patient.genderFemale")
+        : "—";
   return (
     <Card accent="ink" data-testid="profile-card">
       <div className="flex items-start gap-4">

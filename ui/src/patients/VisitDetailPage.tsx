@@ -48,7 +48,12 @@ export function VisitDetailPage() {
   return (
     <div className="p-6 flex flex-col gap-4" data-testid="visit-detail-page">
       <div className="flex items-center justify-between">
-        <Link to={`/patients/detail?id=${ownPatientId}`} className="text-sm" style={{ color: "var(--accent-seal)" }} data-testid="visit-back">
+        <Link
+          to={`/patients/detail?id=${ownPatientId}`}
+          className="text-sm"
+          style={{ color: "var(--accent-seal)" }}
+          data-testid="visit-back"
+        >
           ← <bdi>{patient?.name ?? ""}</bdi>
         </Link>
         <Link to={`/patients/${ownPatientId}/visits/new`} className="lgv-btn lgv-btn-primary text-sm">

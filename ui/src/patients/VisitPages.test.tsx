@@ -17,7 +17,16 @@ const visit = (over: Partial<Visit>): Visit => ({
   symptoms: '["insomnia"]',
   tongue: JSON.stringify({ color: "淡红", moisture: "适中", has_photo: false }),
   pulse: JSON.stringify({ quality: "浮,数" }),
-  diagnosis: JSON.stringify({ patterns: [{ pattern_name_cn: "心脾两虚", pattern_name_en: "Heart-spleen deficiency", confidence: 0.856, framework: "zangfu" }] }),
+  diagnosis: JSON.stringify({
+    patterns: [
+      {
+        pattern_name_cn: "心脾两虚",
+        pattern_name_en: "Heart-spleen deficiency",
+        confidence: 0.856,
+        framework: "zangfu",
+      },
+    ],
+  }),
   treatment_plan: null,
   notes: null,
   pain_scale_pre: 0,
@@ -47,14 +56,26 @@ function renderAt(path: string) {
   );
 }
 
-const hrefs = () => within(screen.getByTestId("visit-documents")).getAllByRole("link").map((a) => a.getAttribute("href"));
+const hrefs = () =>
+  within(screen.getByTestId("visit-documents"))
+    .getAllByRole("link")
+    .map((a) => a.getAttribute("href"));
 
 afterEach(() => vi.unstubAllGlobals());
 
 describe("VisitDetailPage", () => {
   it("a visit reached under another patient's address links its documents to its own patient", async () => {
-    const codes = { icd10_codes: '[{"code":"G47.00","description":"Insomnia"}]', cpt_codes: '[{"code":"97810","units":1,"fee":80}]' };
-    fakeHost({ get_visit: visit(codes), get_patient: (a: Record<string, unknown>) => ({ id: a.id, name: a.id === "ann" ? "Ann Lee" : "Bo Wang" }) });
+    const codes = {
+      icd10_codes: '[{"code":"G47.00","description":"Insomnia"}]',
+      cpt_codes: '[{"code":"97810","units":1,"fee":80}]',
+    };
+    fakeHost({
+      get_visit: visit(codes),
+      get_patient: (a: Record<string, unknown>) => ({
+        id: a.id,
+        name: a.id === "ann" ? "Ann Lee" : "Bo Wang",
+      }),
+    });
     renderAt("/patients/bo/visits/v1");
     await screen.findByTestId("visit-record");
     expect(hrefs()).toEqual([
@@ -85,7 +106,11 @@ describe("VisitDetailPage", () => {
     const diagnosis = JSON.stringify({
       patterns: [],
       herbal_treatment: [
-        { formula_name_cn: "右归丸", formula_name_en: "You Gui Wan", composition: [{ herb: "熟地黄", dosage: "24g" }] },
+        {
+          formula_name_cn: "右归丸",
+          formula_name_en: "You Gui Wan",
+          composition: [{ herb: "熟地黄", dosage: "24g" }],
+        },
         { formula_name_cn: "独活寄生汤", formula_name_en: "Du Huo Ji Sheng Tang" },
       ],
     });
@@ -96,7 +121,9 @@ describe("VisitDetailPage", () => {
     expect(prescribed.textContent).toContain("You Gui Wan (右归丸)");
     expect(prescribed.textContent).not.toContain("Alternative");
     const alternatives = within(herbal).getAllByTestId("visit-formula-alternative");
-    expect(alternatives.map((a) => a.textContent)).toEqual(["Alternative suggested, not prescribedDu Huo Ji Sheng Tang (独活寄生汤)"]);
+    expect(alternatives.map((a) => a.textContent)).toEqual([
+      "Alternative suggested, not prescribedDu Huo Ji Sheng Tang (独活寄生汤)",
+    ]);
   });
 
   it("a visit without a diagnosis has no document buttons but its intake and billing card", async () => {
@@ -135,7 +162,10 @@ describe("VisitsPage", () => {
   });
 
   it("a failed load shows an empty list, the text to pick a visit and the host's message", async () => {
-    fakeHost({ get_patient: { id: "ann", name: "Ann Lee" }, list_visits: () => Promise.reject("database is locked") });
+    fakeHost({
+      get_patient: { id: "ann", name: "Ann Lee" },
+      list_visits: () => Promise.reject("database is locked"),
+    });
     renderAt("/patients/ann/visits");
     await screen.findByText("Select a visit from the list to view details");
     expect(screen.getByTestId("visits-heading").textContent).toBe("Visit History (0)");

@@ -3,7 +3,16 @@ import { Link } from "react-router";
 import type { Visit } from "../host";
 import { useI18n } from "../i18n";
 import { Card } from "../layout";
-import { findingsLine, frameworkName, pick, prescribedFormula, readCpt, readDiagnosis, readIcd10, readSymptoms } from "../records";
+import {
+  findingsLine,
+  frameworkName,
+  pick,
+  prescribedFormula,
+  readCpt,
+  readDiagnosis,
+  readIcd10,
+  readSymptoms,
+} from "../records";
 
 export interface VisitRecordViewProps {
   visit: Visit;
@@ -31,7 +40,9 @@ export function documentLinks(visit: Pick<Visit, "id" | "patient_id">, hasCodes:
     { key: "report.superbill", primary: true, to: `/reports?visitId=${v}&type=superbill` },
     { key: "report.soapNote", primary: false, to: `/reports?visitId=${v}&type=soap` },
     { key: "report.clinicalReport", primary: false, to: `/reports?visitId=${v}&type=clinical` },
-    ...(hasCodes ? [{ key: "report.exportClaim", primary: false, to: `/claim?visitId=${v}&patientId=${p}` }] : []),
+    ...(hasCodes
+      ? [{ key: "report.exportClaim", primary: false, to: `/claim?visitId=${v}&patientId=${p}` }]
+      : []),
     { key: "letter.priorAuth", primary: false, to: `/letters?visitId=${v}&patientId=${p}&type=prior_auth` },
     { key: "letter.appeal", primary: false, to: `/letters?visitId=${v}&patientId=${p}&type=appeal` },
   ];
@@ -56,7 +67,11 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
       {links.length > 0 && (
         <div className="flex gap-2 flex-wrap" data-testid="visit-documents">
           {links.map((l) => (
-            <Link key={l.key} to={l.to} className={`lgv-btn ${l.primary ? "lgv-btn-primary" : "lgv-btn-ghost"}`}>
+            <Link
+              key={l.key}
+              to={l.to}
+              className={`lgv-btn ${l.primary ? "lgv-btn-primary" : "lgv-btn-ghost"}`}
+            >
               {t(l.key)}
             </Link>
           ))}
@@ -78,8 +93,20 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
           )}
           {(tongue || pulse) && (
             <div className="grid grid-cols-2 gap-3">
-              <div>{tongue && <Labelled label={t("visit.tongue")}><span data-testid="visit-tongue">{tongue}</span></Labelled>}</div>
-              <div>{pulse && <Labelled label={t("visit.pulse")}><span data-testid="visit-pulse">{pulse}</span></Labelled>}</div>
+              <div>
+                {tongue && (
+                  <Labelled label={t("visit.tongue")}>
+                    <span data-testid="visit-tongue">{tongue}</span>
+                  </Labelled>
+                )}
+              </div>
+              <div>
+                {pulse && (
+                  <Labelled label={t("visit.pulse")}>
+                    <span data-testid="visit-pulse">{pulse}</span>
+                  </Labelled>
+                )}
+              </div>
             </div>
           )}
           {visit.notes && <Labelled label={t("visit.notes")}>{visit.notes}</Labelled>}
@@ -99,7 +126,9 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
                   <div className="text-xs text-(--text-secondary)">
                     {english ? p.pattern_name_cn : p.pattern_name_en} · {frameworkName(locale, p.framework)}
                   </div>
-                  <p className="text-sm whitespace-pre-wrap">{pick(locale, p.explanation_en, p.explanation)}</p>
+                  <p className="text-sm whitespace-pre-wrap">
+                    {pick(locale, p.explanation_en, p.explanation)}
+                  </p>
                 </div>
               );
             })}
@@ -112,13 +141,21 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
             {formulas.map((f, i) => {
               const modifications = pick(locale, f.modifications_en, f.modifications);
               return (
-                <div key={i} className="flex flex-col gap-1" data-testid={i === 0 ? "visit-formula-prescribed" : "visit-formula-alternative"}>
+                <div
+                  key={i}
+                  className="flex flex-col gap-1"
+                  data-testid={i === 0 ? "visit-formula-prescribed" : "visit-formula-alternative"}
+                >
                   {i > 0 && (
                     <span className="lgv-chip self-start" style={{ color: "var(--text-secondary)" }}>
                       {t("consult.record.alternative")}
                     </span>
                   )}
-                  <span className="font-semibold">{locale === "en" && f.formula_name_en ? `${f.formula_name_en} (${f.formula_name_cn})` : f.formula_name_cn}</span>
+                  <span className="font-semibold">
+                    {locale === "en" && f.formula_name_en
+                      ? `${f.formula_name_en} (${f.formula_name_cn})`
+                      : f.formula_name_cn}
+                  </span>
                   <span className="flex flex-wrap gap-1">
                     {(f.composition ?? []).map((h, j) => (
                       <span key={j} className="lgv-chip">
@@ -157,7 +194,10 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
               <div key={i} className="text-sm flex items-start gap-2">
                 <span
                   className="rounded px-1 text-xs"
-                  style={{ color: "#fff", background: w.severity === "high" ? "var(--status-danger)" : "var(--status-warn)" }}
+                  style={{
+                    color: "#fff",
+                    background: w.severity === "high" ? "var(--status-danger)" : "var(--status-warn)",
+                  }}
                 >
                   {w.severity}
                 </span>
@@ -170,8 +210,12 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
       <Card accent="gold" title={t("billing.codes")} data-testid="visit-billing">
         <div className="flex flex-col gap-3">
           <div className="grid grid-cols-3 gap-3">
-            {visit.pain_scale_pre != null && <Labelled label={t("consult.painPre")}>{visit.pain_scale_pre}/10</Labelled>}
-            {visit.pain_scale_post != null && <Labelled label={t("consult.painPost")}>{visit.pain_scale_post}/10</Labelled>}
+            {visit.pain_scale_pre != null && (
+              <Labelled label={t("consult.painPre")}>{visit.pain_scale_pre}/10</Labelled>
+            )}
+            {visit.pain_scale_post != null && (
+              <Labelled label={t("consult.painPost")}>{visit.pain_scale_post}/10</Labelled>
+            )}
             {visit.treatment_start && visit.treatment_end && (
               <Labelled label={t("consult.treatmentStart")}>
                 {visit.treatment_start} – {visit.treatment_end}

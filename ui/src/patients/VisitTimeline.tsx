@@ -40,9 +40,7 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
         {t("detail.newVisit")}
       </Link>
       {visits.length === 0 ? (
-        <p className="text-center text-sm text-(--text-muted)">
-          {t("detail.noVisits")}
-        </p>
+        <p className="text-center text-sm text-(--text-muted)">{t("detail.noVisits")}</p>
       ) : (
         <ol className="flex flex-col gap-3 pl-4" style={{ borderLeft: "1px solid var(--border-soft)" }}>
           {visits.slice(0, maxItems).map((v, i) => {
@@ -61,8 +59,14 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
                     border: first ? "none" : "1px solid var(--border-soft)",
                   }}
                 />
-                <Link to={`/patients/${patientId}/visits/${v.id}`} className="flex-1 min-w-0 flex flex-col gap-1">
-                  <span className="text-xs" style={{ color: first ? "var(--accent-seal)" : "var(--text-secondary)" }}>
+                <Link
+                  to={`/patients/${patientId}/visits/${v.id}`}
+                  className="flex-1 min-w-0 flex flex-col gap-1"
+                >
+                  <span
+                    className="text-xs"
+                    style={{ color: first ? "var(--accent-seal)" : "var(--text-secondary)" }}
+                  >
                     {v.date} {visitTime(v)}
                   </span>
                   {v.chief_complaint && <span className="text-sm line-clamp-2">{v.chief_complaint}</span>}
@@ -86,7 +90,12 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
           })}
         </ol>
       )}
-      <Link to={`/patients/${patientId}/visits`} className="text-sm" style={{ color: "var(--accent-seal)" }} data-testid="view-all-visits">
+      <Link
+        to={`/patients/${patientId}/visits`}
+        className="text-sm"
+        style={{ color: "var(--accent-seal)" }}
+        data-testid="view-all-visits"
+      >
         {t("detail.viewAllVisits")} ({visits.length}) →
       </Link>
       {deleting !== null && (

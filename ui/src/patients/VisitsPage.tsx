@@ -41,11 +41,27 @@ export function VisitsPage() {
 
   return (
     <div className="flex h-full min-h-0" data-testid="visits-page">
-      <aside className="overflow-y-auto flex flex-col gap-2 p-4" style={{ width: "18rem", flexShrink: 0, background: "var(--bg-card)", borderRight: "1px solid var(--border-hairline)" }}>
-        <Link to={`/patients/detail?id=${patientId}`} className="text-sm" style={{ color: "var(--accent-seal)" }}>
+      <aside
+        className="overflow-y-auto flex flex-col gap-2 p-4"
+        style={{
+          width: "18rem",
+          flexShrink: 0,
+          background: "var(--bg-card)",
+          borderRight: "1px solid var(--border-hairline)",
+        }}
+      >
+        <Link
+          to={`/patients/detail?id=${patientId}`}
+          className="text-sm"
+          style={{ color: "var(--accent-seal)" }}
+        >
           ← <bdi>{patient?.name ?? ""}</bdi>
         </Link>
-        <h2 className="text-xs uppercase" style={{ fontFamily: SERIF, color: "var(--accent-ink)", letterSpacing: "0.05em" }} data-testid="visits-heading">
+        <h2
+          className="text-xs uppercase"
+          style={{ fontFamily: SERIF, color: "var(--accent-ink)", letterSpacing: "0.05em" }}
+          data-testid="visits-heading"
+        >
           {t("visits.history")} ({visits.length})
         </h2>
         {loaded.status === "failed" && (
@@ -63,10 +79,16 @@ export function VisitsPage() {
               data-testid="visit-list-entry"
               aria-pressed={chosen}
               className="text-left rounded p-2 flex flex-col gap-1"
-              style={{ background: chosen ? "var(--bg-sunk)" : undefined, borderLeft: `3px solid ${chosen ? "var(--accent-seal)" : "transparent"}` }}
+              style={{
+                background: chosen ? "var(--bg-sunk)" : undefined,
+                borderLeft: `3px solid ${chosen ? "var(--accent-seal)" : "transparent"}`,
+              }}
               onClick={() => setSelectedId(v.id)}
             >
-              <span className="text-xs" style={{ color: chosen ? "var(--accent-seal)" : "var(--text-secondary)" }}>
+              <span
+                className="text-xs"
+                style={{ color: chosen ? "var(--accent-seal)" : "var(--text-secondary)" }}
+              >
                 {v.date}
                 {"  "}
                 {visitTime(v)}
@@ -85,9 +107,7 @@ export function VisitsPage() {
         {selected ? (
           <VisitRecordView visit={selected} patientId={patientId} />
         ) : (
-          <p className="text-center text-sm text-(--text-muted)">
-            {t("visits.selectVisit")}
-          </p>
+          <p className="text-center text-sm text-(--text-muted)">{t("visits.selectVisit")}</p>
         )}
       </section>
     </div>

@@ -31,7 +31,10 @@ export async function storeCardPhotos(patientId: string, photos: CardPhotos): Pr
   return names;
 }
 
-export function cardFields(names: CardNames): { insurance_card_front?: string; insurance_card_back?: string } {
+export function cardFields(names: CardNames): {
+  insurance_card_front?: string;
+  insurance_card_back?: string;
+} {
   const fields: { insurance_card_front?: string; insurance_card_back?: string } = {};
   if (names.front) fields.insurance_card_front = names.front;
   if (names.back) fields.insurance_card_back = names.back;

@@ -10,7 +10,11 @@ export interface CreateSession {
   patientId: string | null;
 }
 
-export async function saveNewPatient(record: PatientRecord, photos: CardPhotos, session: CreateSession): Promise<string> {
+export async function saveNewPatient(
+  record: PatientRecord,
+  photos: CardPhotos,
+  session: CreateSession,
+): Promise<string> {
   if (session.patientId === null) {
     const created = await createPatient(record);
     session.patientId = created.id;

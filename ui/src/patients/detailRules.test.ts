@@ -19,14 +19,33 @@ describe("plan progress: Day N of M", () => {
 });
 
 describe("adherence", () => {
-  const s = (date: string, done: boolean) => ({ scheduled_date: date, completed_at: done ? "2024-01-01T09:00:00+00:00" : null });
+  const s = (date: string, done: boolean) => ({
+    scheduled_date: date,
+    completed_at: done ? "2024-01-01T09:00:00+00:00" : null,
+  });
   it.each([
-    ["4 of 5 due done", [s("01-01", true), s("01-02", true), s("01-03", true), s("01-04", true), s("01-05", false)], { done: 4, due: 5, pct: 80 }],
-    ["2 of 3 due done", [s("01-01", true), s("01-02", true), s("01-03", false)], { done: 2, due: 3, pct: 67 }],
-    ["a session done ahead of its date is not due", [s("01-05", true), s("01-11", true)], { done: 1, due: 1, pct: 100 }],
+    [
+      "4 of 5 due done",
+      [s("01-01", true), s("01-02", true), s("01-03", true), s("01-04", true), s("01-05", false)],
+      { done: 4, due: 5, pct: 80 },
+    ],
+    [
+      "2 of 3 due done",
+      [s("01-01", true), s("01-02", true), s("01-03", false)],
+      { done: 2, due: 3, pct: 67 },
+    ],
+    [
+      "a session done ahead of its date is not due",
+      [s("01-05", true), s("01-11", true)],
+      { done: 1, due: 1, pct: 100 },
+    ],
     ["a session dated today is due", [s("01-10", false)], { done: 0, due: 1, pct: 0 }],
     ["nothing due yet", [s("01-11", false)], { done: 0, due: 0, pct: 0 }],
-    ["1 of 8 rounds half up", [s("01-01", true), ...Array.from({ length: 7 }, () => s("01-02", false))], { done: 1, due: 8, pct: 13 }],
+    [
+      "1 of 8 rounds half up",
+      [s("01-01", true), ...Array.from({ length: 7 }, () => s("01-02", false))],
+      { done: 1, due: 8, pct: 13 },
+    ],
   ])("%s", (_, sessions, expected) => {
     const dated = sessions.map((x) => ({ ...x, scheduled_date: `2024-${x.scheduled_date}` }));
     expect(adherence(dated, "2024-01-10")).toEqual(expected);
@@ -58,7 +77,12 @@ describe("historySummary", () => {
   });
   it("recent formulas: three distinct prescribed names newest first, never an alternative; Chinese takes the Chinese name only", () => {
     const f = (cn: string, en: string) => ({ formula_name_cn: cn, formula_name_en: en });
-    const visits = [visit([], [f("归脾汤", "Gui Pi Tang"), f("", "English Only")]), visit([], [f("归脾汤", "Gui Pi Tang"), f("逍遥散", "Xiao Yao San")]), visit([], [f("酸枣仁汤", "")]), visit([], [f("四君子汤", "")])];
+    const visits = [
+      visit([], [f("归脾汤", "Gui Pi Tang"), f("", "English Only")]),
+      visit([], [f("归脾汤", "Gui Pi Tang"), f("逍遥散", "Xiao Yao San")]),
+      visit([], [f("酸枣仁汤", "")]),
+      visit([], [f("四君子汤", "")]),
+    ];
     expect(historySummary(visits, "en").recentFormulas).toEqual(["Gui Pi Tang", "酸枣仁汤", "四君子汤"]);
     expect(historySummary(visits, "zh").recentFormulas).toEqual(["归脾汤", "酸枣仁汤", "四君子汤"]);
     const alone = [visit([], [f("", "English Only"), f("独活寄生汤", "Du Huo Ji Sheng Tang")])];

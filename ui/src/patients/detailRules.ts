@@ -29,7 +29,10 @@ export interface Adherence {
 }
 
 /** Of the sessions dated today or earlier, how many are done. A session done ahead of its date is not due. */
-export function adherence(sessions: readonly { scheduled_date: string; completed_at: string | null }[], today: string): Adherence {
+export function adherence(
+  sessions: readonly { scheduled_date: string; completed_at: string | null }[],
+  today: string,
+): Adherence {
   let due = 0;
   let done = 0;
   for (const s of sessions) {
@@ -56,7 +59,10 @@ export interface HistorySummary {
 }
 
 /** Visits are given newest first; ties go to the pattern met first, and a nameless top group shows none. */
-export function historySummary(visits: readonly { diagnosis: string | null }[], locale: Locale): HistorySummary {
+export function historySummary(
+  visits: readonly { diagnosis: string | null }[],
+  locale: Locale,
+): HistorySummary {
   const counts = new Map<string, number>();
   const formulas: string[] = [];
   for (const visit of visits) {
@@ -68,7 +74,11 @@ export function historySummary(visits: readonly { diagnosis: string | null }[], 
     }
     // Only what was prescribed: the service's other suggestions were never given.
     const { prescribed } = prescribedFormula(diagnosis.herbal_treatment);
-    const name = !prescribed ? "" : locale === "en" ? nameIn(locale, prescribed.formula_name_cn, prescribed.formula_name_en) : prescribed.formula_name_cn;
+    const name = !prescribed
+      ? ""
+      : locale === "en"
+        ? nameIn(locale, prescribed.formula_name_cn, prescribed.formula_name_en)
+        : prescribed.formula_name_cn;
     if (name !== "" && formulas.length < 3 && !formulas.includes(name)) formulas.push(name);
   }
   let topPattern = "";
@@ -86,10 +96,20 @@ export function historySummary(visits: readonly { diagnosis: string | null }[], 
 export { readPlanAcupoints, readPlanFormula } from "../records";
 
 /** The time and length the plan dialog starts with: those of the first open acupuncture session. */
-export function planDialogSlot(sessions: readonly { kind: string; completed_at: string | null; scheduled_time: string | null; duration_min: number | null }[]): {
+export function planDialogSlot(
+  sessions: readonly {
+    kind: string;
+    completed_at: string | null;
+    scheduled_time: string | null;
+    duration_min: number | null;
+  }[],
+): {
   time: string;
   length: number;
 } {
   const first = sessions.find((s) => s.kind === "acupuncture" && s.completed_at == null);
-  return { time: first?.scheduled_time || DEFAULT_SESSION_TIME, length: first?.duration_min ?? DEFAULT_SESSION_MIN };
+  return {
+    time: first?.scheduled_time || DEFAULT_SESSION_TIME,
+    length: first?.duration_min ?? DEFAULT_SESSION_MIN,
+  };
 }

@@ -48,6 +48,12 @@ export function usePlans(insurerId: string): InsurancePlan[] {
  * waits for its own insurer's list rather than the empty one shown in the meantime.
  */
 export function usePlansOf(insurerId: string): { plans: InsurancePlan[]; settledFor: string | null } {
-  const load = useLoad(async () => ({ insurer: insurerId, reply: insurerId ? await api.getPlans(insurerId) : [] }), [insurerId]);
-  return useMemo(() => ({ plans: normalise<InsurancePlan>(load.data?.reply), settledFor: load.data?.insurer ?? null }), [load.data]);
+  const load = useLoad(
+    async () => ({ insurer: insurerId, reply: insurerId ? await api.getPlans(insurerId) : [] }),
+    [insurerId],
+  );
+  return useMemo(
+    () => ({ plans: normalise<InsurancePlan>(load.data?.reply), settledFor: load.data?.insurer ?? null }),
+    [load.data],
+  );
 }

@@ -47,7 +47,12 @@ describe("listAge", () => {
 });
 
 describe("nextSessions", () => {
-  const s = (patient_id: string, scheduled_date: string, kind: string, completed_at: string | null = null) => ({
+  const s = (
+    patient_id: string,
+    scheduled_date: string,
+    kind: string,
+    completed_at: string | null = null,
+  ) => ({
     patient_id,
     scheduled_date,
     kind,
@@ -127,9 +132,18 @@ describe("buildPatientRecord", () => {
       gender: "female",
       address: '{"street":"","city":"Boston","state":"","zip":""}',
       insurance_id: "ins-1",
-      medical_history: '{"chronic_conditions":"","surgeries":"","medications":"line one\\nline two","family_history":""}',
+      medical_history:
+        '{"chronic_conditions":"","surgeries":"","medications":"line one\\nline two","family_history":""}',
     });
-    expect(Object.keys(record)).toEqual(["name", "first_name", "last_name", "gender", "address", "insurance_id", "medical_history"]);
+    expect(Object.keys(record)).toEqual([
+      "name",
+      "first_name",
+      "last_name",
+      "gender",
+      "address",
+      "insurance_id",
+      "medical_history",
+    ]);
   });
   it("carries stored card names and writes the emergency contact", () => {
     const record = buildPatientRecord(

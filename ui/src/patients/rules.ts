@@ -1,6 +1,14 @@
 // Pure rules of the patient list and form: ages, day labels, next sessions, filtering and the record sent.
 import { daysBetween } from "../lib/dates";
-import { ADDRESS_KEYS, CONTACT_KEYS, HISTORY_KEYS, parseDob, personName, readFieldGroup, writeFieldGroup } from "../records";
+import {
+  ADDRESS_KEYS,
+  CONTACT_KEYS,
+  HISTORY_KEYS,
+  parseDob,
+  personName,
+  readFieldGroup,
+  writeFieldGroup,
+} from "../records";
 
 export interface PatientSummary {
   id: string;
@@ -141,14 +149,23 @@ export function buildPatientRecord(
   v: PatientFormValues,
   cards: { front?: string | null; back?: string | null } = {},
 ): PatientRecord {
-  const address = writeFieldGroup(ADDRESS_KEYS, { street: v.street, city: v.city, state: v.state, zip: v.zip });
+  const address = writeFieldGroup(ADDRESS_KEYS, {
+    street: v.street,
+    city: v.city,
+    state: v.state,
+    zip: v.zip,
+  });
   const history = writeFieldGroup(HISTORY_KEYS, {
     chronic_conditions: v.chronic_conditions,
     surgeries: v.surgeries,
     medications: v.medications,
     family_history: v.family_history,
   });
-  const contact = writeFieldGroup(CONTACT_KEYS, { name: v.ec_name, phone: v.ec_phone, relationship: v.ec_relationship });
+  const contact = writeFieldGroup(CONTACT_KEYS, {
+    name: v.ec_name,
+    phone: v.ec_phone,
+    relationship: v.ec_relationship,
+  });
   const entries: [string, string | undefined | null][] = [
     ["first_name", v.first_name],
     ["last_name", v.last_name],

@@ -23,7 +23,15 @@ function renderDay(sessions: PlanSession[], hasFormula = true) {
   const onClose = vi.fn();
   render(
     <I18nProvider>
-      <DaySessionManager dateKey="2024-03-10" sessions={sessions} planId="p1" patientId="pt" hasFormula={hasFormula} onClose={onClose} onChanged={onChanged} />
+      <DaySessionManager
+        dateKey="2024-03-10"
+        sessions={sessions}
+        planId="p1"
+        patientId="pt"
+        hasFormula={hasFormula}
+        onClose={onClose}
+        onChanged={onChanged}
+      />
     </I18nProvider>,
   );
   return { onChanged, onClose };
@@ -44,7 +52,14 @@ describe("DaySessionManager", () => {
     await waitFor(() => expect(onChanged).toHaveBeenCalledTimes(1));
     expect(host.calls[0]).toEqual({
       cmd: "add_plan_session",
-      args: { planId: "p1", patientId: "pt", kind: "herb_refill", scheduledDate: "2024-03-10", scheduledTime: null, durationMin: null },
+      args: {
+        planId: "p1",
+        patientId: "pt",
+        kind: "herb_refill",
+        scheduledDate: "2024-03-10",
+        scheduledTime: null,
+        durationMin: null,
+      },
     });
   });
 
@@ -54,12 +69,19 @@ describe("DaySessionManager", () => {
     expect(screen.queryByText("Herb pickup")).toBeNull();
     fireEvent.click(screen.getByText("Save"));
     await waitFor(() => expect(host.calls).toHaveLength(1));
-    expect(host.calls[0]!.args).toMatchObject({ kind: "acupuncture", scheduledTime: "09:00", durationMin: 60 });
+    expect(host.calls[0]!.args).toMatchObject({
+      kind: "acupuncture",
+      scheduledTime: "09:00",
+      durationMin: 60,
+    });
   });
 
   it("retimes a session on its own date; a cleared length is stored as 60", async () => {
     const host = fakeHost({ reschedule_session: true });
-    const { onChanged } = renderDay([session({}), session({ id: "h", kind: "herb_refill", scheduled_time: null, duration_min: null })]);
+    const { onChanged } = renderDay([
+      session({}),
+      session({ id: "h", kind: "herb_refill", scheduled_time: null, duration_min: null }),
+    ]);
     const rows = screen.getAllByTestId("day-session-row");
     expect(rows[1]!.textContent).toContain("— · Pickup");
     expect(rows[1]!.querySelector('[title="Edit"]')).toBeNull();
@@ -77,7 +99,11 @@ describe("DaySessionManager", () => {
   });
 
   it.each([
-    ["mark done", (rows: HTMLElement[]) => fireEvent.click(rows[0]!.querySelector('[title="Mark done"]')!), "complete_session"],
+    [
+      "mark done",
+      (rows: HTMLElement[]) => fireEvent.click(rows[0]!.querySelector('[title="Mark done"]')!),
+      "complete_session",
+    ],
     [
       "retime",
       (rows: HTMLElement[]) => {

@@ -8,9 +8,19 @@ import {
   type PlanSession,
 } from "../host";
 import { useI18n } from "../i18n";
-import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
+import {
+  DEFAULT_SESSION_MIN,
+  DEFAULT_SESSION_TIME,
+  lengthFromInput,
+  lengthTooLong,
+} from "../lib/sessionDefaults";
 import { CloseButton } from "../ui";
-import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
+import {
+  DeleteSessionConfirm,
+  SessionDialogFrame,
+  SessionErrorBox,
+  useSessionCommand,
+} from "./SessionDialog";
 import { SaveCancelButtons, SessionTimeEditor, TimeLengthFields } from "./SessionTimeEditor";
 
 export interface DaySessionManagerProps {
@@ -43,10 +53,16 @@ function AddSessionForm({
   const [length, setLength] = useState(String(DEFAULT_SESSION_MIN));
   const kinds: { value: AddKind; key: string; colour: string }[] = [
     { value: "acupuncture", key: "schedule.addAcu", colour: "var(--accent-seal)" },
-    ...(hasFormula ? [{ value: "herb_refill" as const, key: "schedule.addHerb", colour: "var(--status-success)" }] : []),
+    ...(hasFormula
+      ? [{ value: "herb_refill" as const, key: "schedule.addHerb", colour: "var(--status-success)" }]
+      : []),
   ];
   return (
-    <div className="flex flex-col gap-2 p-2 rounded" style={{ background: "var(--bg-sunk)" }} data-testid="add-session-form">
+    <div
+      className="flex flex-col gap-2 p-2 rounded"
+      style={{ background: "var(--bg-sunk)" }}
+      data-testid="add-session-form"
+    >
       <div className="flex gap-2" role="group">
         {kinds.map((k) => (
           <button
@@ -54,21 +70,37 @@ function AddSessionForm({
             type="button"
             aria-pressed={kind === k.value}
             className="lgv-btn"
-            style={kind === k.value ? { background: k.colour, color: "var(--text-on-dark)" } : { color: k.colour }}
+            style={
+              kind === k.value ? { background: k.colour, color: "var(--text-on-dark)" } : { color: k.colour }
+            }
             onClick={() => setKind(k.value)}
           >
             {t(k.key)}
           </button>
         ))}
       </div>
-      {kind === "acupuncture" && <TimeLengthFields time={time} length={length} onTime={setTime} onLength={setLength} />}
-      <SaveCancelButtons busy={busy} onSave={() => onSave(kind, time, lengthFromInput(length))} onCancel={onCancel} />
+      {kind === "acupuncture" && (
+        <TimeLengthFields time={time} length={length} onTime={setTime} onLength={setLength} />
+      )}
+      <SaveCancelButtons
+        busy={busy}
+        onSave={() => onSave(kind, time, lengthFromInput(length))}
+        onCancel={onCancel}
+      />
     </div>
   );
 }
 
 /** The sessions of one plan day: mark done or undo, change time and length, delete, add. */
-export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFormula, onClose, onChanged }: DaySessionManagerProps) {
+export function DaySessionManager({
+  dateKey,
+  sessions,
+  planId,
+  patientId,
+  hasFormula,
+  onClose,
+  onChanged,
+}: DaySessionManagerProps) {
   const { t } = useI18n();
   const [editingId, setEditingId] = useState<string | null>(null);
   const [deletingId, setDeletingId] = useState<string | null>(null);
@@ -85,9 +117,16 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
   }
 
   const toggle = (s: PlanSession) =>
-    run(() => (s.completed_at == null ? completeSession(s.id) : uncompleteSession(s.id)), () => {});
+    run(
+      () => (s.completed_at == null ? completeSession(s.id) : uncompleteSession(s.id)),
+      () => {},
+    );
   const retime = (s: PlanSession, time: string, length: number) =>
-    run(() => rescheduleSession(s.id, s.scheduled_date, time, length), () => setEditingId(null), length);
+    run(
+      () => rescheduleSession(s.id, s.scheduled_date, time, length),
+      () => setEditingId(null),
+      length,
+    );
   const add = (kind: AddKind, time: string, length: number) =>
     run(
       () =>
@@ -97,7 +136,11 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
       () => setAdding(false),
       kind === "acupuncture" ? length : null,
     );
-  const remove = (id: string) => run(() => deleteSession(id), () => setDeletingId(null));
+  const remove = (id: string) =>
+    run(
+      () => deleteSession(id),
+      () => setDeletingId(null),
+    );
 
   return (
     <SessionDialogFrame
@@ -120,95 +163,98 @@ export function DaySessionManager({ dateKey, sessions, planId, patientId, hasFor
         )
       }
     >
-        <div className="flex items-center justify-between">
-          <h3 className="font-semibold">{t("schedule.manageDay", { date: dateKey })}</h3>
-          <CloseButton className="px-1" onClick={onClose} />
-        </div>
-        {deletingId === null && <SessionErrorBox error={error} />}
-        <div className="flex flex-col gap-2">
-          {sessions.map((s) => {
-            const acu = s.kind === "acupuncture";
-            const done = s.completed_at != null;
-            if (editingId === s.id)
-              return (
-                <SessionTimeEditor
-                  key={s.id}
-                  time={s.scheduled_time}
-                  durationMin={s.duration_min}
-                  busy={busy}
-                  onSave={(time, length) => void retime(s, time, length)}
-                  onCancel={() => setEditingId(null)}
-                />
-              );
+      <div className="flex items-center justify-between">
+        <h3 className="font-semibold">{t("schedule.manageDay", { date: dateKey })}</h3>
+        <CloseButton className="px-1" onClick={onClose} />
+      </div>
+      {deletingId === null && <SessionErrorBox error={error} />}
+      <div className="flex flex-col gap-2">
+        {sessions.map((s) => {
+          const acu = s.kind === "acupuncture";
+          const done = s.completed_at != null;
+          if (editingId === s.id)
             return (
-              <div key={s.id} className="flex items-center gap-2" data-testid="day-session-row">
-                <span className="self-stretch rounded" style={{ width: 4, background: acu ? "var(--accent-seal)" : "var(--status-success)" }} />
-                <div className="flex-1 min-w-0">
-                  <div className="text-sm" style={{ textDecoration: done ? "line-through" : undefined }}>
-                    {s.scheduled_time || "—"} · {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
-                  </div>
-                  {acu && s.duration_min != null && (
-                    <div className="text-xs text-(--text-secondary)">
-                      {s.duration_min} {t("consult.schedule.minutes")}
-                    </div>
-                  )}
+              <SessionTimeEditor
+                key={s.id}
+                time={s.scheduled_time}
+                durationMin={s.duration_min}
+                busy={busy}
+                onSave={(time, length) => void retime(s, time, length)}
+                onCancel={() => setEditingId(null)}
+              />
+            );
+          return (
+            <div key={s.id} className="flex items-center gap-2" data-testid="day-session-row">
+              <span
+                className="self-stretch rounded"
+                style={{ width: 4, background: acu ? "var(--accent-seal)" : "var(--status-success)" }}
+              />
+              <div className="flex-1 min-w-0">
+                <div className="text-sm" style={{ textDecoration: done ? "line-through" : undefined }}>
+                  {s.scheduled_time || "—"} · {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
                 </div>
-                <button
-                  type="button"
-                  className="px-1"
-                  disabled={busy}
-                  title={done ? t("schedule.undo") : t("schedule.markDone")}
-                  aria-label={done ? t("schedule.undo") : t("schedule.markDone")}
-                  onClick={() => void toggle(s)}
-                >
-                  {done ? "↺" : "✓"}
-                </button>
-                {acu && (
-                  <button
-                    type="button"
-                    className="px-1"
-                    title={t("common.edit")}
-                    aria-label={t("common.edit")}
-                    onClick={() => {
-                      setError("");
-                      setEditingId(s.id);
-                    }}
-                  >
-                    ✎
-                  </button>
+                {acu && s.duration_min != null && (
+                  <div className="text-xs text-(--text-secondary)">
+                    {s.duration_min} {t("consult.schedule.minutes")}
+                  </div>
                 )}
+              </div>
+              <button
+                type="button"
+                className="px-1"
+                disabled={busy}
+                title={done ? t("schedule.undo") : t("schedule.markDone")}
+                aria-label={done ? t("schedule.undo") : t("schedule.markDone")}
+                onClick={() => void toggle(s)}
+              >
+                {done ? "↺" : "✓"}
+              </button>
+              {acu && (
                 <button
                   type="button"
                   className="px-1"
-                  style={{ color: "var(--status-danger)" }}
-                  title={t("common.delete")}
-                  aria-label={t("common.delete")}
+                  title={t("common.edit")}
+                  aria-label={t("common.edit")}
                   onClick={() => {
                     setError("");
-                    setDeletingId(s.id);
+                    setEditingId(s.id);
                   }}
                 >
-                  ✕
+                  ✎
                 </button>
-              </div>
-            );
-          })}
-        </div>
-        {adding ? (
-          <AddSessionForm
-            hasFormula={hasFormula}
-            busy={busy}
-            onSave={(kind, time, length) => void add(kind, time, length)}
-            onCancel={() => {
-              // On an empty day the form is the dialog's only content and stays.
-              if (sessions.length > 0) setAdding(false);
-            }}
-          />
-        ) : (
-          <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => setAdding(true)}>
-            {t("schedule.addAppt")}
-          </button>
-        )}
+              )}
+              <button
+                type="button"
+                className="px-1"
+                style={{ color: "var(--status-danger)" }}
+                title={t("common.delete")}
+                aria-label={t("common.delete")}
+                onClick={() => {
+                  setError("");
+                  setDeletingId(s.id);
+                }}
+              >
+                ✕
+              </button>
+            </div>
+          );
+        })}
+      </div>
+      {adding ? (
+        <AddSessionForm
+          hasFormula={hasFormula}
+          busy={busy}
+          onSave={(kind, time, length) => void add(kind, time, length)}
+          onCancel={() => {
+            // On an empty day the form is the dialog's only content and stays.
+            if (sessions.length > 0) setAdding(false);
+          }}
+        />
+      ) : (
+        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => setAdding(true)}>
+          {t("schedule.addAppt")}
+        </button>
+      )}
     </SessionDialogFrame>
   );
 }

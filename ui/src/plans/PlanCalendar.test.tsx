@@ -34,18 +34,28 @@ function renderCalendar(sessions: PlanSession[], startedOn: string | null, onDay
 }
 
 describe("PlanCalendar", () => {
-  it.each(["Asia/Shanghai", "America/New_York"])("in %s opens on the start month and puts 10 March in its cell", (zone) => {
-    process.env.TZ = zone;
-    const five = ["a", "b", "c", "d", "e"].map((id) => session(id, "2024-03-10", { kind: id === "e" ? "herb_refill" : "acupuncture" }));
-    const onDayClick = renderCalendar([...five, session("f", "2024-03-11", { completed_at: "x" })], "2024-03-01");
-    expect(screen.getByTestId("plan-calendar-title").textContent).toBe("March 2024");
-    const cell = screen.getByTestId("plan-day-2024-03-10");
-    expect(cell.querySelectorAll('[role="img"]')).toHaveLength(3);
-    expect(cell.querySelector('[role="img"]')!.getAttribute("aria-label")).toBe("acupuncture 2024-03-10");
-    fireEvent.click(cell);
-    expect(onDayClick).toHaveBeenCalledWith("2024-03-10", five);
-    expect(screen.getByTestId("plan-day-2024-03-11").querySelector('[role="img"]')!.getAttribute("title")).toBe("2024-03-11 09:00 · Acu · 60min · done");
-  });
+  it.each(["Asia/Shanghai", "America/New_York"])(
+    "in %s opens on the start month and puts 10 March in its cell",
+    (zone) => {
+      process.env.TZ = zone;
+      const five = ["a", "b", "c", "d", "e"].map((id) =>
+        session(id, "2024-03-10", { kind: id === "e" ? "herb_refill" : "acupuncture" }),
+      );
+      const onDayClick = renderCalendar(
+        [...five, session("f", "2024-03-11", { completed_at: "x" })],
+        "2024-03-01",
+      );
+      expect(screen.getByTestId("plan-calendar-title").textContent).toBe("March 2024");
+      const cell = screen.getByTestId("plan-day-2024-03-10");
+      expect(cell.querySelectorAll('[role="img"]')).toHaveLength(3);
+      expect(cell.querySelector('[role="img"]')!.getAttribute("aria-label")).toBe("acupuncture 2024-03-10");
+      fireEvent.click(cell);
+      expect(onDayClick).toHaveBeenCalledWith("2024-03-10", five);
+      expect(
+        screen.getByTestId("plan-day-2024-03-11").querySelector('[role="img"]')!.getAttribute("title"),
+      ).toBe("2024-03-11 09:00 · Acu · 60min · done");
+    },
+  );
 
   it("steps from 31 March to 1 February and titles the month in Chinese", () => {
     localStorage.setItem("lgv_locale", "zh");

@@ -17,7 +17,17 @@ function dotColour(kind: string): string {
   return kind === "acupuncture" ? "var(--accent-seal)" : "var(--status-success)";
 }
 
-function Dot({ colour, filled, title, label }: { colour: string; filled: boolean; title?: string; label?: string }) {
+function Dot({
+  colour,
+  filled,
+  title,
+  label,
+}: {
+  colour: string;
+  filled: boolean;
+  title?: string;
+  label?: string;
+}) {
   return (
     <span
       title={title}
@@ -57,13 +67,23 @@ export function PlanCalendar({ sessions, startedOn, endsOn, onDayClick }: PlanCa
   return (
     <div data-testid="plan-calendar">
       <div className="flex items-center justify-between mb-2">
-        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.prevMonth")} onClick={() => setShown(addLocalMonths(shown, -1))}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-ghost"
+          aria-label={t("screen.prevMonth")}
+          onClick={() => setShown(addLocalMonths(shown, -1))}
+        >
           ‹
         </button>
         <div className="font-semibold" data-testid="plan-calendar-title">
           {monthTitle(locale, year, month)}
         </div>
-        <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.nextMonth")} onClick={() => setShown(addLocalMonths(shown, 1))}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-ghost"
+          aria-label={t("screen.nextMonth")}
+          onClick={() => setShown(addLocalMonths(shown, 1))}
+        >
           ›
         </button>
       </div>

@@ -60,7 +60,13 @@ function RemoveButton({ title, onClick }: { title: string; onClick: () => void }
 }
 
 /** Edits a plan's acupoint prescription and optional herbal formula; every change goes to the caller. */
-export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupointsChange, onShowDetail }: Props) {
+export function PlanContentEditor({
+  formula,
+  acupoints,
+  onFormulaChange,
+  onAcupointsChange,
+  onShowDetail,
+}: Props) {
   const { t } = useI18n();
   // Whether the herbal section is open is decided once, when the editor first shows.
   const [herbalOpen, setHerbalOpen] = useState(() => formula != null);
@@ -71,10 +77,12 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
     <div className="flex flex-col gap-3 text-sm" data-testid="plan-content-editor">
       <div className="lgv-card p-3 flex flex-col gap-2" data-testid="plan-acupoints">
         <div className="flex items-center justify-between">
-          <h4 className="text-sm font-semibold font-(family-name:--font-serif)">
-            {t("planEdit.acuPlan")}
-          </h4>
-          <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => onAcupointsChange(addPoint(acupoints))}>
+          <h4 className="text-sm font-semibold font-(family-name:--font-serif)">{t("planEdit.acuPlan")}</h4>
+          <button
+            type="button"
+            className="lgv-btn lgv-btn-ghost text-xs"
+            onClick={() => onAcupointsChange(addPoint(acupoints))}
+          >
             + {t("planEdit.addPoint")}
           </button>
         </div>
@@ -84,9 +92,14 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
           <>
             {points.map((point, i) => {
               const doc = acupoints as PlanAcupoints;
-              const set = (key: string, value: unknown) => onAcupointsChange(setPointField(doc, i, key, value));
+              const set = (key: string, value: unknown) =>
+                onAcupointsChange(setPointField(doc, i, key, value));
               return (
-                <div key={i} className="flex flex-col gap-1 border-b pb-2 border-(--border-hairline)" data-testid="plan-point">
+                <div
+                  key={i}
+                  className="flex flex-col gap-1 border-b pb-2 border-(--border-hairline)"
+                  data-testid="plan-point"
+                >
                   <div className="flex items-center gap-1">
                     <input
                       className="lgv-input"
@@ -96,7 +109,10 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       onChange={(e) => set("name", e.target.value)}
                     />
                     {onShowDetail && point.name && (
-                      <InfoButton title={t("screen.viewDetails")} onClick={() => onShowDetail("acupoint", point.name)} />
+                      <InfoButton
+                        title={t("screen.viewDetails")}
+                        onClick={() => onShowDetail("acupoint", point.name)}
+                      />
                     )}
                     <input
                       className="lgv-input"
@@ -106,7 +122,10 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                       value={point.code ?? ""}
                       onChange={(e) => set("code", e.target.value)}
                     />
-                    <RemoveButton title={t("common.delete")} onClick={() => onAcupointsChange(removePoint(doc, i))} />
+                    <RemoveButton
+                      title={t("common.delete")}
+                      onClick={() => onAcupointsChange(removePoint(doc, i))}
+                    />
                   </div>
                   <div className="flex items-center gap-2 flex-wrap">
                     <div className="flex rounded overflow-hidden border border-(--border-hairline)">
@@ -118,7 +137,11 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                             type="button"
                             className="px-2 py-1 text-xs"
                             aria-pressed={selected}
-                            style={selected ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" } : undefined}
+                            style={
+                              selected
+                                ? { background: "var(--accent-seal)", color: "var(--text-on-dark)" }
+                                : undefined
+                            }
                             onClick={() => set("laterality", l.value)}
                           >
                             {t(l.key)}
@@ -212,11 +235,17 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                 onChange={(e) => onFormulaChange(setFormulaField(formula, "name", e.target.value))}
               />
               {onShowDetail && formula?.name && (
-                <InfoButton title={t("screen.viewFormulaDetails")} onClick={() => onShowDetail("formula", formula.name ?? "")} />
+                <InfoButton
+                  title={t("screen.viewFormulaDetails")}
+                  onClick={() => onShowDetail("formula", formula.name ?? "")}
+                />
               )}
             </div>
             {formula?.rationale && (
-              <div className="rounded p-2 text-xs" style={{ background: "var(--bg-sunk)", color: "var(--text-secondary)" }}>
+              <div
+                className="rounded p-2 text-xs"
+                style={{ background: "var(--bg-sunk)", color: "var(--text-secondary)" }}
+              >
                 {t("planEdit.formulaRationale")}: {formula.rationale}
               </div>
             )}
@@ -232,7 +261,12 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     value={herb.herb ?? ""}
                     onChange={(e) => set("herb", e.target.value)}
                   />
-                  {onShowDetail && herb.herb && <InfoButton title={t("screen.viewDetails")} onClick={() => onShowDetail("herb", herb.herb)} />}
+                  {onShowDetail && herb.herb && (
+                    <InfoButton
+                      title={t("screen.viewDetails")}
+                      onClick={() => onShowDetail("herb", herb.herb)}
+                    />
+                  )}
                   <input
                     className="lgv-input"
                     style={{ width: 60 }}
@@ -249,11 +283,18 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
                     value={herb.role ?? ""}
                     onChange={(e) => set("role", e.target.value)}
                   />
-                  <RemoveButton title={t("common.delete")} onClick={() => onFormulaChange(removeHerb(doc, i))} />
+                  <RemoveButton
+                    title={t("common.delete")}
+                    onClick={() => onFormulaChange(removeHerb(doc, i))}
+                  />
                 </div>
               );
             })}
-            <button type="button" className="lgv-btn lgv-btn-ghost w-full text-xs" onClick={() => onFormulaChange(addHerb(formula))}>
+            <button
+              type="button"
+              className="lgv-btn lgv-btn-ghost w-full text-xs"
+              onClick={() => onFormulaChange(addHerb(formula))}
+            >
               + {t("planEdit.addHerb")}
             </button>
             <input
@@ -276,7 +317,11 @@ export function PlanContentEditor({ formula, acupoints, onFormulaChange, onAcupo
 
       <div
         className="rounded p-2 text-xs border"
-        style={{ background: "var(--status-warn-bg)", color: "var(--status-warn)", borderColor: "var(--status-warn)" }}
+        style={{
+          background: "var(--status-warn-bg)",
+          color: "var(--status-warn)",
+          borderColor: "var(--status-warn)",
+        }}
       >
         ⚠ {t("plan.disclaimer")}
       </div>

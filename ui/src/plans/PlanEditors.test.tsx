@@ -42,7 +42,10 @@ describe("PlanScheduleEditor", () => {
 
 describe("PlanContentEditor", () => {
   function Content({ onShowDetail }: { onShowDetail?: (kind: string, name: string) => void }) {
-    const [formula, setFormula] = useState<PlanFormula | null>({ name: "归脾汤", herbs: [{ herb: "", dose: "" }] });
+    const [formula, setFormula] = useState<PlanFormula | null>({
+      name: "归脾汤",
+      herbs: [{ herb: "", dose: "" }],
+    });
     const [acupoints, setAcupoints] = useState<PlanAcupoints | null>({
       points: [{ name: "足三里", laterality: "bilateral", technique: "needle", retention_min: 20 }],
     });
@@ -59,7 +62,11 @@ describe("PlanContentEditor", () => {
       </>
     );
   }
-  const docs = () => JSON.parse(screen.getByTestId("docs").textContent ?? "{}") as { formula: PlanFormula | null; acupoints: PlanAcupoints };
+  const docs = () =>
+    JSON.parse(screen.getByTestId("docs").textContent ?? "{}") as {
+      formula: PlanFormula | null;
+      acupoints: PlanAcupoints;
+    };
 
   it("offers detail buttons only with a handler and a name", () => {
     const onShowDetail = vi.fn();

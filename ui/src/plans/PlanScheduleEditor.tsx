@@ -85,7 +85,11 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         </div>
       )}
 
-      <div className="rounded-lg p-3 flex flex-col gap-1" style={{ background: "var(--bg-sunk)" }} data-testid="plan-summary">
+      <div
+        className="rounded-lg p-3 flex flex-col gap-1"
+        style={{ background: "var(--bg-sunk)" }}
+        data-testid="plan-summary"
+      >
         <div className="flex justify-between">
           <span className="text-(--text-secondary)">{t("plan.countAcu")}</span>
           <span className="text-(--text-primary)" data-testid="plan-count-acu">
@@ -115,11 +119,12 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
           {showDates ? t("plan.hideDates") : t("plan.previewDates")}
         </button>
         {showDates && (
-          <div className={`grid gap-3 text-xs ${hasFormula ? "grid-cols-2" : "grid-cols-1"}`} data-testid="plan-dates">
+          <div
+            className={`grid gap-3 text-xs ${hasFormula ? "grid-cols-2" : "grid-cols-1"}`}
+            data-testid="plan-dates"
+          >
             <div>
-              <div className="font-semibold mb-1 text-(--accent-seal)">
-                {acuHeading}
-              </div>
+              <div className="font-semibold mb-1 text-(--accent-seal)">{acuHeading}</div>
               {preview.acupuncture.map((d, i) => (
                 <div key={`${d}-${i}`} className="text-(--text-primary)">
                   {d}
@@ -128,9 +133,7 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
             </div>
             {hasFormula && (
               <div>
-                <div className="font-semibold mb-1 text-(--status-success)">
-                  {t("detail.herbCadence")}
-                </div>
+                <div className="font-semibold mb-1 text-(--status-success)">{t("detail.herbCadence")}</div>
                 {preview.refills.map((d) => (
                   <div key={d} className="text-(--text-primary)">
                     {d}

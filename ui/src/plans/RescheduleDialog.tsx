@@ -1,10 +1,21 @@
 import { useId, useState } from "react";
 import { Link } from "react-router";
-import { completeSession, deleteSession, rescheduleSession, uncompleteSession, type ScheduledSession } from "../host";
+import {
+  completeSession,
+  deleteSession,
+  rescheduleSession,
+  uncompleteSession,
+  type ScheduledSession,
+} from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog, NumberField } from "../layout";
 import { DEFAULT_SESSION_MIN, lengthFromInput, lengthTooLong } from "../lib/sessionDefaults";
-import { DeleteSessionConfirm, SessionDialogFrame, SessionErrorBox, useSessionCommand } from "./SessionDialog";
+import {
+  DeleteSessionConfirm,
+  SessionDialogFrame,
+  SessionErrorBox,
+  useSessionCommand,
+} from "./SessionDialog";
 import { firstConflict } from "./scheduleRules";
 
 export interface RescheduleDialogProps {
@@ -43,7 +54,11 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
     if (lengthTooLong(newLength)) return setError(t("schedule.lengthTooLong"));
     const candidate = { ...session, scheduled_date: date, scheduled_time: newTime, duration_min: newLength };
     const other = firstConflict(loaded, candidate);
-    if (other) setPending({ kind: "conflict", text: t("schedule.conflictBody", { name: other.patient_name, time: other.scheduled_time ?? "" }) });
+    if (other)
+      setPending({
+        kind: "conflict",
+        text: t("schedule.conflictBody", { name: other.patient_name, time: other.scheduled_time ?? "" }),
+      });
     else void move();
   }
 
@@ -79,71 +94,89 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
         </>
       }
     >
-        <div>
-          <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
-          <div className="text-sm text-(--text-secondary)">
-            <Link to={`/patients/detail?id=${session.patient_id}`} style={{ color: "var(--accent-seal)" }}>
-              {session.patient_name}
-            </Link>
-            {" · "}
-            {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
-          </div>
+      <div>
+        <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
+        <div className="text-sm text-(--text-secondary)">
+          <Link to={`/patients/detail?id=${session.patient_id}`} style={{ color: "var(--accent-seal)" }}>
+            {session.patient_name}
+          </Link>
+          {" · "}
+          {acu ? t("schedule.acupuncture") : t("schedule.herbPickup")}
         </div>
-        {pending === null && <SessionErrorBox error={error} />}
-        <label className="flex flex-col gap-1" htmlFor={`${id}-date`}>
-          <span className="lgv-label">{t("schedule.rescheduleDate")}</span>
-          <input id={`${id}-date`} name="reschedule-date" type="date" className="lgv-input" value={date} onChange={(e) => setDate(e.target.value)} />
-        </label>
-        {acu && (
-          <>
-            <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
-              <span className="lgv-label">{t("schedule.rescheduleTime")}</span>
-              <input id={`${id}-time`} name="reschedule-time" type="time" className="lgv-input" value={time} onChange={(e) => setTime(e.target.value)} />
-            </label>
-            <label className="flex flex-col gap-1" htmlFor={`${id}-length`}>
-              <span className="lgv-label">{t("schedule.rescheduleDuration")}</span>
-              <NumberField
-                id={`${id}-length`}
-                name="reschedule-length"
-                min={15}
-                max={180}
-                step={15}
-                className="lgv-input"
-                value={lengthFromInput(length)}
-                read={lengthFromInput}
-                onValue={(_, text) => setLength(text)}
-                emptyStays
-              />
-            </label>
-          </>
-        )}
-        <div className="flex gap-2 flex-wrap">
-          <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={save}>
-            {t("schedule.rescheduleSave")}
-          </button>
-          <button
-            type="button"
-            className="lgv-btn lgv-btn-ghost"
-            disabled={busy}
-            onClick={() => void run(() => (session.completed_at == null ? completeSession(session.id) : uncompleteSession(session.id)))}
-          >
-            {session.completed_at == null ? t("schedule.markDone") : t("schedule.undo")}
-          </button>
-          <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onClose}>
-            {t("common.cancel")}
-          </button>
-        </div>
+      </div>
+      {pending === null && <SessionErrorBox error={error} />}
+      <label className="flex flex-col gap-1" htmlFor={`${id}-date`}>
+        <span className="lgv-label">{t("schedule.rescheduleDate")}</span>
+        <input
+          id={`${id}-date`}
+          name="reschedule-date"
+          type="date"
+          className="lgv-input"
+          value={date}
+          onChange={(e) => setDate(e.target.value)}
+        />
+      </label>
+      {acu && (
+        <>
+          <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
+            <span className="lgv-label">{t("schedule.rescheduleTime")}</span>
+            <input
+              id={`${id}-time`}
+              name="reschedule-time"
+              type="time"
+              className="lgv-input"
+              value={time}
+              onChange={(e) => setTime(e.target.value)}
+            />
+          </label>
+          <label className="flex flex-col gap-1" htmlFor={`${id}-length`}>
+            <span className="lgv-label">{t("schedule.rescheduleDuration")}</span>
+            <NumberField
+              id={`${id}-length`}
+              name="reschedule-length"
+              min={15}
+              max={180}
+              step={15}
+              className="lgv-input"
+              value={lengthFromInput(length)}
+              read={lengthFromInput}
+              onValue={(_, text) => setLength(text)}
+              emptyStays
+            />
+          </label>
+        </>
+      )}
+      <div className="flex gap-2 flex-wrap">
+        <button type="button" className="lgv-btn lgv-btn-primary" disabled={busy} onClick={save}>
+          {t("schedule.rescheduleSave")}
+        </button>
         <button
           type="button"
-          className="w-full text-sm"
-          style={{ color: "var(--status-danger)" }}
-          onClick={() => {
-            setError("");
-            setPending({ kind: "delete" });
-          }}
+          className="lgv-btn lgv-btn-ghost"
+          disabled={busy}
+          onClick={() =>
+            void run(() =>
+              session.completed_at == null ? completeSession(session.id) : uncompleteSession(session.id),
+            )
+          }
         >
-          {t("schedule.deleteAppt")}
+          {session.completed_at == null ? t("schedule.markDone") : t("schedule.undo")}
         </button>
+        <button type="button" className="lgv-btn lgv-btn-ghost" onClick={onClose}>
+          {t("common.cancel")}
+        </button>
+      </div>
+      <button
+        type="button"
+        className="w-full text-sm"
+        style={{ color: "var(--status-danger)" }}
+        onClick={() => {
+          setError("");
+          setPending({ kind: "delete" });
+        }}
+      >
+        {t("schedule.deleteAppt")}
+      </button>
     </SessionDialogFrame>
   );
 }

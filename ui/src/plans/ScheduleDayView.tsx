@@ -30,7 +30,14 @@ function kindText(t: (k: string) => string, s: ScheduledSession): string {
 }
 
 /** One day on an hour grid, with the untimed sessions as chips and today's list beside it. */
-export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onToggle }: ScheduleDayViewProps) {
+export function ScheduleDayView({
+  sessions,
+  dayKey,
+  todayKey,
+  title,
+  onOpen,
+  onToggle,
+}: ScheduleDayViewProps) {
   const { t } = useI18n();
   const day = dayOrder(sessions, dayKey);
   const conflicts = conflictingIds(day);
@@ -60,7 +67,10 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                   }}
                   onClick={() => onToggle(s)}
                 >
-                  <span className="inline-block rounded-full" style={{ width: 6, height: 6, background: "currentColor" }} />
+                  <span
+                    className="inline-block rounded-full"
+                    style={{ width: 6, height: 6, background: "currentColor" }}
+                  />
                   <bdi>{s.patient_name}</bdi> · {t("schedule.herbPickup")}
                 </button>
               );
@@ -72,7 +82,12 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
             <div
               key={h}
               className="absolute left-0 right-0 text-xs"
-              style={{ top: i * HOUR_HEIGHT_PX, height: HOUR_HEIGHT_PX, borderTop: "1px solid var(--border-hairline)", color: "var(--text-muted)" }}
+              style={{
+                top: i * HOUR_HEIGHT_PX,
+                height: HOUR_HEIGHT_PX,
+                borderTop: "1px solid var(--border-hairline)",
+                color: "var(--text-muted)",
+              }}
             >
               <span className="inline-block" style={{ width: 48 }}>
                 {String(h).padStart(2, "0")}:00
@@ -130,9 +145,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
       </Card>
       <Card className="col-span-4" title={t("schedule.todayList", { date: todayKey })}>
         {today.length === 0 ? (
-          <p className="text-sm text-(--text-muted)">
-            {t("schedule.noSessions")}
-          </p>
+          <p className="text-sm text-(--text-muted)">{t("schedule.noSessions")}</p>
         ) : (
           <div className="flex flex-col gap-2" data-testid="schedule-today-list">
             {today.map((s) => (
@@ -144,9 +157,7 @@ export function ScheduleDayView({ sessions, dayKey, todayKey, title, onOpen, onT
                   <Link to={`/patients/detail?id=${s.patient_id}`} className="text-sm font-semibold">
                     <bdi>{s.patient_name}</bdi>
                   </Link>
-                  <div className="text-xs text-(--text-secondary)">
-                    {kindText(t, s)}
-                  </div>
+                  <div className="text-xs text-(--text-secondary)">{kindText(t, s)}</div>
                 </div>
                 <button type="button" className="lgv-btn lgv-btn-ghost text-xs" onClick={() => onToggle(s)}>
                   {s.completed_at != null ? t("schedule.undo") : t("schedule.markDone")}

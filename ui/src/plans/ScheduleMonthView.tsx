@@ -17,13 +17,25 @@ export interface ScheduleMonthViewProps {
 const SHOWN_PER_DAY = 4;
 
 function chipColours(s: ScheduledSession) {
-  if (s.completed_at != null) return { background: "var(--status-success-bg)", color: "var(--status-success)", textDecoration: "line-through" };
+  if (s.completed_at != null)
+    return {
+      background: "var(--status-success-bg)",
+      color: "var(--status-success)",
+      textDecoration: "line-through",
+    };
   if (s.kind === "acupuncture") return { background: "var(--status-danger-bg)", color: "var(--accent-seal)" };
   return { background: "var(--status-warn-bg)", color: "var(--status-warn)" };
 }
 
 /** A month of every patient's sessions: the first four of a day as chips, the rest counted. */
-export function ScheduleMonthView({ sessions, year, month, todayKey, onOpen, onPickDay }: ScheduleMonthViewProps) {
+export function ScheduleMonthView({
+  sessions,
+  year,
+  month,
+  todayKey,
+  onOpen,
+  onPickDay,
+}: ScheduleMonthViewProps) {
   const { t, locale } = useI18n();
   const grid = monthGrid(year, month);
   const byDay = useMemo(() => groupByDate(sessions), [sessions]);
@@ -81,7 +93,9 @@ export function ScheduleMonthView({ sessions, year, month, todayKey, onOpen, onP
                   {s.scheduled_time || t("schedule.herbPickup")} {s.patient_name}
                 </button>
               ))}
-              {day.length > SHOWN_PER_DAY && <span style={{ fontSize: 11 }}>+{day.length - SHOWN_PER_DAY}</span>}
+              {day.length > SHOWN_PER_DAY && (
+                <span style={{ fontSize: 11 }}>+{day.length - SHOWN_PER_DAY}</span>
+              )}
             </div>
           );
         })}

@@ -37,19 +37,28 @@ afterEach(() => vi.unstubAllGlobals());
 describe("SchedulePage", () => {
   it("draws the day's blocks with the conflict mark and the chips, and counts the figures", async () => {
     fakeHost({
-      list_sessions_in_range: [s("a", "09:00"), s("b", "09:30", { duration_min: 30 }), s("c", "10:00"), s("h", null, { kind: "herb_refill" })],
+      list_sessions_in_range: [
+        s("a", "09:00"),
+        s("b", "09:30", { duration_min: 30 }),
+        s("c", "10:00"),
+        s("h", null, { kind: "herb_refill" }),
+      ],
     });
     renderSchedule();
     fireEvent.click(screen.getByText("Day"));
     await waitFor(() => expect(screen.getAllByTestId("schedule-block")).toHaveLength(3));
-    const marks = screen.getAllByTestId("schedule-block").map((b) => [b.textContent, b.getAttribute("data-conflict")]);
+    const marks = screen
+      .getAllByTestId("schedule-block")
+      .map((b) => [b.textContent, b.getAttribute("data-conflict")]);
     expect(marks).toEqual([
       ["09:00 Patient a ⚠60 min", "true"],
       ["09:30 Patient b ⚠", "true"],
       ["10:00 Patient c60 min", "false"],
     ]);
     // The two overlapping blocks share the column side by side, each at its own time; the third has it whole.
-    const boxes = screen.getAllByTestId("schedule-block").map((b) => [b.style.top, b.style.left, b.style.width]);
+    const boxes = screen
+      .getAllByTestId("schedule-block")
+      .map((b) => [b.style.top, b.style.left, b.style.width]);
     expect(boxes).toEqual([
       ["48px", "calc(52px + 0 * (100% - 60px))", "calc(0.5 * (100% - 60px))"],
       ["72px", "calc(52px + 0.5 * (100% - 60px))", "calc(0.5 * (100% - 60px))"],
@@ -90,7 +99,10 @@ describe("SchedulePage", () => {
   });
 
   it("moves a herb refill without a warning and without time or length", async () => {
-    const host = fakeHost({ list_sessions_in_range: [s("a", "09:00"), s("h", null, { kind: "herb_refill", duration_min: null })], reschedule_session: true });
+    const host = fakeHost({
+      list_sessions_in_range: [s("a", "09:00"), s("h", null, { kind: "herb_refill", duration_min: null })],
+      reschedule_session: true,
+    });
     renderSchedule();
     const chip = await screen.findByText(/Pickup Patient h/);
     fireEvent.click(chip);
@@ -98,6 +110,11 @@ describe("SchedulePage", () => {
     expect(within(dialog).queryByLabelText("New time")).toBeNull();
     fireEvent.click(within(dialog).getByText("Save"));
     await waitFor(() => expect(screen.queryByTestId("reschedule-dialog")).toBeNull());
-    expect(host.calls.find((c) => c.cmd === "reschedule_session")!.args).toEqual({ sessionId: "h", scheduledDate: today, scheduledTime: null, durationMin: null });
+    expect(host.calls.find((c) => c.cmd === "reschedule_session")!.args).toEqual({
+      sessionId: "h",
+      scheduledDate: today,
+      scheduledTime: null,
+      durationMin: null,
+    });
   });
 });

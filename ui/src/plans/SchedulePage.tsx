@@ -12,13 +12,21 @@ import { ScheduleMonthView } from "./ScheduleMonthView";
 import { loadRange, scheduleFigures, type ScheduleView } from "./scheduleRules";
 import { Notice } from "../ui";
 
-function Figure({ value, label, colour, testId }: { value: number; label: string; colour: string; testId: string }) {
+function Figure({
+  value,
+  label,
+  colour,
+  testId,
+}: {
+  value: number;
+  label: string;
+  colour: string;
+  testId: string;
+}) {
   return (
     <div className="flex flex-col items-center" data-testid={testId}>
       <span style={{ fontFamily: SERIF, fontSize: "1.5rem", color: colour }}>{value}</span>
-      <span className="text-xs text-(--text-secondary)">
-        {label}
-      </span>
+      <span className="text-xs text-(--text-secondary)">{label}</span>
     </div>
   );
 }
@@ -28,7 +36,12 @@ const DAY_TITLES = new Map<string, Intl.DateTimeFormat>();
 function dayTitle(locale: string, date: Date): string {
   let format = DAY_TITLES.get(locale);
   if (!format) {
-    format = new Intl.DateTimeFormat(locale === "zh" ? "zh-CN" : "en-US", { weekday: "long", day: "numeric", month: "long", year: "numeric" });
+    format = new Intl.DateTimeFormat(locale === "zh" ? "zh-CN" : "en-US", {
+      weekday: "long",
+      day: "numeric",
+      month: "long",
+      year: "numeric",
+    });
     DAY_TITLES.set(locale, format);
   }
   return format.format(date);
@@ -50,7 +63,10 @@ export function SchedulePage() {
   const { sessionsChanged: refreshDirectory } = usePatientDirectory(0);
   const range = loadRange(view, cursor);
   const rangeKey = `${range.start}..${range.end}`;
-  const loaded = useLoad(async () => ({ range: rangeKey, list: await listSessionsInRange(range.start, range.end) }), [rangeKey]);
+  const loaded = useLoad(
+    async () => ({ range: rangeKey, list: await listSessionsInRange(range.start, range.end) }),
+    [rangeKey],
+  );
 
   // A failed load keeps the previous list on screen.
   useEffect(() => {
@@ -80,7 +96,11 @@ export function SchedulePage() {
       type="button"
       aria-pressed={view === value}
       className="lgv-btn"
-      style={view === value ? { background: "var(--accent-ink)", color: "var(--text-on-dark)", fontWeight: 600 } : undefined}
+      style={
+        view === value
+          ? { background: "var(--accent-ink)", color: "var(--text-on-dark)", fontWeight: 600 }
+          : undefined
+      }
       onClick={() => setView(value)}
     >
       {t(key)}
@@ -90,20 +110,36 @@ export function SchedulePage() {
   const title = dayTitle(locale, cursor);
 
   return (
-    <div className="p-6 flex flex-col gap-4" data-testid="schedule-page" data-view={view} data-day={dayKey} data-shown-range={shown.range}>
+    <div
+      className="p-6 flex flex-col gap-4"
+      data-testid="schedule-page"
+      data-view={view}
+      data-day={dayKey}
+      data-shown-range={shown.range}
+    >
       <div className="flex items-center gap-3 flex-wrap">
         <div className="flex gap-1">
           {switchButton("day", "schedule.dayView")}
           {switchButton("month", "schedule.monthView")}
         </div>
         <div className="flex gap-1">
-          <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.previous")} onClick={() => step(-1)}>
+          <button
+            type="button"
+            className="lgv-btn lgv-btn-ghost"
+            aria-label={t("screen.previous")}
+            onClick={() => step(-1)}
+          >
             {t("schedule.prevDay")}
           </button>
           <button type="button" className="lgv-btn lgv-btn-ghost" onClick={() => setCursor(new Date())}>
             {t("schedule.today")}
           </button>
-          <button type="button" className="lgv-btn lgv-btn-ghost" aria-label={t("screen.next")} onClick={() => step(1)}>
+          <button
+            type="button"
+            className="lgv-btn lgv-btn-ghost"
+            aria-label={t("screen.next")}
+            onClick={() => step(1)}
+          >
             {t("schedule.nextDay")}
           </button>
         </div>
@@ -121,9 +157,24 @@ export function SchedulePage() {
           />
         )}
         <div className="ml-auto flex gap-6">
-          <Figure value={figures.upcoming} label={t("schedule.upcoming")} colour="var(--text-primary)" testId="figure-upcoming" />
-          <Figure value={figures.overdue} label={t("schedule.overdue")} colour="var(--status-warn)" testId="figure-overdue" />
-          <Figure value={figures.done} label={t("schedule.done")} colour="var(--status-success)" testId="figure-done" />
+          <Figure
+            value={figures.upcoming}
+            label={t("schedule.upcoming")}
+            colour="var(--text-primary)"
+            testId="figure-upcoming"
+          />
+          <Figure
+            value={figures.overdue}
+            label={t("schedule.overdue")}
+            colour="var(--status-warn)"
+            testId="figure-overdue"
+          />
+          <Figure
+            value={figures.done}
+            label={t("schedule.done")}
+            colour="var(--status-success)"
+            testId="figure-done"
+          />
         </div>
       </div>
       {loaded.status === "loading" && <div className="text-sm">{t("common.loading")}</div>}
@@ -138,7 +189,14 @@ export function SchedulePage() {
         </Notice>
       )}
       {view === "day" ? (
-        <ScheduleDayView sessions={list} dayKey={dayKey} todayKey={todayKey} title={title} onOpen={setOpen} onToggle={(s) => void toggle(s)} />
+        <ScheduleDayView
+          sessions={list}
+          dayKey={dayKey}
+          todayKey={todayKey}
+          title={title}
+          onOpen={setOpen}
+          onToggle={(s) => void toggle(s)}
+        />
       ) : (
         <ScheduleMonthView
           sessions={list}

@@ -69,7 +69,15 @@ export function SessionDialogFrame({
 }
 
 /** Asks before a session is deleted; a failed delete shows its message inside the question. */
-export function DeleteSessionConfirm({ error, onConfirm, onCancel }: { error: string; onConfirm: () => void; onCancel: () => void }) {
+export function DeleteSessionConfirm({
+  error,
+  onConfirm,
+  onCancel,
+}: {
+  error: string;
+  onConfirm: () => void;
+  onCancel: () => void;
+}) {
   const { t } = useI18n();
   return (
     <ConfirmDialog

@@ -28,7 +28,14 @@ export function TimeLengthFields({
     <>
       <label className="flex flex-col gap-1" htmlFor={`${id}-time`}>
         <span className="lgv-label">{t("consult.schedule.time")}</span>
-        <input id={`${id}-time`} type="time" className="lgv-input" name={`${name}-time`} value={time} onChange={(e) => onTime(e.target.value)} />
+        <input
+          id={`${id}-time`}
+          type="time"
+          className="lgv-input"
+          name={`${name}-time`}
+          value={time}
+          onChange={(e) => onTime(e.target.value)}
+        />
       </label>
       <div className="flex flex-col gap-1">
         <label className="lgv-label" htmlFor={`${id}-length`}>
@@ -57,7 +64,15 @@ export function TimeLengthFields({
 }
 
 /** Save (held while a command runs) and cancel, under a session's fields. */
-export function SaveCancelButtons({ busy, onSave, onCancel }: { busy: boolean; onSave: () => void; onCancel: () => void }) {
+export function SaveCancelButtons({
+  busy,
+  onSave,
+  onCancel,
+}: {
+  busy: boolean;
+  onSave: () => void;
+  onCancel: () => void;
+}) {
   const { t } = useI18n();
   return (
     <div className="flex gap-2">
@@ -80,13 +95,27 @@ export interface SessionTimeEditorProps {
 }
 
 /** Edits one session's time and length in place of its row. */
-export function SessionTimeEditor({ time, durationMin, onSave, onCancel, busy = false }: SessionTimeEditorProps) {
+export function SessionTimeEditor({
+  time,
+  durationMin,
+  onSave,
+  onCancel,
+  busy = false,
+}: SessionTimeEditorProps) {
   const [timeText, setTimeText] = useState(time || DEFAULT_SESSION_TIME);
   const [lengthText, setLengthText] = useState(String(durationMin || DEFAULT_SESSION_MIN));
   return (
-    <div className="flex flex-col gap-2 p-2 rounded" style={{ background: "var(--bg-sunk)" }} data-testid="session-time-editor">
+    <div
+      className="flex flex-col gap-2 p-2 rounded"
+      style={{ background: "var(--bg-sunk)" }}
+      data-testid="session-time-editor"
+    >
       <TimeLengthFields time={timeText} length={lengthText} onTime={setTimeText} onLength={setLengthText} />
-      <SaveCancelButtons busy={busy} onSave={() => onSave(timeText, lengthFromInput(lengthText))} onCancel={onCancel} />
+      <SaveCancelButtons
+        busy={busy}
+        onSave={() => onSave(timeText, lengthFromInput(lengthText))}
+        onCancel={onCancel}
+      />
     </div>
   );
 }

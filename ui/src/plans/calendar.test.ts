@@ -7,7 +7,9 @@ describe("month titles", () => {
     ["zh", true, "2024 年 3 月"],
     ["en", false, "March 2024"],
     ["en", true, "March 2024"],
-  ] as const)("%s spaced=%s", (locale, spaced, title) => expect(monthTitle(locale, 2024, 3, spaced)).toBe(title));
+  ] as const)("%s spaced=%s", (locale, spaced, title) =>
+    expect(monthTitle(locale, 2024, 3, spaced)).toBe(title),
+  );
 });
 
 describe("monthGrid", () => {
@@ -27,12 +29,26 @@ describe("monthGrid", () => {
 });
 
 describe("calendar dots", () => {
-  const s = { kind: "acupuncture", scheduled_date: "2024-03-10", scheduled_time: "09:00", duration_min: 60, completed_at: "t" };
+  const s = {
+    kind: "acupuncture",
+    scheduled_date: "2024-03-10",
+    scheduled_time: "09:00",
+    duration_min: 60,
+    completed_at: "t",
+  };
   it.each([
     ["en", s, "2024-03-10 09:00 · Acu · 60min · done"],
     ["zh", s, "2024-03-10 09:00 · 针灸 · 60min · 已完成"],
-    ["en", { ...s, kind: "herb_refill", scheduled_time: null, duration_min: null, completed_at: null }, "2024-03-10 · Herb"],
-    ["zh", { ...s, kind: "herb_refill", scheduled_time: null, duration_min: null, completed_at: null }, "2024-03-10 · 换方"],
+    [
+      "en",
+      { ...s, kind: "herb_refill", scheduled_time: null, duration_min: null, completed_at: null },
+      "2024-03-10 · Herb",
+    ],
+    [
+      "zh",
+      { ...s, kind: "herb_refill", scheduled_time: null, duration_min: null, completed_at: null },
+      "2024-03-10 · 换方",
+    ],
   ] as const)("%s tooltip", (locale, session, text) => expect(dotTooltip(locale, session)).toBe(text));
 
   it("groups by date text in the given order", () => {

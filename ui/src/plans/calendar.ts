@@ -45,7 +45,9 @@ export interface MonthGrid {
 
 export function monthGrid(year: number, month: number): MonthGrid {
   const leading = new Date(year, month - 1, 1).getDay();
-  const days = Array.from({ length: daysInMonth(year, month) }, (_, i) => formatDateKey({ year, month, day: i + 1 }));
+  const days = Array.from({ length: daysInMonth(year, month) }, (_, i) =>
+    formatDateKey({ year, month, day: i + 1 }),
+  );
   return { leading, days };
 }
 

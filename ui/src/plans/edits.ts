@@ -56,7 +56,11 @@ export function retentionFromInput(text: string): number | undefined {
   return Number.isFinite(n) ? n : undefined;
 }
 
-export function setFormulaField(doc: PlanFormula | null | undefined, key: string, value: string): PlanFormula {
+export function setFormulaField(
+  doc: PlanFormula | null | undefined,
+  key: string,
+  value: string,
+): PlanFormula {
   return { ...formulaOrEmpty(doc), [key]: value };
 }
 

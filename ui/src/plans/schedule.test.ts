@@ -50,7 +50,9 @@ describe("acupunctureDayOffsets", () => {
 describe("previewSchedule edge cases", () => {
   it("an unreadable start date yields an empty preview instead of failing", () => {
     for (const startedOn of ["", "2024-02-30", "soon"]) {
-      expect(previewSchedule({ startedOn, weeks: 4, acupunctureCadence: 2, herbCadenceDays: 7 }, true)).toEqual({
+      expect(
+        previewSchedule({ startedOn, weeks: 4, acupunctureCadence: 2, herbCadenceDays: 7 }, true),
+      ).toEqual({
         acupuncture: [],
         refills: [],
         endsOn: "",
@@ -58,7 +60,10 @@ describe("previewSchedule edge cases", () => {
     }
   });
   it("without a formula no refill is computed", () => {
-    const p = previewSchedule({ startedOn: "2024-01-01", weeks: 2, acupunctureCadence: 2, herbCadenceDays: 7 }, false);
+    const p = previewSchedule(
+      { startedOn: "2024-01-01", weeks: 2, acupunctureCadence: 2, herbCadenceDays: 7 },
+      false,
+    );
     expect(p.refills).toEqual([]);
     expect(p.acupuncture).toHaveLength(4);
   });

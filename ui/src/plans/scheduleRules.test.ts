@@ -1,10 +1,27 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { blockGeometry, blockLanes, conflictingIds, dayOrder, loadRange, scheduleFigures, sessionsOverlap, timeToMinutes, type TimedSession } from "./scheduleRules";
+import {
+  blockGeometry,
+  blockLanes,
+  conflictingIds,
+  dayOrder,
+  loadRange,
+  scheduleFigures,
+  sessionsOverlap,
+  timeToMinutes,
+  type TimedSession,
+} from "./scheduleRules";
 
 let n = 0;
 function acu(time: string | null, duration: number | null, extra: Partial<TimedSession> = {}): TimedSession {
   n += 1;
-  return { id: `s${n}`, kind: "acupuncture", scheduled_date: "2024-03-10", scheduled_time: time, duration_min: duration, ...extra };
+  return {
+    id: `s${n}`,
+    kind: "acupuncture",
+    scheduled_date: "2024-03-10",
+    scheduled_time: time,
+    duration_min: duration,
+    ...extra,
+  };
 }
 
 describe("timeToMinutes", () => {
@@ -28,7 +45,11 @@ describe("sessionsOverlap", () => {
     ["another date does not overlap", acu("09:00", 60, { scheduled_date: "2024-03-11" }), false],
     ["an untimed session does not overlap", acu(null, 60), false],
     ["an empty time does not overlap", acu("", 60), false],
-    ["done or not makes no difference", acu("09:15", 15, { completed_at: "2024-03-10T10:00:00+00:00" }), true],
+    [
+      "done or not makes no difference",
+      acu("09:15", 15, { completed_at: "2024-03-10T10:00:00+00:00" }),
+      true,
+    ],
   ])("%s", (_, other, expected) => {
     expect(sessionsOverlap(base, other)).toBe(expected);
     expect(sessionsOverlap(other, base)).toBe(expected);
@@ -46,16 +67,78 @@ describe("blockLanes", () => {
   // Each case: [time, length] per block → [lane, lanes] per block, in the given order.
   it.each<[string, [string | null, number | null][], [number, number][]]>([
     ["one block has the column", [["09:00", 60]], [[0, 1]]],
-    ["two at the same time share it", [["09:00", 60], ["09:00", 60]], [[0, 2], [1, 2]]],
-    ["touching ends do not share", [["09:00", 60], ["10:00", 60]], [[0, 1], [0, 1]]],
+    [
+      "two at the same time share it",
+      [
+        ["09:00", 60],
+        ["09:00", 60],
+      ],
+      [
+        [0, 2],
+        [1, 2],
+      ],
+    ],
+    [
+      "touching ends do not share",
+      [
+        ["09:00", 60],
+        ["10:00", 60],
+      ],
+      [
+        [0, 1],
+        [0, 1],
+      ],
+    ],
     [
       "a chain shares over its widest point, and a freed place is taken again",
-      [["09:00", 60], ["09:30", 60], ["10:00", 60]],
-      [[0, 2], [1, 2], [0, 2]],
+      [
+        ["09:00", 60],
+        ["09:30", 60],
+        ["10:00", 60],
+      ],
+      [
+        [0, 2],
+        [1, 2],
+        [0, 2],
+      ],
     ],
-    ["three at once take three places", [["09:00", 90], ["09:15", 30], ["09:30", 30]], [[0, 3], [1, 3], [2, 3]]],
-    ["a missing length counts as the default", [["09:00", null], ["09:45", 15]], [[0, 2], [1, 2]]],
-    ["a later group starts afresh", [["09:00", 60], ["09:30", 60], ["14:00", 60]], [[0, 2], [1, 2], [0, 1]]],
+    [
+      "three at once take three places",
+      [
+        ["09:00", 90],
+        ["09:15", 30],
+        ["09:30", 30],
+      ],
+      [
+        [0, 3],
+        [1, 3],
+        [2, 3],
+      ],
+    ],
+    [
+      "a missing length counts as the default",
+      [
+        ["09:00", null],
+        ["09:45", 15],
+      ],
+      [
+        [0, 2],
+        [1, 2],
+      ],
+    ],
+    [
+      "a later group starts afresh",
+      [
+        ["09:00", 60],
+        ["09:30", 60],
+        ["14:00", 60],
+      ],
+      [
+        [0, 2],
+        [1, 2],
+        [0, 1],
+      ],
+    ],
   ])("%s", (_, blocks, expected) => {
     const sessions = blocks.map(([time, length]) => acu(time, length));
     const lanes = blockLanes(sessions);

@@ -154,6 +154,9 @@ export function loadRange(view: ScheduleView, cursor: Date): { start: string; en
 }
 
 /** The first session of the list that the moved session would overlap. */
-export function firstConflict<S extends TimedSession>(list: readonly S[], candidate: TimedSession): S | undefined {
+export function firstConflict<S extends TimedSession>(
+  list: readonly S[],
+  candidate: TimedSession,
+): S | undefined {
   return list.find((s) => sessionsOverlap(s, candidate));
 }

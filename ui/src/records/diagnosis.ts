@@ -69,7 +69,10 @@ export interface DiagnosisResult {
   patterns?: PatternEntry[];
   herbal_treatment?: HerbalSuggestion[];
   acupuncture_treatment?: AcupunctureSuggestion[] | null;
-  insurance_codes?: { icd10_suggestions?: Icd10Suggestion[] | null; cpt_suggestions?: CptSuggestion[] | null } | null;
+  insurance_codes?: {
+    icd10_suggestions?: Icd10Suggestion[] | null;
+    cpt_suggestions?: CptSuggestion[] | null;
+  } | null;
   safety_warnings?: SafetyWarning[];
   dietary_advice?: string | null;
   dietary_advice_en?: string | null;
@@ -112,15 +115,31 @@ export function readDiagnosis(text: string | null | undefined): StoredDiagnosis 
       rationale_en: optionalText(f.rationale_en),
       modifications: optionalText(f.modifications),
       modifications_en: optionalText(f.modifications_en),
-      composition: records(f.composition).map((h) => ({ ...h, herb: textOf(h.herb), herb_en: optionalText(h.herb_en), dosage: textOf(h.dosage) })),
+      composition: records(f.composition).map((h) => ({
+        ...h,
+        herb: textOf(h.herb),
+        herb_en: optionalText(h.herb_en),
+        dosage: textOf(h.dosage),
+      })),
     })),
-    acupuncture_treatment: records(doc.acupuncture_treatment).map((p) => ({ ...p, point_name_cn: textOf(p.point_name_cn) })),
-    safety_warnings: records(doc.safety_warnings).map((w) => ({ ...w, severity: textOf(w.severity), message: textOf(w.message) })),
+    acupuncture_treatment: records(doc.acupuncture_treatment).map((p) => ({
+      ...p,
+      point_name_cn: textOf(p.point_name_cn),
+    })),
+    safety_warnings: records(doc.safety_warnings).map((w) => ({
+      ...w,
+      severity: textOf(w.severity),
+      message: textOf(w.message),
+    })),
   };
 }
 
 /** The English text when the language is English and the text is there, else the other. */
-export function pick(locale: Locale, en: string | null | undefined, other: string | null | undefined): string {
+export function pick(
+  locale: Locale,
+  en: string | null | undefined,
+  other: string | null | undefined,
+): string {
   return locale === "en" && en ? en : (other ?? "");
 }
 
@@ -130,7 +149,10 @@ export function nameIn(locale: Locale, cn: string | null | undefined, en: string
 }
 
 /** The name of a pattern in the language asked for, falling back to the other one. */
-export function patternName(locale: Locale, p: Pick<PatternEntry, "pattern_name_cn" | "pattern_name_en">): string {
+export function patternName(
+  locale: Locale,
+  p: Pick<PatternEntry, "pattern_name_cn" | "pattern_name_en">,
+): string {
   return nameIn(locale, p.pattern_name_cn, p.pattern_name_en);
 }
 
@@ -157,7 +179,10 @@ export function frameworkName(locale: Locale, framework: string | null | undefin
  * The formulas of a diagnosis as given and as offered: the first (proposed) formula is the one the plan
  * and the documents prescribe; the others are alternatives the service suggested beside it.
  */
-export function prescribedFormula<F>(formulas: readonly F[] | null | undefined): { prescribed: F | null; alternatives: F[] } {
+export function prescribedFormula<F>(formulas: readonly F[] | null | undefined): {
+  prescribed: F | null;
+  alternatives: F[];
+} {
   const list = formulas ?? [];
   return { prescribed: list[0] ?? null, alternatives: list.slice(1) };
 }

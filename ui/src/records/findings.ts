@@ -41,7 +41,10 @@ export function qualitiesLabel(locale: Locale, stored: string): string {
 export type FindingsKind = "tongue" | "pulse";
 
 // Each finding's label key, and how its value reads; members left out are drawn on the screens, not written.
-const FIELDS: Record<FindingsKind, Record<string, { label: string; value: (locale: Locale, v: string) => string }>> = {
+const FIELDS: Record<
+  FindingsKind,
+  Record<string, { label: string; value: (locale: Locale, v: string) => string }>
+> = {
   tongue: {
     color: { label: "consult.tongue.color", value: (l, v) => termLabel(l, "color", v) },
     coating: { label: "consult.tongue.coating", value: (l, v) => termLabel(l, "coating", v) },
@@ -55,7 +58,10 @@ const FIELDS: Record<FindingsKind, Record<string, { label: string; value: (local
   },
 };
 
-const LEFT_OUT: Record<FindingsKind, readonly string[]> = { tongue: ["zones", "has_photo"], pulse: ["positions"] };
+const LEFT_OUT: Record<FindingsKind, readonly string[]> = {
+  tongue: ["zones", "has_photo"],
+  pulse: ["positions"],
+};
 
 export interface Finding {
   label: string;
@@ -66,7 +72,11 @@ export interface Finding {
  * The findings stored as non-empty texts, in stored order, each with its label; null when the text holds
  * no object. A member this program does not name keeps its key as label.
  */
-export function readFindings(kind: FindingsKind, text: string | null | undefined, locale: Locale): Finding[] | null {
+export function readFindings(
+  kind: FindingsKind,
+  text: string | null | undefined,
+  locale: Locale,
+): Finding[] | null {
   const doc = readJson(text);
   if (!isObject(doc)) return null;
   const fields = FIELDS[kind];
@@ -74,7 +84,11 @@ export function readFindings(kind: FindingsKind, text: string | null | undefined
   for (const [key, value] of Object.entries(doc)) {
     if (LEFT_OUT[kind].includes(key) || typeof value !== "string" || value === "") continue;
     const field = fields[key];
-    out.push(field ? { label: lookup(locale, field.label), value: field.value(locale, value) } : { label: key, value });
+    out.push(
+      field
+        ? { label: lookup(locale, field.label), value: field.value(locale, value) }
+        : { label: key, value },
+    );
   }
   return out;
 }

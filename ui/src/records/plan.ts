@@ -43,7 +43,10 @@ export function readPlanFormula(text: string | null | undefined): PlanFormula | 
   const doc = readJson(text);
   if (!isObject(doc)) return null;
   const herbs = Array.isArray(doc.herbs) ? doc.herbs.filter(isObject) : [];
-  return { ...doc, herbs: herbs.map((h) => ({ ...h, herb: typeof h.herb === "string" ? h.herb : "" })) } as PlanFormula;
+  return {
+    ...doc,
+    herbs: herbs.map((h) => ({ ...h, herb: typeof h.herb === "string" ? h.herb : "" })),
+  } as PlanFormula;
 }
 
 /** The plan's acupoints document, or null when absent; a missing point list is empty. */
@@ -51,5 +54,8 @@ export function readPlanAcupoints(text: string | null | undefined): PlanAcupoint
   const doc = readJson(text);
   if (!isObject(doc)) return null;
   const points = Array.isArray(doc.points) ? doc.points.filter(isObject) : [];
-  return { ...doc, points: points.map((p) => ({ ...p, name: typeof p.name === "string" ? p.name : "" })) } as PlanAcupoints;
+  return {
+    ...doc,
+    points: points.map((p) => ({ ...p, name: typeof p.name === "string" ? p.name : "" })),
+  } as PlanAcupoints;
 }

@@ -16,19 +16,40 @@ import { PULSE_QUALITIES, TONGUE_COATINGS, TONGUE_COLORS, TONGUE_MOISTURES, TONG
 const HAN = /\p{Script=Han}/u;
 
 describe("tongue and pulse lines", () => {
-  const tongue = JSON.stringify({ color: "淡红", coating: "", moisture: "适中", zones: { tip: "abnormal" }, has_photo: false, extra: "x" });
+  const tongue = JSON.stringify({
+    color: "淡红",
+    coating: "",
+    moisture: "适中",
+    zones: { tip: "abnormal" },
+    has_photo: false,
+    extra: "x",
+  });
   it.each([
     ["en", tongue, "Color: Pale red · Moisture: Normal · extra: x"],
     ["zh", tongue, "舌色: 淡红 · 润燥: 适中 · extra: x"],
-    ["en", JSON.stringify({ shape: "齿痕", abnormal_zones: "tip" }), "Shape: Teeth-marked · Abnormal zones: tip"],
-    ["en", JSON.stringify({ color: "淡白", coating: "白厚", shape: "齿痕", moisture: "润" }), "Color: Pale · Coating: Thick white · Shape: Teeth-marked · Moisture: Moist"],
+    [
+      "en",
+      JSON.stringify({ shape: "齿痕", abnormal_zones: "tip" }),
+      "Shape: Teeth-marked · Abnormal zones: tip",
+    ],
+    [
+      "en",
+      JSON.stringify({ color: "淡白", coating: "白厚", shape: "齿痕", moisture: "润" }),
+      "Color: Pale · Coating: Thick white · Shape: Teeth-marked · Moisture: Moist",
+    ],
     ["en", JSON.stringify({ zones: {} }), ""],
     ["en", "not json", ""],
     ["en", null, ""],
-  ] as const)("tongue in %s: %s", (locale, text, line) => expect(findingsLine("tongue", text, locale)).toBe(line));
+  ] as const)("tongue in %s: %s", (locale, text, line) =>
+    expect(findingsLine("tongue", text, locale)).toBe(line),
+  );
 
   it.each([
-    ["en", JSON.stringify({ rate: "78", quality: "浮,数", positions: { "left-寸": "浮" } }), "Rate: 78 · Quality: Floating, Rapid"],
+    [
+      "en",
+      JSON.stringify({ rate: "78", quality: "浮,数", positions: { "left-寸": "浮" } }),
+      "Rate: 78 · Quality: Floating, Rapid",
+    ],
     ["en", JSON.stringify({ quality: " 细 , 弱,unknown " }), "Quality: Thin, Weak, unknown"],
     ["en", JSON.stringify({ rate: "62", quality: "沉,细,迟" }), "Rate: 62 · Quality: Deep, Thin, Slow"],
     ["zh", JSON.stringify({ rate: "78", quality: "浮,数" }), "脉率: 78 · 脉质: 浮,数"],
@@ -64,7 +85,10 @@ describe("frameworks and formulas", () => {
   });
 
   it("the first formula is the prescription and the others alternatives", () => {
-    expect(prescribedFormula(["独活寄生汤", "右归丸"])).toEqual({ prescribed: "独活寄生汤", alternatives: ["右归丸"] });
+    expect(prescribedFormula(["独活寄生汤", "右归丸"])).toEqual({
+      prescribed: "独活寄生汤",
+      alternatives: ["右归丸"],
+    });
     expect(prescribedFormula(undefined)).toEqual({ prescribed: null, alternatives: [] });
   });
 });
@@ -91,7 +115,12 @@ describe("stored visit texts", () => {
     expect(readDiagnosis("")).toBeNull();
     expect(readDiagnosis("{oops")).toBeNull();
     expect(readDiagnosis("[1]")).toBeNull();
-    expect(readDiagnosis("{}")).toEqual({ patterns: [], herbal_treatment: [], acupuncture_treatment: [], safety_warnings: [] });
+    expect(readDiagnosis("{}")).toEqual({
+      patterns: [],
+      herbal_treatment: [],
+      acupuncture_treatment: [],
+      safety_warnings: [],
+    });
   });
 
   it("reads patterns, formulas, points and warnings, skipping entries that are not records", () => {
@@ -115,15 +144,27 @@ describe("stored visit texts", () => {
   it("symptoms and codes", () => {
     expect(readSymptoms('["insomnia","fatigue",""]')).toEqual(["insomnia", "fatigue"]);
     expect(readSymptoms(null)).toEqual([]);
-    expect(readIcd10('[{"code":"G47.00","description":"Insomnia"},[1]]')).toEqual([{ code: "G47.00", description: "Insomnia" }]);
+    expect(readIcd10('[{"code":"G47.00","description":"Insomnia"},[1]]')).toEqual([
+      { code: "G47.00", description: "Insomnia" },
+    ]);
     expect(readCpt("{}", "billed")).toEqual([]);
   });
 
   // The documents bill one unit where none was entered; the claim sends what is stored so its checks can
   // name the broken row.
   it.each([
-    ["billed", '[{"code":"97810","units":"3","fee":"50"},{"code":"97811"},{"code":"97812","units":0,"fee":"x"}]', [3, 1, 1], [50, 0, 0]],
-    ["stored", '[{"code":"97810","units":"3","fee":"50"},{"code":"97811"},{"code":"97812","units":0,"fee":"x"}]', [3, NaN, 0], [50, NaN, NaN]],
+    [
+      "billed",
+      '[{"code":"97810","units":"3","fee":"50"},{"code":"97811"},{"code":"97812","units":0,"fee":"x"}]',
+      [3, 1, 1],
+      [50, 0, 0],
+    ],
+    [
+      "stored",
+      '[{"code":"97810","units":"3","fee":"50"},{"code":"97811"},{"code":"97812","units":0,"fee":"x"}]',
+      [3, NaN, 0],
+      [50, NaN, NaN],
+    ],
   ] as const)("procedure units and fees, %s", (rule, text, units, fees) => {
     const rows = readCpt(text, rule);
     expect(rows.map((r) => r.units)).toEqual(units);

@@ -10,7 +10,11 @@ export type { CptCode, Icd10Code } from "../lib/billingCodes";
 export function readSymptoms(text: string | null | undefined): string[] {
   const doc = readJson(text);
   if (!Array.isArray(doc)) return [];
-  return doc.map((s) => (typeof s === "string" || typeof s === "number" ? String(s) : s == null ? "" : JSON.stringify(s))).filter((s) => s !== "");
+  return doc
+    .map((s) =>
+      typeof s === "string" || typeof s === "number" ? String(s) : s == null ? "" : JSON.stringify(s),
+    )
+    .filter((s) => s !== "");
 }
 
 export function readIcd10(text: string | null | undefined): Icd10Code[] {

@@ -39,7 +39,8 @@ describe("AccountPage", () => {
 
   it("shows a request that got no answer as the service being unreachable, in the interface's language", async () => {
     localStorage.setItem("lgv_locale", "zh");
-    const offline = new ApiClient("https://svc.test/api", (() => Promise.reject(new TypeError("Load failed"))) as typeof fetch);
+    const offline = new ApiClient("https://svc.test/api", (() =>
+      Promise.reject(new TypeError("Load failed"))) as typeof fetch);
     renderWith(() => offline.getMe());
     expect(await screen.findByText("无法连接到服务，请检查网络连接后重试。")).toBeTruthy();
     expect(screen.queryByText(/Load failed/)).toBeNull();

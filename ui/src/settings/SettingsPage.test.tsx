@@ -11,7 +11,11 @@ const DEFAULT_JSON =
   '{"code":"97811","description":"Acupuncture, each addl 15 min","units":3,"fee":50}]';
 
 function renderPage(handlers: Record<string, Handler> = {}) {
-  const host = installHost({ get_clinic_profile: () => null, upsert_clinic_profile: ({ data }) => data, ...handlers });
+  const host = installHost({
+    get_clinic_profile: () => null,
+    upsert_clinic_profile: ({ data }) => data,
+    ...handlers,
+  });
   render(
     <I18nProvider>
       <MemoryRouter>
@@ -40,7 +44,9 @@ describe("SettingsPage", () => {
     expect(screen.getAllByTestId("cpt-row")).toHaveLength(2);
 
     await user.click(save());
-    expect(host.called("upsert_clinic_profile")).toEqual([{ cmd: "upsert_clinic_profile", args: { data: { default_cpt_codes: DEFAULT_JSON } } }]);
+    expect(host.called("upsert_clinic_profile")).toEqual([
+      { cmd: "upsert_clinic_profile", args: { data: { default_cpt_codes: DEFAULT_JSON } } },
+    ]);
     expect((await screen.findByRole("status")).textContent).toBe("Settings saved");
     act(() => vi.advanceTimersByTime(SAVED_NOTICE_MS + 10));
     expect(screen.queryByRole("status")).toBeNull();
@@ -148,9 +154,16 @@ describe("SettingsPage", () => {
     await user.click(save());
 
     // One message: saved, and how many fields a claim will refuse (each still marked beside its field).
-    expect((await screen.findByRole("status")).textContent).toBe("Settings saved; a claim will refuse 4 fields, marked below");
+    expect((await screen.findByRole("status")).textContent).toBe(
+      "Settings saved; a claim will refuse 4 fields, marked below",
+    );
     const data = host.called("upsert_clinic_profile")[0]!.args.data as Record<string, string>;
-    expect([data.clinic_address_zip, data.npi_number, data.clinic_address_state, data.clinic_name]).toEqual(["90001", "12345", "California", "青岚诊所"]);
+    expect([data.clinic_address_zip, data.npi_number, data.clinic_address_state, data.clinic_name]).toEqual([
+      "90001",
+      "12345",
+      "California",
+      "青岚诊所",
+    ]);
     const problemOf = (label: string) => {
       const field = screen.getByLabelText(label);
       const id = field.getAttribute("aria-describedby");
@@ -159,11 +172,15 @@ describe("SettingsPage", () => {
     expect(problemOf("ZIP Code")).toBe("Clinic ZIP Code must be the 9-digit ZIP+4 (e.g. 90001-1234)");
     expect(problemOf("NPI Number")).toBe("NPI must be 10 digits with a valid check digit");
     expect(problemOf("State")).toBe("Clinic State must be a two-letter state code (e.g. CA)");
-    expect(problemOf("Clinic Name")).toBe("Clinic Name must use only English letters, digits and common punctuation");
+    expect(problemOf("Clinic Name")).toBe(
+      "Clinic Name must use only English letters, digits and common punctuation",
+    );
     expect(problemOf("Tax ID")).toBeUndefined();
     expect(screen.getByLabelText("ZIP Code").getAttribute("aria-invalid")).toBe("true");
     // The first of them is brought into view: the save button is far below it.
-    expect(vi.mocked(Element.prototype.scrollIntoView).mock.contexts[0]).toBe(screen.getByLabelText("Clinic Name"));
+    expect(vi.mocked(Element.prototype.scrollIntoView).mock.contexts[0]).toBe(
+      screen.getByLabelText("Clinic Name"),
+    );
     // Empty fields are the claim page's to ask for, not a problem here.
     expect(problemOf("Phone")).toBeUndefined();
 

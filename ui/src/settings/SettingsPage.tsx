@@ -58,7 +58,6 @@ function SettingsField({ name, label, value, placeholder, problem, onChange }: S
   );
 }
 
-
 /** Edits the clinic profile: clinic, provider, clearinghouse submitter id and default procedure codes. */
 export function SettingsPage() {
   const { t } = useI18n();
@@ -72,8 +71,12 @@ export function SettingsPage() {
 
 function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
   const { t } = useI18n();
-  const [fields, setFields] = useState<SettingsFields>(() => (profile ? fieldsFromProfile(profile) : emptyFields()));
-  const [rows, setRows] = useState<CptRow[]>(() => (profile ? cptRowsFromText(profile.default_cpt_codes) : defaultCptRows()));
+  const [fields, setFields] = useState<SettingsFields>(() =>
+    profile ? fieldsFromProfile(profile) : emptyFields(),
+  );
+  const [rows, setRows] = useState<CptRow[]>(() =>
+    profile ? cptRowsFromText(profile.default_cpt_codes) : defaultCptRows(),
+  );
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
   // How many fields of the last save a claim will refuse, told with the save itself.
@@ -91,7 +94,10 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
 
   // After a save, the first field a claim would refuse is brought into view (the page scrolls inside the layout).
   useEffect(() => {
-    if (checks > 0) form.current?.querySelector('[aria-invalid="true"]')?.scrollIntoView({ behavior: "smooth", block: "center" });
+    if (checks > 0)
+      form.current
+        ?.querySelector('[aria-invalid="true"]')
+        ?.scrollIntoView({ behavior: "smooth", block: "center" });
   }, [checks]);
 
   const field = (key: FieldKey, label: string, placeholder?: string) => (
@@ -135,7 +141,11 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
       {saved && (
         // One message for the save and what a claim will refuse in it: a green "saved" beside red fields misleads.
         <Notice tone={refused === 0 ? "success" : "warn"} toast className="top-16 font-normal shadow-none">
-          {refused === 0 ? t("settings.saved") : refused === 1 ? t("settings.savedRefusedOne") : t("settings.savedRefused", { count: refused })}
+          {refused === 0
+            ? t("settings.saved")
+            : refused === 1
+              ? t("settings.savedRefusedOne")
+              : t("settings.savedRefused", { count: refused })}
         </Notice>
       )}
 
@@ -143,7 +153,9 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
         <div className="grid grid-cols-2 gap-3">
           {field("clinic_name", "settings.clinicName")}
           <div />
-          <div className="col-span-2">{field("clinic_address_street", "settings.addressStreet", "123 Main St")}</div>
+          <div className="col-span-2">
+            {field("clinic_address_street", "settings.addressStreet", "123 Main St")}
+          </div>
           {field("clinic_address_city", "settings.addressCity")}
           <div className="grid grid-cols-2 gap-3">
             {field("clinic_address_state", "settings.addressState", "CA")}
@@ -167,9 +179,7 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
 
       <Card accent="gold" title={t("settings.claims")}>
         {field("oa_submitter_id", "settings.oaSubmitterId", "Office Ally Company ID")}
-        <p className="mt-1 text-xs text-(--text-secondary)">
-          {t("settings.oaSubmitterIdHint")}
-        </p>
+        <p className="mt-1 text-xs text-(--text-secondary)">{t("settings.oaSubmitterIdHint")}</p>
       </Card>
 
       <Card accent="gold" title={t("settings.defaultCpt")}>
@@ -183,8 +193,19 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
           </div>
           {rows.map((row, i) => (
             <div key={i} className="grid items-center gap-2" style={grid} data-testid="cpt-row">
-              <input className="lgv-input" aria-label={t("settings.cptCode")} placeholder="97810" value={String(row.code ?? "")} onChange={(e) => setRow(i, { code: e.target.value })} />
-              <input className="lgv-input" aria-label={t("settings.cptDesc")} value={String(row.description ?? "")} onChange={(e) => setRow(i, { description: e.target.value })} />
+              <input
+                className="lgv-input"
+                aria-label={t("settings.cptCode")}
+                placeholder="97810"
+                value={String(row.code ?? "")}
+                onChange={(e) => setRow(i, { code: e.target.value })}
+              />
+              <input
+                className="lgv-input"
+                aria-label={t("settings.cptDesc")}
+                value={String(row.description ?? "")}
+                onChange={(e) => setRow(i, { description: e.target.value })}
+              />
               <NumberField
                 className="lgv-input text-center"
                 min={1}
@@ -202,19 +223,33 @@ function SettingsForm({ profile }: { profile: ClinicProfile | null }) {
                 read={feeFromInput}
                 onValue={(fee) => setRow(i, { fee })}
               />
-              <button type="button" className="text-sm" style={{ color: "var(--status-danger, #c0392b)" }} onClick={() => setRows((list) => list.filter((_, j) => j !== i))}>
+              <button
+                type="button"
+                className="text-sm"
+                style={{ color: "var(--status-danger, #c0392b)" }}
+                onClick={() => setRows((list) => list.filter((_, j) => j !== i))}
+              >
                 {t("settings.removeCpt")}
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => setRows((list) => [...list, newCptRow()])}>
+          <button
+            type="button"
+            className="self-start text-sm text-(--accent-seal)"
+            onClick={() => setRows((list) => [...list, newCptRow()])}
+          >
             {t("settings.addCpt")}
           </button>
         </div>
       </Card>
 
       <div className="flex justify-end">
-        <button type="button" className="lgv-btn lgv-btn-primary" disabled={saving} onClick={() => void save()}>
+        <button
+          type="button"
+          className="lgv-btn lgv-btn-primary"
+          disabled={saving}
+          onClick={() => void save()}
+        >
           {saving ? "..." : t("common.save")}
         </button>
       </div>

@@ -19,10 +19,21 @@ const DEFAULT_JSON =
 
 describe("composed fields", () => {
   it.each([
-    [{ clinic_address_street: "123 Main St", clinic_address_city: "Los Angeles", clinic_address_state: "CA", clinic_address_zip: "90001" }, "123 Main St, Los Angeles, CA, 90001"],
+    [
+      {
+        clinic_address_street: "123 Main St",
+        clinic_address_city: "Los Angeles",
+        clinic_address_state: "CA",
+        clinic_address_zip: "90001",
+      },
+      "123 Main St, Los Angeles, CA, 90001",
+    ],
     [{ clinic_address_street: "123 Main St" }, "123 Main St"],
     [{ clinic_address_city: "Los Angeles", clinic_address_zip: "90001" }, "Los Angeles, 90001"],
-    [{ clinic_address_street: "1 Elm St", clinic_address_city: "Reno", clinic_address_state: "NV" }, "1 Elm St, Reno, NV"],
+    [
+      { clinic_address_street: "1 Elm St", clinic_address_city: "Reno", clinic_address_state: "NV" },
+      "1 Elm St, Reno, NV",
+    ],
     [{ clinic_address_street: "  " }, "  "],
     [{}, ""],
   ])("composes the address of %j as %j", (values, address) => {
@@ -46,7 +57,13 @@ describe("profileUpdate", () => {
 
   it("sends filled fields as typed, in order, and leaves empty ones out", () => {
     const data = profileUpdate(
-      fields({ clinic_name: " Clinic ", clinic_address_street: "1 Elm St", clinic_fax: "", provider_first_name: "Ann", tax_id: "12-3" }),
+      fields({
+        clinic_name: " Clinic ",
+        clinic_address_street: "1 Elm St",
+        clinic_fax: "",
+        provider_first_name: "Ann",
+        tax_id: "12-3",
+      }),
       [],
     );
     expect(Object.keys(data)).toEqual([
@@ -58,13 +75,22 @@ describe("profileUpdate", () => {
       "tax_id",
       "default_cpt_codes",
     ]);
-    expect(data).toMatchObject({ clinic_name: " Clinic ", clinic_address: "1 Elm St", provider_name: "Ann", default_cpt_codes: "[]" });
+    expect(data).toMatchObject({
+      clinic_name: " Clinic ",
+      clinic_address: "1 Elm St",
+      provider_name: "Ann",
+      default_cpt_codes: "[]",
+    });
     expect("clinic_fax" in data).toBe(false);
   });
 
   it("writes extra members of stored rows back", () => {
-    const rows = cptRowsFromText('[{"code":"97813","description":"E-stim","units":2,"fee":65.5,"modifier":"GP"}]');
-    expect(profileUpdate(emptyFields(), rows).default_cpt_codes).toBe('[{"code":"97813","description":"E-stim","units":2,"fee":65.5,"modifier":"GP"}]');
+    const rows = cptRowsFromText(
+      '[{"code":"97813","description":"E-stim","units":2,"fee":65.5,"modifier":"GP"}]',
+    );
+    expect(profileUpdate(emptyFields(), rows).default_cpt_codes).toBe(
+      '[{"code":"97813","description":"E-stim","units":2,"fee":65.5,"modifier":"GP"}]',
+    );
   });
 });
 
@@ -75,13 +101,21 @@ describe("stored default rows", () => {
     ["not json", DEFAULT_JSON],
     ['{"code":"x"}', DEFAULT_JSON],
     ["[]", DEFAULT_JSON],
-    ['[{"code":"97813","description":"E-stim","units":2,"fee":65}]', '[{"code":"97813","description":"E-stim","units":2,"fee":65}]'],
+    [
+      '[{"code":"97813","description":"E-stim","units":2,"fee":65}]',
+      '[{"code":"97813","description":"E-stim","units":2,"fee":65}]',
+    ],
   ])("reads %j", (text, json) => {
     expect(JSON.stringify(cptRowsFromText(text))).toBe(json);
   });
 
   it("fills the form from a profile, null values as empty texts", () => {
-    const profile = { id: "default", clinic_name: "Clinic", clinic_fax: null, updated_at: "x" } as unknown as ClinicProfile;
+    const profile = {
+      id: "default",
+      clinic_name: "Clinic",
+      clinic_fax: null,
+      updated_at: "x",
+    } as unknown as ClinicProfile;
     const f = fieldsFromProfile(profile);
     expect(f.clinic_name).toBe("Clinic");
     expect(f.clinic_fax).toBe("");

@@ -49,7 +49,9 @@ export function fieldsFromProfile(profile: ClinicProfile): SettingsFields {
 export function cptRowsFromText(text: string | null | undefined): CptRow[] {
   const parsed = readJson(text);
   if (!Array.isArray(parsed) || parsed.length === 0) return defaultCptRows();
-  return parsed.map((entry) => (entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow)));
+  return parsed.map((entry) =>
+    entry !== null && typeof entry === "object" ? { ...(entry as CptRow) } : (entry as CptRow),
+  );
 }
 
 const joinFilled = (parts: string[], separator: string) => parts.filter((p) => p !== "").join(separator);

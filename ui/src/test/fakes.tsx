@@ -18,11 +18,18 @@ export function fakeService(routes: Record<string, FakeReply | (() => FakeReply 
     const url = new URL(String(input));
     const path = url.pathname.replace(/^\/api/, "") + url.search;
     const method = init.method ?? "GET";
-    requests.push({ method, path, headers: new Headers(init.headers), body: init.body ? JSON.parse(String(init.body)) : undefined });
+    requests.push({
+      method,
+      path,
+      headers: new Headers(init.headers),
+      body: init.body ? JSON.parse(String(init.body)) : undefined,
+    });
     const route = routes[`${method} ${url.pathname.replace(/^\/api/, "")}`];
     if (!route) return new Response('{"detail":"Not Found"}', { status: 404 });
     const reply = typeof route === "function" ? await route() : route;
-    return new Response(reply.status === 204 ? null : JSON.stringify(reply.body ?? {}), { status: reply.status });
+    return new Response(reply.status === 204 ? null : JSON.stringify(reply.body ?? {}), {
+      status: reply.status,
+    });
   });
   vi.stubGlobal("fetch", fetcher);
   return { requests, fetcher };
@@ -40,7 +47,10 @@ export function fakeHost(answers: Record<string, HostAnswer> = {}) {
     const a = answers[cmd];
     return typeof a === "function" ? (a as (x: Record<string, unknown>) => unknown)(args) : a;
   });
-  window.__LGV__ = { invoke, convertFileSrc: (p: string, proto = "asset") => `${proto}://localhost/${encodeURIComponent(p)}` };
+  window.__LGV__ = {
+    invoke,
+    convertFileSrc: (p: string, proto = "asset") => `${proto}://localhost/${encodeURIComponent(p)}`,
+  };
   return { calls, invoke };
 }
 

@@ -85,7 +85,7 @@ describe("keys", () => {
     expect(localStorage.getItem("lgv_zoom")).toBe("0.6");
   });
 
-  it("Ctrl+0 resets to 1, stores \"1\" and removes the property", () => {
+  it('Ctrl+0 resets to 1, stores "1" and removes the property', () => {
     localStorage.setItem("lgv_zoom", "1.3");
     stop = startZoom();
     expect(inline()).toBe("1.3");

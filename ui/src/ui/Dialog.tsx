@@ -76,7 +76,12 @@ export function Dialog({
       }}
       data-testid={testId}
     >
-      <div ref={cardRef} className={`${bare ? "" : "lgv-card "}w-full ${className}`} style={style} data-testid={cardTestId}>
+      <div
+        ref={cardRef}
+        className={`${bare ? "" : "lgv-card "}w-full ${className}`}
+        style={style}
+        data-testid={cardTestId}
+      >
         <TitleId.Provider value={titleId}>{children}</TitleId.Provider>
       </div>
       {after}

@@ -131,7 +131,15 @@ describe("ChoiceGroup", () => {
 });
 
 describe("ResultsList", () => {
-  function List({ list, loading = false, failure }: { list: string[]; loading?: boolean; failure?: unknown }) {
+  function List({
+    list,
+    loading = false,
+    failure,
+  }: {
+    list: string[];
+    loading?: boolean;
+    failure?: unknown;
+  }) {
     const [open, setOpen] = useState<string | null>(null);
     return (
       <ResultsList

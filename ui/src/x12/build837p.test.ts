@@ -108,7 +108,18 @@ describe("build837P", () => {
 
   it("writes provider, tax id and phone as the clearinghouse reads them", () => {
     const { segments } = build((c) => (c.clinic.provider_first_name = "   "));
-    expect(segment(segments, "NM1", "85")).toEqual(["NM1", "85", "1", "Zhao", "", "", "", "", "XX", "1234567893"]);
+    expect(segment(segments, "NM1", "85")).toEqual([
+      "NM1",
+      "85",
+      "1",
+      "Zhao",
+      "",
+      "",
+      "",
+      "",
+      "XX",
+      "1234567893",
+    ]);
     expect(segment(segments, "PER")).toEqual(["PER", "IC", "Zhao", "TE", "5551234567"]);
     expect(segment(segments, "NM1", "41")[9]).toBe("123456789");
     expect(segment(segments, "REF", "EI")[2]).toBe("123456789");
@@ -123,7 +134,10 @@ describe("build837P", () => {
     expect(text.split("\n")[1]!.split("*")[2]).toBe(long);
     expect(() => parseStrict(text)).toThrow(/GS02/);
     expect(validateClaim(claim)).toEqual([
-      { field: "Office Ally Submitter ID", message: "Office Ally Submitter ID must be at most 15 characters" },
+      {
+        field: "Office Ally Submitter ID",
+        message: "Office Ally Submitter ID must be at most 15 characters",
+      },
     ]);
   });
 
@@ -156,20 +170,48 @@ describe("build837P", () => {
   });
 
   const money: [string, [number, number][], string[], string][] = [
-    ["whole dollars", [[1, 80], [3, 50]], ["80.00", "150.00"], "230.00"],
-    ["cents that binary fractions blur", [[3, 0.1], [1, 1.005], [7, 0.07]], ["0.30", "1.01", "0.49"], "1.80"],
-    ["a fee of many decimals, rounded once per line", [[3, 33.335], [3, 33.335]], ["100.01", "100.01"], "200.02"],
+    [
+      "whole dollars",
+      [
+        [1, 80],
+        [3, 50],
+      ],
+      ["80.00", "150.00"],
+      "230.00",
+    ],
+    [
+      "cents that binary fractions blur",
+      [
+        [3, 0.1],
+        [1, 1.005],
+        [7, 0.07],
+      ],
+      ["0.30", "1.01", "0.49"],
+      "1.80",
+    ],
+    [
+      "a fee of many decimals, rounded once per line",
+      [
+        [3, 33.335],
+        [3, 33.335],
+      ],
+      ["100.01", "100.01"],
+      "200.02",
+    ],
     ["a free line", [[2, 0]], ["0.00"], "0.00"],
   ];
-  it.each(money)("writes amounts in cents for %s, and CLM02 is the sum of the lines", (_, lines, amounts, total) => {
-    const { segments } = build((c) => {
-      c.cptCodes = lines.map(([units, fee]) => ({ code: "97810", units, fee }));
-      c.totalCharge = 999_999; // the page's figure is never trusted over the lines
-    });
-    expect(segments.filter((s) => s[0] === "SV1").map((s) => s[2])).toEqual(amounts);
-    expect(segments.filter((s) => s[0] === "SV1").map((s) => s[4])).toEqual(lines.map(([u]) => String(u)));
-    expect(segment(segments, "CLM")[2]).toBe(total);
-  });
+  it.each(money)(
+    "writes amounts in cents for %s, and CLM02 is the sum of the lines",
+    (_, lines, amounts, total) => {
+      const { segments } = build((c) => {
+        c.cptCodes = lines.map(([units, fee]) => ({ code: "97810", units, fee }));
+        c.totalCharge = 999_999; // the page's figure is never trusted over the lines
+      });
+      expect(segments.filter((s) => s[0] === "SV1").map((s) => s[2])).toEqual(amounts);
+      expect(segments.filter((s) => s[0] === "SV1").map((s) => s[4])).toEqual(lines.map(([u]) => String(u)));
+      expect(segment(segments, "CLM")[2]).toBe(total);
+    },
+  );
 
   it("writes an empty service date as an empty last element", () => {
     const { text } = build((c) => (c.serviceDate = ""));

@@ -32,7 +32,10 @@ const pad2 = (n: number) => String(n).padStart(2, "0");
 
 // The interchange header is fixed-width, so only printable ASCII may go into its id fields.
 const fixedWidth = (value: string, width: number) =>
-  value.replace(/[^\x20-\x7e]/g, "").padEnd(width, " ").slice(0, width);
+  value
+    .replace(/[^\x20-\x7e]/g, "")
+    .padEnd(width, " ")
+    .slice(0, width);
 
 /**
  * The claim's segments from ISA through IEA. `clock` gives the epoch milliseconds; it is read once for

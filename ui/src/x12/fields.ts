@@ -87,9 +87,13 @@ function rule(
   element: string,
   place: ElementAt,
   [min, max]: [number, number],
-  extra: Partial<Pick<ClaimFieldRule, "check" | "cardName" | "always">> & { clean?: (value: unknown) => string } = {},
+  extra: Partial<Pick<ClaimFieldRule, "check" | "cardName" | "always">> & {
+    clean?: (value: unknown) => string;
+  } = {},
 ): ClaimFieldRule {
-  const raw = section ? from(section, key) : (input: ClaimInput) => (input as unknown as Record<string, unknown>)[key];
+  const raw = section
+    ? from(section, key)
+    : (input: ClaimInput) => (input as unknown as Record<string, unknown>)[key];
   const clean = extra.clean ?? cleanElement;
   return {
     path: section ? `${section}.${key}` : key,
@@ -111,13 +115,21 @@ export const CONTACT_NAME = "clinic.provider_first_name clinic.provider_last_nam
 
 /** Every value of the claim that comes from the form, in the form's order. */
 export const CLAIM_FIELDS: readonly ClaimFieldRule[] = [
-  rule("clinic", "provider_first_name", "Provider First Name", "NM104 (2010AA)", at("NM1", ["85"], 4), [0, 35]),
+  rule(
+    "clinic",
+    "provider_first_name",
+    "Provider First Name",
+    "NM104 (2010AA)",
+    at("NM1", ["85"], 4),
+    [0, 35],
+  ),
   rule("clinic", "provider_last_name", "Provider Last Name", "NM103 (2010AA)", at("NM1", ["85"], 3), [1, 60]),
   {
     // The submitter's contact: both names in one element.
     ...rule("clinic", "provider_last_name", "Provider Name", "PER02 (1000A)", at("PER", ["IC"], 2), [1, 60]),
     path: CONTACT_NAME,
-    clean: (input) => cleanElement(`${input.clinic.provider_first_name ?? ""} ${input.clinic.provider_last_name ?? ""}`),
+    clean: (input) =>
+      cleanElement(`${input.clinic.provider_first_name ?? ""} ${input.clinic.provider_last_name ?? ""}`),
   },
   rule("clinic", "clinic_name", "Clinic Name", "NM103 (1000A)", at("NM1", ["41"], 3), [1, 60]),
   rule("clinic", "clinic_address_street", "Clinic Street Address", "N301 (2010AA)", at("N3", [], 1), [1, 55]),
@@ -142,14 +154,22 @@ export const CLAIM_FIELDS: readonly ClaimFieldRule[] = [
     check: digits("9 digits (EIN, e.g. 12-3456789)", /^\d{9}$/, "Tax ID"),
   }),
   rule("clinic", "oa_submitter_id", "Office Ally Submitter ID", "GS02", at("GS", [], 2), [2, 15]),
-  rule("patient", "first_name", "Patient First Name", "NM104 (2010BA)", at("NM1", ["IL"], 4), [0, 35], { cardName: true }),
-  rule("patient", "last_name", "Patient Last Name", "NM103 (2010BA)", at("NM1", ["IL"], 3), [1, 60], { cardName: true }),
+  rule("patient", "first_name", "Patient First Name", "NM104 (2010BA)", at("NM1", ["IL"], 4), [0, 35], {
+    cardName: true,
+  }),
+  rule("patient", "last_name", "Patient Last Name", "NM103 (2010BA)", at("NM1", ["IL"], 3), [1, 60], {
+    cardName: true,
+  }),
   rule("patient", "dob", "Date of Birth", "DMG02 (2010BA)", at("DMG", [], 2), [8, 8], {
     clean: cleanDate,
     check: pastDate("Patient date of birth"),
   }),
-  rule("patient", "insurance_policy", "Member ID", "NM109 (2010BA)", at("NM1", ["IL"], 9), [2, 80], { cardName: true }),
-  rule("patient", "insurance_group", "Group Number", "SBR03 (2000B)", at("SBR", [], 3), [0, 50], { cardName: true }),
+  rule("patient", "insurance_policy", "Member ID", "NM109 (2010BA)", at("NM1", ["IL"], 9), [2, 80], {
+    cardName: true,
+  }),
+  rule("patient", "insurance_group", "Group Number", "SBR03 (2000B)", at("SBR", [], 3), [0, 50], {
+    cardName: true,
+  }),
   rule("patientAddress", "street", "Patient Street Address", "N301 (2010BA)", at("N3", [], 1), [1, 55]),
   rule("patientAddress", "city", "Patient City", "N401 (2010BA)", at("N4", [], 1), [2, 30]),
   rule("patientAddress", "state", "Patient State", "N402 (2010BA)", at("N4", [], 2), [2, 2], {
@@ -158,7 +178,8 @@ export const CLAIM_FIELDS: readonly ClaimFieldRule[] = [
   }),
   rule("patientAddress", "zip", "Patient ZIP Code", "N403 (2010BA)", at("N4", [], 3), [5, 9], {
     clean: stripped,
-    check: (w) => (/^(\d{5}|\d{9})$/.test(w) ? null : "Patient ZIP Code must be 5 or 9 digits (e.g. 89501 or 89501-1234)"),
+    check: (w) =>
+      /^(\d{5}|\d{9})$/.test(w) ? null : "Patient ZIP Code must be 5 or 9 digits (e.g. 89501 or 89501-1234)",
   }),
   rule(null, "payerName", "Payer Name", "NM103 (2010BB)", at("NM1", ["PR"], 3), [1, 60], { cardName: true }),
   rule(null, "payerId", "Payer ID", "NM109 (2010BB)", at("NM1", ["PR"], 9), [2, 80]),
@@ -222,7 +243,10 @@ export function fieldProblem(rule: ClaimFieldRule, input: ClaimInput, today: str
  * applies. A value spread over one element with another (the two provider names) is named by the last.
  * Empty values are not reported here: the claim page asks for them.
  */
-export function clinicFieldProblems(clinic: Partial<Record<string, string>>, clock: () => number = Date.now): Record<string, string> {
+export function clinicFieldProblems(
+  clinic: Partial<Record<string, string>>,
+  clock: () => number = Date.now,
+): Record<string, string> {
   const input = { clinic, patient: {}, patientAddress: {} } as unknown as ClaimInput;
   const today = localDateKey(new Date(clock())).replace(/-/g, "");
   const problems: Record<string, string> = {};

@@ -29,7 +29,12 @@ describe("amounts in cents", () => {
   });
 
   it("totals the rounded lines", () => {
-    expect(totalCents([{ units: 1, fee: 0.005 }, { units: 1, fee: 0.005 }])).toBe(2);
+    expect(
+      totalCents([
+        { units: 1, fee: 0.005 },
+        { units: 1, fee: 0.005 },
+      ]),
+    ).toBe(2);
     expect(formatCents(-150)).toBe("-1.50");
   });
 });

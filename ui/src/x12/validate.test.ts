@@ -26,10 +26,21 @@ const EVERY_ISSUE = [
 
 function emptyClaim(): ClaimInput {
   const claim = oneVisitClaim();
-  for (const record of [claim.clinic, claim.patient, claim.patientAddress] as unknown as Record<string, string>[]) {
+  for (const record of [claim.clinic, claim.patient, claim.patientAddress] as unknown as Record<
+    string,
+    string
+  >[]) {
     for (const key of Object.keys(record)) record[key] = "";
   }
-  return { ...claim, payerName: "", payerId: "", serviceDate: "", icd10Codes: [], cptCodes: [], totalCharge: 0 };
+  return {
+    ...claim,
+    payerName: "",
+    payerId: "",
+    serviceDate: "",
+    icd10Codes: [],
+    cptCodes: [],
+    totalCharge: 0,
+  };
 }
 
 function issuesAfter(change: Change) {
@@ -100,8 +111,14 @@ describe("validateClaim", () => {
   it.each(dates)("a date of birth or service date of %s is accepted: %s", (_, date, ok) => {
     const dob = issuesAfter((c) => (c.patient.dob = date));
     const service = issuesAfter((c) => (c.serviceDate = date));
-    expect(dob).toEqual(ok ? [] : [{ field: "Date of Birth", message: "Patient date of birth must be a real date (YYYY-MM-DD)" }]);
-    expect(service).toEqual(ok ? [] : [{ field: "Service Date", message: "Service date must be a real date (YYYY-MM-DD)" }]);
+    expect(dob).toEqual(
+      ok
+        ? []
+        : [{ field: "Date of Birth", message: "Patient date of birth must be a real date (YYYY-MM-DD)" }],
+    );
+    expect(service).toEqual(
+      ok ? [] : [{ field: "Service Date", message: "Service date must be a real date (YYYY-MM-DD)" }],
+    );
   });
 
   const lines: [string, number, number, string[]][] = [
@@ -110,16 +127,29 @@ describe("validateClaim", () => {
     ["zero units", 0, 80, ["Line 1 (97810): units must be a whole number of at least 1"]],
     ["negative units", -2, 80, ["Line 1 (97810): units must be a whole number of at least 1"]],
     ["a fraction of a unit", 1.5, 80, ["Line 1 (97810): units must be a whole number of at least 1"]],
-    ["units that are not a number", Number.NaN, 80, ["Line 1 (97810): units must be a whole number of at least 1"]],
+    [
+      "units that are not a number",
+      Number.NaN,
+      80,
+      ["Line 1 (97810): units must be a whole number of at least 1"],
+    ],
     ["a negative fee", 1, -0.01, ["Line 1 (97810): fee must be a number of at least 0"]],
     ["a fee that is not a number", 1, Number.NaN, ["Line 1 (97810): fee must be a number of at least 0"]],
-    ["units the file could not write as a plain number", 1e21, 80, ["Line 1 (97810): units must be at most 9999"]],
+    [
+      "units the file could not write as a plain number",
+      1e21,
+      80,
+      ["Line 1 (97810): units must be at most 9999"],
+    ],
     ["a fee past what an amount holds", 1, 100000, ["Line 1 (97810): fee must be at most 99999.99"]],
     [
       "both wrong",
       0,
       -5,
-      ["Line 1 (97810): units must be a whole number of at least 1", "Line 1 (97810): fee must be a number of at least 0"],
+      [
+        "Line 1 (97810): units must be a whole number of at least 1",
+        "Line 1 (97810): fee must be a number of at least 0",
+      ],
     ],
   ];
   it.each(lines)("checks the units and fee of %s", (_, units, fee, messages) => {
@@ -136,14 +166,33 @@ describe("validateClaim", () => {
   });
 
   it.each([
-    ["a diagnosis code in other letters", (c: ClaimInput) => (c.icd10Codes[1] = { code: "Ｍ54.5" }), "ICD-10", "Diagnosis 2: the code must be letters and digits (e.g. M54.5)"],
-    ["a diagnosis code of separators", (c: ClaimInput) => (c.icd10Codes[0] = { code: "~" }), "ICD-10", "Diagnosis 1: the code must be letters and digits (e.g. M54.5)"],
-    ["a procedure code with a blank inside", (c: ClaimInput) => (c.cptCodes[0]!.code = "978 10"), "CPT", "Line 1 (978 10): the code must be letters and digits (e.g. 97810)"],
+    [
+      "a diagnosis code in other letters",
+      (c: ClaimInput) => (c.icd10Codes[1] = { code: "Ｍ54.5" }),
+      "ICD-10",
+      "Diagnosis 2: the code must be letters and digits (e.g. M54.5)",
+    ],
+    [
+      "a diagnosis code of separators",
+      (c: ClaimInput) => (c.icd10Codes[0] = { code: "~" }),
+      "ICD-10",
+      "Diagnosis 1: the code must be letters and digits (e.g. M54.5)",
+    ],
+    [
+      "a procedure code with a blank inside",
+      (c: ClaimInput) => (c.cptCodes[0]!.code = "978 10"),
+      "CPT",
+      "Line 1 (978 10): the code must be letters and digits (e.g. 97810)",
+    ],
   ])("refuses %s before the file is built", (_, change, field, message) => {
     expect(issuesAfter(change)).toEqual([{ field, message }]);
   });
 
   it("checks only the diagnoses the file holds (the first twelve)", () => {
-    expect(issuesAfter((c) => (c.icd10Codes = [...Array.from({ length: 12 }, () => ({ code: "M54.5" })), { code: "诊断" }]))).toEqual([]);
+    expect(
+      issuesAfter(
+        (c) => (c.icd10Codes = [...Array.from({ length: 12 }, () => ({ code: "M54.5" })), { code: "诊断" }]),
+      ),
+    ).toEqual([]);
   });
 });

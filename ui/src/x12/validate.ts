@@ -23,7 +23,8 @@ export function validateClaim(input: ClaimInput, clock: () => number = Date.now)
 
   if (missing(clinic.npi_number)) add("NPI", "Provider NPI is required");
   if (missing(clinic.tax_id)) add("Tax ID", "Provider Tax ID is required");
-  if (missing(clinic.oa_submitter_id)) add("OA Submitter ID", "Office Ally Submitter ID is required (Settings → Claims)");
+  if (missing(clinic.oa_submitter_id))
+    add("OA Submitter ID", "Office Ally Submitter ID is required (Settings → Claims)");
   if (missing(clinic.provider_first_name) || missing(clinic.provider_last_name)) {
     add("Provider Name", "Provider first and last name required");
   }
@@ -58,11 +59,13 @@ export function validateClaim(input: ClaimInput, clock: () => number = Date.now)
   // The codes come from the visit; the file holds them as letters and digits (HI: at most 30, SV101: 48).
   input.icd10Codes.slice(0, MAX_DIAGNOSES).forEach((entry, i) => {
     const code = cleanDiagnosisCode(entry.code);
-    if (!/^[A-Z0-9]{1,30}$/.test(code)) add("ICD-10", `Diagnosis ${i + 1}: the code must be letters and digits (e.g. M54.5)`);
+    if (!/^[A-Z0-9]{1,30}$/.test(code))
+      add("ICD-10", `Diagnosis ${i + 1}: the code must be letters and digits (e.g. M54.5)`);
   });
   input.cptCodes.forEach((line, i) => {
     const name = `Line ${i + 1}${line.code ? ` (${line.code})` : ""}`;
-    if (!/^[A-Za-z0-9]{1,48}$/.test(cleanElement(line.code))) add("CPT", `${name}: the code must be letters and digits (e.g. 97810)`);
+    if (!/^[A-Za-z0-9]{1,48}$/.test(cleanElement(line.code)))
+      add("CPT", `${name}: the code must be letters and digits (e.g. 97810)`);
     const units = Number(line.units);
     if (!Number.isInteger(units) || units < 1) {
       add("CPT", `${name}: units must be a whole number of at least 1`);

@@ -17,10 +17,23 @@ export interface LetterPreviewProps {
   today: Date;
 }
 
-const HEADING: Record<LetterType, string> = { prior_auth: "PRIOR AUTHORIZATION REQUEST", appeal: "APPEAL OF CLAIM DENIAL" };
+const HEADING: Record<LetterType, string> = {
+  prior_auth: "PRIOR AUTHORIZATION REQUEST",
+  appeal: "APPEAL OF CLAIM DENIAL",
+};
 
 /** The letter as it will read; the service's sections are shown as text with their line breaks. */
-export function LetterPreview({ type, keys, patient, clinic, insurerName, sections, facts, hasText, today }: LetterPreviewProps) {
+export function LetterPreview({
+  type,
+  keys,
+  patient,
+  clinic,
+  insurerName,
+  sections,
+  facts,
+  hasText,
+  today,
+}: LetterPreviewProps) {
   const { t } = useI18n();
   const date = letterDate(today);
   const subject = sectionText(sections, "re_line");

@@ -20,7 +20,10 @@ export interface LetterData {
   facts: LetterFacts;
 }
 
-async function insurer(visit: Visit, patient: Patient): Promise<{ plan: InsurancePlan | null; name: string }> {
+async function insurer(
+  visit: Visit,
+  patient: Patient,
+): Promise<{ plan: InsurancePlan | null; name: string }> {
   try {
     if (visit.insurance_plan_id) {
       const plan = await api.getPlan<InsurancePlan>(visit.insurance_plan_id);

@@ -13,7 +13,10 @@ export function letterType(value: string | null): LetterType {
   return value === "appeal" ? "appeal" : "prior_auth";
 }
 
-export const DRAFT_KEY: Record<LetterType, string> = { prior_auth: "letter_draft_prior_auth", appeal: "letter_draft_appeal" };
+export const DRAFT_KEY: Record<LetterType, string> = {
+  prior_auth: "letter_draft_prior_auth",
+  appeal: "letter_draft_appeal",
+};
 
 export interface LetterFacts {
   sessionsRequested: number;
@@ -44,7 +47,9 @@ export function treatmentSummary(diag: DiagnosisResult | null): string {
     })
     .join("; ");
   const { prescribed: formula } = prescribedFormula(diag?.herbal_treatment);
-  const formulaLine = formula ? `Formula: ${nameIn(LETTER, formula.formula_name_cn, formula.formula_name_en)}` : "";
+  const formulaLine = formula
+    ? `Formula: ${nameIn(LETTER, formula.formula_name_cn, formula.formula_name_en)}`
+    : "";
   return [points, formulaLine].filter((s) => s !== "").join("\n");
 }
 
@@ -55,7 +60,10 @@ export function tonguePulseSummary(visit: Visit): string {
 }
 
 /** A stored letter of this type: its sections and the facts it holds (empty or zero facts keep the defaults). */
-export function restoreDraft(draft: Record<string, unknown>, type: LetterType): { sections: Record<string, unknown>; facts: Partial<LetterFacts> } | null {
+export function restoreDraft(
+  draft: Record<string, unknown>,
+  type: LetterType,
+): { sections: Record<string, unknown>; facts: Partial<LetterFacts> } | null {
   const entry = draft[DRAFT_KEY[type]];
   if (!isObject(entry) || entry.letterType !== type) return null;
   const facts: Partial<LetterFacts> = {};
@@ -112,7 +120,8 @@ export function letterRequest(s: LetterRequestState): Record<string, unknown> {
   put("tongue_pulse", tonguePulseSummary(s.visit));
   const pre = s.visit.pain_scale_pre;
   const post = s.visit.pain_scale_post;
-  if (pre !== null && pre !== undefined) body.pain_scores = post !== null && post !== undefined ? { pre, post } : { pre };
+  if (pre !== null && pre !== undefined)
+    body.pain_scores = post !== null && post !== undefined ? { pre, post } : { pre };
   if (s.type === "prior_auth") {
     body.sessions_requested = s.facts.sessionsRequested;
     body.treatment_frequency = s.facts.treatmentFrequency;
@@ -122,7 +131,8 @@ export function letterRequest(s: LetterRequestState): Record<string, unknown> {
     put("claim_reference", s.facts.claimReference);
   }
   put("insurer_name", s.insurerName);
-  if (s.plan && s.plan.prior_auth_rules !== undefined && s.plan.prior_auth_rules !== null) body.prior_auth_rules = s.plan.prior_auth_rules;
+  if (s.plan && s.plan.prior_auth_rules !== undefined && s.plan.prior_auth_rules !== null)
+    body.prior_auth_rules = s.plan.prior_auth_rules;
   put("provider_name", s.clinic?.provider_name);
   put("provider_credentials", s.clinic?.provider_credentials);
   put("provider_npi", s.clinic?.npi_number);

@@ -6,8 +6,18 @@ declare module "bidi-js" {
   }
   interface Bidi {
     getEmbeddingLevels(text: string, direction?: "ltr" | "rtl" | "auto"): EmbeddingLevels;
-    getReorderSegments(text: string, levels: EmbeddingLevels, start?: number, end?: number): [number, number][];
-    getMirroredCharactersMap(text: string, levels: EmbeddingLevels, start?: number, end?: number): Map<number, string>;
+    getReorderSegments(
+      text: string,
+      levels: EmbeddingLevels,
+      start?: number,
+      end?: number,
+    ): [number, number][];
+    getMirroredCharactersMap(
+      text: string,
+      levels: EmbeddingLevels,
+      start?: number,
+      end?: number,
+    ): Map<number, string>;
   }
   export default function bidiFactory(): Bidi;
 }

@@ -44,7 +44,17 @@ describe("superbill", { timeout: 30_000 }, () => {
   });
 
   it("without a clinic profile reads Clinic and Provider, and a Latin-only superbill embeds no font", () => {
-    const { doc } = buildSuperbillPdf({ ...base, clinic: null, patient: patient({ name: "Mary Lee" }), icd10Codes: [], cptCodes: [], treatmentEnd: "" }, font);
+    const { doc } = buildSuperbillPdf(
+      {
+        ...base,
+        clinic: null,
+        patient: patient({ name: "Mary Lee" }),
+        icd10Codes: [],
+        cptCodes: [],
+        treatmentEnd: "",
+      },
+      font,
+    );
     const pdf = readPdf(doc);
     expect(pdf.text.startsWith("Clinic SUPERBILL Patient: Mary Lee")).toBe(true);
     expect(pdf.text).not.toContain("Time:");
@@ -53,8 +63,16 @@ describe("superbill", { timeout: 30_000 }, () => {
   });
 
   it("moves its signature to a new page instead of past the foot when the codes fill the page", () => {
-    const many: CptCode[] = Array.from({ length: 22 }, (_, i) => ({ code: `978${10 + i}`, description: `Procedure ${i}`, units: 1, fee: 10 }));
-    const codes: Icd10Code[] = Array.from({ length: 12 }, (_, i) => ({ code: `M${i}.0`, description: `Code ${i}` }));
+    const many: CptCode[] = Array.from({ length: 22 }, (_, i) => ({
+      code: `978${10 + i}`,
+      description: `Procedure ${i}`,
+      units: 1,
+      fee: 10,
+    }));
+    const codes: Icd10Code[] = Array.from({ length: 12 }, (_, i) => ({
+      code: `M${i}.0`,
+      description: `Code ${i}`,
+    }));
     const pdf = readPdf(buildSuperbillPdf({ ...base, icd10Codes: codes, cptCodes: many }, font).doc);
     expect(pdf.pages).toBe(2);
     expect(pdf.pageText(2)).toContain("Lin Zhao, L.Ac.");
@@ -65,7 +83,16 @@ describe("superbill", { timeout: 30_000 }, () => {
 
 describe("characters outside the common sets", { timeout: 30_000 }, () => {
   it("prints rare name characters, and a mark for a character the font lacks instead of dropping it", () => {
-    const pdf = readPdf(buildSuperbillPdf({ ...base, patient: patient({ name: "王堃喆 😀" }), icd10Codes: [{ code: "R51", description: "头痛 𠀀" }] }, font).doc);
+    const pdf = readPdf(
+      buildSuperbillPdf(
+        {
+          ...base,
+          patient: patient({ name: "王堃喆 😀" }),
+          icd10Codes: [{ code: "R51", description: "头痛 𠀀" }],
+        },
+        font,
+      ).doc,
+    );
     expect(pdf.text).toContain("Patient: 王堃喆 □");
     expect(pdf.text).toContain("1. R51 — 头痛 □");
   });
@@ -87,29 +114,46 @@ describe("names in every script a clinic's patients write", () => {
   });
 
   it("sets the clinic's Latin name in Helvetica, not in the CJK font's Latin, on a page with Chinese", () => {
-    const pdf = readPdf(buildSuperbillPdf({ ...base, clinic: { ...clinic, clinic_name: "Jade Harbor Acupuncture 玉港针灸" } }, font).doc);
+    const pdf = readPdf(
+      buildSuperbillPdf(
+        { ...base, clinic: { ...clinic, clinic_name: "Jade Harbor Acupuncture 玉港针灸" } },
+        font,
+      ).doc,
+    );
     const [jade, ...rest] = pdf.words.slice(0, 4);
     expect([jade?.text, ...rest.map((w) => w.text)]).toEqual(["Jade", "Harbor", "Acupuncture", "玉港针灸"]);
     // Helvetica-Bold at 16 pt: J, a, d, e are 556 + 556 + 611 + 556 thousandths of an em.
-    expect((jade?.xMax ?? 0) - (jade?.xMin ?? 0)).toBeCloseTo((2.279 * 16), 1);
+    expect((jade?.xMax ?? 0) - (jade?.xMin ?? 0)).toBeCloseTo(2.279 * 16, 1);
     expect(pdf.fonts).not.toContain("LiberationSans");
   });
 });
 
 describe("SOAP note", { timeout: 30_000 }, () => {
   it("prints the pain assessment and the four sections, an empty one as a dash", () => {
-    const { doc, filename } = buildSoapNotePdf({ ...base, ...soap, soapO: "", painPre: 7, painPost: 3 }, font);
+    const { doc, filename } = buildSoapNotePdf(
+      { ...base, ...soap, soapO: "", painPre: 7, painPost: 3 },
+      font,
+    );
     const pdf = readPdf(doc);
     expect(filename).toBe("SOAP_李伟_2025-01-09.pdf");
     expect(pdf.pages).toBe(1);
-    expect(pdf.text).toContain("SOAP NOTE Patient: 李伟 Date: 2025-01-09 DOB: 1980-07-15 Gender: male Time: 09:00 – 09:45 Policy: W123456");
+    expect(pdf.text).toContain(
+      "SOAP NOTE Patient: 李伟 Date: 2025-01-09 DOB: 1980-07-15 Gender: male Time: 09:00 – 09:45 Policy: W123456",
+    );
     expect(pdf.text).toContain("Pain Assessment: Pre-treatment: 7/10 Post-treatment: 3/10");
-    expect(pdf.text).toContain("SUBJECTIVE (S) Low back pain for 3 weeks Symptoms: 腰痛, fatigue OBJECTIVE (O) — ASSESSMENT (A)");
-    expect(pdf.text).toContain("Diagnosis Codes (ICD-10): 1. M54.5 — Low back pain 2. G44.2 — Tension-type headache");
+    expect(pdf.text).toContain(
+      "SUBJECTIVE (S) Low back pain for 3 weeks Symptoms: 腰痛, fatigue OBJECTIVE (O) — ASSESSMENT (A)",
+    );
+    expect(pdf.text).toContain(
+      "Diagnosis Codes (ICD-10): 1. M54.5 — Low back pain 2. G44.2 — Tension-type headache",
+    );
   });
 
   it("with many codes puts the signature on page 2", () => {
-    const codes: Icd10Code[] = Array.from({ length: 30 }, (_, i) => ({ code: `M${i}.1`, description: `Diagnosis ${i}` }));
+    const codes: Icd10Code[] = Array.from({ length: 30 }, (_, i) => ({
+      code: `M${i}.1`,
+      description: `Diagnosis ${i}`,
+    }));
     const pdf = readPdf(buildSoapNotePdf({ ...base, ...soap, icd10Codes: codes }, font).doc);
     expect(pdf.pages).toBe(2);
     expect(pdf.pageText(1)).not.toContain("Lin Zhao, L.Ac.");
@@ -140,7 +184,9 @@ describe("clinical report", { timeout: 30_000 }, () => {
     const pdf = readPdf(doc);
     expect(filename).toBe("Clinical_Report_李伟_2025-01-09.pdf");
     expect(pdf.text).toContain("CLINICAL REPORT");
-    expect(pdf.text).toMatch(/Point Code Meridian Indication Technique Zusanli ST36 Stomach Tonifies qi Tonify/);
+    expect(pdf.text).toMatch(
+      /Point Code Meridian Indication Technique Zusanli ST36 Stomach Tonifies qi Tonify/,
+    );
     expect(pdf.text).toContain("Herbal Formula: Si Jun Zi Tang (四君子汤)");
     expect(pdf.text).toContain("Ren Shen (人参) 9g Bai Zhu (白术) 9g 茯苓 9g Zhi Gan Cao (炙甘草) 6g");
     expect(pdf.text).toContain("Pain Trend: 2025-01-02 ███████░░░ 7/10 2025-01-09 ██░░░░░░░░ 2/10");
@@ -156,7 +202,13 @@ describe("clinical report", { timeout: 30_000 }, () => {
   });
 
   it("keeps a 50-visit trend on its pages", () => {
-    const visitHistory = Array.from({ length: 50 }, (_, i) => visit({ id: `v${i}`, date: `2024-${String(12 - Math.floor(i / 5)).padStart(2, "0")}-${String(28 - (i % 5)).padStart(2, "0")}`, pain_scale_pre: i % 11 }));
+    const visitHistory = Array.from({ length: 50 }, (_, i) =>
+      visit({
+        id: `v${i}`,
+        date: `2024-${String(12 - Math.floor(i / 5)).padStart(2, "0")}-${String(28 - (i % 5)).padStart(2, "0")}`,
+        pain_scale_pre: i % 11,
+      }),
+    );
     const pdf = readPdf(buildClinicalReportPdf({ ...input, visitHistory }, font).doc);
     expect(pdf.pages).toBeGreaterThan(1);
     expect(pdf.text.match(/\/10/g)?.length).toBeGreaterThanOrEqual(50);
@@ -186,5 +238,7 @@ describe("document file names", () => {
     ["Superbill", "O'Neil / Chen", "2025-01-09", "", "Superbill_O'Neil___Chen_2025-01-09.pdf"],
     ["SOAP", 'a\\b:c*d?e"f<g>h|i\u0007j', "2025-01-09", "", "SOAP_a_b_c_d_e_f_g_h_i_j_2025-01-09.pdf"],
     ["SOAP", "李伟", "2025-01-09", "1a2b3c4d", "SOAP_李伟_2025-01-09_1a2b3c4d.pdf"],
-  ])("%s %j", (prefix, name, date, tag, expected) => expect(documentFileName(prefix, name, date, tag)).toBe(expected));
+  ])("%s %j", (prefix, name, date, tag, expected) =>
+    expect(documentFileName(prefix, name, date, tag)).toBe(expected),
+  );
 });

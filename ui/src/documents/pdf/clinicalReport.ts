@@ -50,7 +50,10 @@ export function buildClinicalReportPdf(input: ClinicalReportInput, font: PdfFont
     y =
       pen.table(y, {
         head: ["Herb", "Dosage"],
-        body: composition.map((h) => [present(h.herb_en) ? `${h.herb_en} (${h.herb ?? ""})` : text(h.herb), text(h.dosage)]),
+        body: composition.map((h) => [
+          present(h.herb_en) ? `${h.herb_en} (${h.herb ?? ""})` : text(h.herb),
+          text(h.dosage),
+        ]),
         fontSize: 8,
         padding: 1.5,
       }) + 6;
@@ -76,5 +79,8 @@ export function buildClinicalReportPdf(input: ClinicalReportInput, font: PdfFont
   }
 
   noteSignature(pen, input, y);
-  return { doc: pen.doc, filename: documentFileName("Clinical_Report", input.patient.name, input.visit.date, input.fileTag) };
+  return {
+    doc: pen.doc,
+    filename: documentFileName("Clinical_Report", input.patient.name, input.visit.date, input.fileTag),
+  };
 }

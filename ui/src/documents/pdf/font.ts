@@ -37,10 +37,20 @@ export const SUBSET_WASM_URL: string = subsetWasmUrl;
 
 export async function pdfFontsFromBytes(files: PdfFontFiles, wasm: BufferSource): Promise<PdfFonts> {
   const subsetter = await Subsetter.start(wasm);
-  const face = (name: string, bytes: Uint8Array): PdfFace => ({ name, file: new FontFile(bytes), cutter: subsetter.face(bytes) });
+  const face = (name: string, bytes: Uint8Array): PdfFace => ({
+    name,
+    file: new FontFile(bytes),
+    cutter: subsetter.face(bytes),
+  });
   return {
-    sans: { normal: face("LGVLSR+LiberationSans", files.sans), bold: face("LGVLSB+LiberationSans-Bold", files.sansBold) },
-    arabic: { normal: face("LGVNAR+NotoSansArabic", files.arabic), bold: face("LGVNAB+NotoSansArabic-Bold", files.arabicBold) },
+    sans: {
+      normal: face("LGVLSR+LiberationSans", files.sans),
+      bold: face("LGVLSB+LiberationSans-Bold", files.sansBold),
+    },
+    arabic: {
+      normal: face("LGVNAR+NotoSansArabic", files.arabic),
+      bold: face("LGVNAB+NotoSansArabic-Bold", files.arabicBold),
+    },
     cjk: face("LGVZHS+WenQuanYiZenHei", files.cjk),
   };
 }
@@ -57,7 +67,10 @@ export function loadPdfFonts(fetcher: typeof fetch = (input, init) => fetch(inpu
         return new Uint8Array(await reply.arrayBuffer());
       };
       const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
-      const [wasm, ...bytes] = await Promise.all([get(SUBSET_WASM_URL), ...keys.map((k) => get(PDF_FONT_URL + PDF_FONT_FILES[k]))]);
+      const [wasm, ...bytes] = await Promise.all([
+        get(SUBSET_WASM_URL),
+        ...keys.map((k) => get(PDF_FONT_URL + PDF_FONT_FILES[k])),
+      ]);
       const files = Object.fromEntries(keys.map((k, i) => [k, bytes[i]])) as PdfFontFiles;
       return pdfFontsFromBytes(files, wasm as Uint8Array<ArrayBuffer>);
     })();

@@ -12,13 +12,19 @@ export class FontFile {
   /** Checks the bytes are a TrueType font (a missing asset would come back as the HTML page). */
   constructor(bytes: Uint8Array) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    if (bytes.length < 12 || !SFNT_VERSIONS.includes(view.getUint32(0))) throw new Error("The document font could not be read");
+    if (bytes.length < 12 || !SFNT_VERSIONS.includes(view.getUint32(0)))
+      throw new Error("The document font could not be read");
     this.bytes = bytes;
     const tables = new Map<string, number>();
     const count = view.getUint16(4);
     for (let i = 0; i < count; i++) {
       const at = 12 + i * 16;
-      const tag = String.fromCharCode(bytes[at] ?? 0, bytes[at + 1] ?? 0, bytes[at + 2] ?? 0, bytes[at + 3] ?? 0);
+      const tag = String.fromCharCode(
+        bytes[at] ?? 0,
+        bytes[at + 1] ?? 0,
+        bytes[at + 2] ?? 0,
+        bytes[at + 3] ?? 0,
+      );
       tables.set(tag, view.getUint32(at + 8));
     }
     const table = (tag: string): number => {

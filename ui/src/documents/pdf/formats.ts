@@ -19,7 +19,9 @@ export function diagnosisLine(index: number, code: { code: string; description: 
   return `${index + 1}. ${code.code} — ${code.description}`;
 }
 
-export function providerLine(clinic: { provider_name?: string | null; provider_credentials?: string | null } | null): string {
+export function providerLine(
+  clinic: { provider_name?: string | null; provider_credentials?: string | null } | null,
+): string {
   const name = present(clinic?.provider_name) ? String(clinic?.provider_name) : "Provider";
   return present(clinic?.provider_credentials) ? `${name}, ${clinic?.provider_credentials}` : name;
 }

@@ -17,25 +17,44 @@ const sections = {
 
 describe("letter PDFs", { timeout: 30_000 }, () => {
   it("dates the prior authorisation in US English and prints the sections without headings", () => {
-    const { doc, filename } = buildPriorAuthLetterPdf({ patient: patient({ name: "Mary  Ann Lee" }), clinic, sections, insurerName: "Aetna", today }, font);
+    const { doc, filename } = buildPriorAuthLetterPdf(
+      { patient: patient({ name: "Mary  Ann Lee" }), clinic, sections, insurerName: "Aetna", today },
+      font,
+    );
     const pdf = readPdf(doc);
     expect(filename).toBe("Prior_Auth_Mary_Ann_Lee_2025-03-04.pdf");
     expect(pdf.pages).toBe(1);
-    expect(pdf.text).toContain("123 Main St, Los Angeles, CA 90001 | Tel: (555) 123-4567 | Fax: (555) 123-4568 NPI: 1234567893");
-    expect(pdf.text).toContain("Date: March 4, 2025 To: Aetna RE: Prior Authorization Request for Acupuncture — 李伟 Patient: Mary Ann Lee DOB: 1980-07-15 Policy: W123456");
-    expect(pdf.text).toContain("I am writing to request authorization. Second line of the introduction. Medically necessary: 腰痛 for 3 weeks. 3x/week for 4 weeks Thank you.");
+    expect(pdf.text).toContain(
+      "123 Main St, Los Angeles, CA 90001 | Tel: (555) 123-4567 | Fax: (555) 123-4568 NPI: 1234567893",
+    );
+    expect(pdf.text).toContain(
+      "Date: March 4, 2025 To: Aetna RE: Prior Authorization Request for Acupuncture — 李伟 Patient: Mary Ann Lee DOB: 1980-07-15 Policy: W123456",
+    );
+    expect(pdf.text).toContain(
+      "I am writing to request authorization. Second line of the introduction. Medically necessary: 腰痛 for 3 weeks. 3x/week for 4 weeks Thank you.",
+    );
     expect(pdf.text).toContain("Respectfully, Lin Zhao, L.Ac. NPI: 1234567893 License: AC12345");
     expect(pdf.text).not.toContain("never printed");
   });
 
   it("prints the appeal's claim reference without a denial date line", () => {
     const { doc, filename } = buildAppealLetterPdf(
-      { patient: patient(), clinic: null, sections: { denial_rebuttal: "The denial is wrong." }, insurerName: "", denialDate: "", claimReference: "CLM-2025-12345", today },
+      {
+        patient: patient(),
+        clinic: null,
+        sections: { denial_rebuttal: "The denial is wrong." },
+        insurerName: "",
+        denialDate: "",
+        claimReference: "CLM-2025-12345",
+        today,
+      },
       font,
     );
     const pdf = readPdf(doc);
     expect(filename).toBe("Appeal_Letter_李伟_2025-03-04.pdf");
-    expect(pdf.text).toContain("Patient: 李伟 DOB: 1980-07-15 Policy: W123456 Claim Ref: CLM-2025-12345 The denial is wrong.");
+    expect(pdf.text).toContain(
+      "Patient: 李伟 DOB: 1980-07-15 Policy: W123456 Claim Ref: CLM-2025-12345 The denial is wrong.",
+    );
     expect(pdf.text).not.toContain("Denial Date:");
     expect(pdf.text).not.toContain("To:");
     expect(pdf.text).toMatch(/^Clinic Date:/);
@@ -43,7 +62,20 @@ describe("letter PDFs", { timeout: 30_000 }, () => {
 
   it("continues a long section on the next page", () => {
     const long = Array.from({ length: 90 }, (_, i) => `Evidence line ${i + 1}`).join("\n");
-    const pdf = readPdf(buildAppealLetterPdf({ patient: patient(), clinic, sections: { clinical_evidence: long }, insurerName: "", denialDate: "2025-02-01", claimReference: "", today }, font).doc);
+    const pdf = readPdf(
+      buildAppealLetterPdf(
+        {
+          patient: patient(),
+          clinic,
+          sections: { clinical_evidence: long },
+          insurerName: "",
+          denialDate: "2025-02-01",
+          claimReference: "",
+          today,
+        },
+        font,
+      ).doc,
+    );
     expect(pdf.pages).toBe(2);
     expect(pdf.pageText(2)).toContain("Evidence line 90");
     expect(pdf.words.filter((w) => w.yMax > 841.89)).toEqual([]);
@@ -67,13 +99,42 @@ describe("letter PDFs", { timeout: 30_000 }, () => {
   }
 
   it.each([
-    ["English, in Helvetica", "Acupuncture relieves chronic lower back pain and improves function when given twice weekly;", 9],
-    ["Vietnamese, in Liberation Sans", "Bệnh nhân Nguyễn Thị Hương đau lưng dưới mạn tính, được châm cứu hai lần mỗi tuần, cải thiện rõ rệt;", 9],
-    ["Greek and Cyrillic", "Η ασθενής Ελένη έχει χρόνιο πόνο στη μέση; пациентка Наталья получает иглоукалывание дважды в неделю;", 9],
-    ["Chinese, broken between ideographs", "患者腰痛三周，伴有乏力，舌淡苔白，脉沉细，治以补肾壮腰，针灸每周两次，共四周，疗效显著。", 4],
+    [
+      "English, in Helvetica",
+      "Acupuncture relieves chronic lower back pain and improves function when given twice weekly;",
+      9,
+    ],
+    [
+      "Vietnamese, in Liberation Sans",
+      "Bệnh nhân Nguyễn Thị Hương đau lưng dưới mạn tính, được châm cứu hai lần mỗi tuần, cải thiện rõ rệt;",
+      9,
+    ],
+    [
+      "Greek and Cyrillic",
+      "Η ασθενής Ελένη έχει χρόνιο πόνο στη μέση; пациентка Наталья получает иглоукалывание дважды в неделю;",
+      9,
+    ],
+    [
+      "Chinese, broken between ideographs",
+      "患者腰痛三周，伴有乏力，舌淡苔白，脉沉细，治以补肾壮腰，针灸每周两次，共四周，疗效显著。",
+      4,
+    ],
   ])("wraps %s inside the margins, each line as full as the next word allows", (_, sentence, times) => {
     const body = `START ${Array.from({ length: times }, () => sentence).join(" ")}`;
-    const pdf = readPdf(buildAppealLetterPdf({ patient: patient(), clinic, sections: { clinical_evidence: body }, insurerName: "", denialDate: "", claimReference: "", today }, font).doc);
+    const pdf = readPdf(
+      buildAppealLetterPdf(
+        {
+          patient: patient(),
+          clinic,
+          sections: { clinical_evidence: body },
+          insurerName: "",
+          denialDate: "",
+          claimReference: "",
+          today,
+        },
+        font,
+      ).doc,
+    );
     const lines = bodyLines(pdf, "START").filter((ws) => (ws[0]?.xMin ?? 0) < LEFT_EDGE + 1);
     const end = sentence.slice(-3);
     const last = lines.map((ws) => ws.some((w) => w.text.endsWith(end))).lastIndexOf(true);
@@ -93,8 +154,24 @@ describe("letter PDFs", { timeout: 30_000 }, () => {
   });
 
   it("wraps Arabic inside the margins", () => {
-    const body = Array.from({ length: 8 }, () => "يعاني المريض من ألم مزمن في أسفل الظهر ويتلقى الوخز بالإبر مرتين أسبوعيا").join(" ");
-    const pdf = readPdf(buildAppealLetterPdf({ patient: patient(), clinic, sections: { clinical_evidence: `START ${body}` }, insurerName: "", denialDate: "", claimReference: "", today }, font).doc);
+    const body = Array.from(
+      { length: 8 },
+      () => "يعاني المريض من ألم مزمن في أسفل الظهر ويتلقى الوخز بالإبر مرتين أسبوعيا",
+    ).join(" ");
+    const pdf = readPdf(
+      buildAppealLetterPdf(
+        {
+          patient: patient(),
+          clinic,
+          sections: { clinical_evidence: `START ${body}` },
+          insurerName: "",
+          denialDate: "",
+          claimReference: "",
+          today,
+        },
+        font,
+      ).doc,
+    );
     expect(pdf.text).toContain("يعاني المريض من ألم مزمن");
     for (const w of pdf.words) {
       expect(w.xMax).toBeLessThanOrEqual(RIGHT_EDGE + 0.05);

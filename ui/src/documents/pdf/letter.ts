@@ -3,7 +3,13 @@ import { localDateKey } from "../../lib/dates";
 import { documentFileName, present, providerLine } from "./formats";
 import type { PdfFonts } from "./font";
 import type { BuiltPdf } from "./inputs";
-import { letterDate, sectionText, APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, type LetterSections } from "./letterText";
+import {
+  letterDate,
+  sectionText,
+  APPEAL_SECTIONS,
+  PRIOR_AUTH_SECTIONS,
+  type LetterSections,
+} from "./letterText";
 import { LEFT, Pen, TOP } from "./pen";
 
 export interface LetterInput {
@@ -20,7 +26,13 @@ export interface AppealLetterInput extends LetterInput {
   claimReference: string;
 }
 
-function buildLetter(input: LetterInput, keys: string[], prefix: string, font: PdfFonts | null, appeal?: AppealLetterInput): BuiltPdf {
+function buildLetter(
+  input: LetterInput,
+  keys: string[],
+  prefix: string,
+  font: PdfFonts | null,
+  appeal?: AppealLetterInput,
+): BuiltPdf {
   const { patient, clinic, sections } = input;
   const today = input.today ?? new Date();
   const pen = new Pen(font, input);

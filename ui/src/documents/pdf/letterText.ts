@@ -2,8 +2,22 @@
 
 export type LetterSections = Record<string, unknown>;
 
-export const PRIOR_AUTH_SECTIONS = ["re_line", "introduction", "clinical_presentation", "medical_necessity", "treatment_plan", "conclusion"];
-export const APPEAL_SECTIONS = ["re_line", "introduction", "denial_rebuttal", "clinical_evidence", "regulatory_support", "conclusion"];
+export const PRIOR_AUTH_SECTIONS = [
+  "re_line",
+  "introduction",
+  "clinical_presentation",
+  "medical_necessity",
+  "treatment_plan",
+  "conclusion",
+];
+export const APPEAL_SECTIONS = [
+  "re_line",
+  "introduction",
+  "denial_rebuttal",
+  "clinical_evidence",
+  "regulatory_support",
+  "conclusion",
+];
 
 /** A date as US English writes it in a letter: March 4, 2025. */
 export function letterDate(date: Date): string {

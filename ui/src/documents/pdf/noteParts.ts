@@ -8,7 +8,9 @@ import { LEFT, type Pen, TOP } from "./pen";
 export function noteHeader(pen: Pen, input: SoapNoteInput, title: string): number {
   const { visit, patient, clinic } = input;
   let y = TOP;
-  pen.font("bold", 14).text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");
+  pen
+    .font("bold", 14)
+    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");
   y += 5;
   pen.font("normal", 8);
   for (const line of [
@@ -50,7 +52,13 @@ export function noteHeader(pen: Pen, input: SoapNoteInput, title: string): numbe
 }
 
 /** The four S/O/A/P sections: a new page when y passes `breakAt`, the cursor moving on by `gap` after each. */
-export function noteSections(pen: Pen, input: SoapNoteInput, y: number, breakAt: number, gap: number): number {
+export function noteSections(
+  pen: Pen,
+  input: SoapNoteInput,
+  y: number,
+  breakAt: number,
+  gap: number,
+): number {
   const sections: [string, string][] = [
     ["SUBJECTIVE (S)", input.soapS],
     ["OBJECTIVE (O)", input.soapO],

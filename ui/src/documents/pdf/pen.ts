@@ -18,7 +18,9 @@ export const LINE = 4;
 presentationFormsReadAsTyped();
 
 // Characters every document may print beside those of its input: labels, the pain-trend bars, the mark.
-const ALWAYS = Array.from({ length: 0x5f }, (_, i) => 0x20 + i).concat(Array.from(`█░${MISSING}`, (c) => c.charCodeAt(0)));
+const ALWAYS = Array.from({ length: 0x5f }, (_, i) => 0x20 + i).concat(
+  Array.from(`█░${MISSING}`, (c) => c.charCodeAt(0)),
+);
 
 /** Every character of every text in the value, with Arabic also in the forms it will be drawn in. */
 function charactersOf(value: unknown, into: Set<number>): Set<number> {
@@ -67,7 +69,8 @@ export class Pen {
       return doc;
     }) as jsPDF["text"];
     doc.getStringUnitWidth = (text: string) => this.setter.width(text, this.style());
-    doc.getTextWidth = (text: string) => (this.setter.width(text, this.style()) * doc.getFontSize()) / doc.internal.scaleFactor;
+    doc.getTextWidth = (text: string) =>
+      (this.setter.width(text, this.style()) * doc.getFontSize()) / doc.internal.scaleFactor;
     doc.splitTextToSize = ((text: string | string[], width: number, options?: { fontSize?: number }) => {
       const size = options?.fontSize ?? doc.getFontSize();
       const ems = (width * doc.internal.scaleFactor) / size;
@@ -104,7 +107,13 @@ export class Pen {
 
   private drawRun(run: Run, x: number, y: number, style: Style, options: TextOptions): void {
     const doc = this.doc;
-    const plain = { ...options, align: undefined, maxWidth: undefined, isInputVisual: true, isOutputVisual: true };
+    const plain = {
+      ...options,
+      align: undefined,
+      maxWidth: undefined,
+      isInputVisual: true,
+      isOutputVisual: true,
+    };
     if (!run.face) {
       this.drawText(run.text, x, y, plain);
       return;
@@ -188,7 +197,10 @@ export class Pen {
   }
 
   /** A striped table from y between the margins; returns the y where it ends. */
-  table(y: number, options: { head: string[]; body: RowInput[]; foot?: RowInput[]; fontSize: number; padding: number }): number {
+  table(
+    y: number,
+    options: { head: string[]; body: RowInput[]; foot?: RowInput[]; fontSize: number; padding: number },
+  ): number {
     autoTable(this.doc, {
       startY: y,
       margin: { left: LEFT, right: 210 - RIGHT },

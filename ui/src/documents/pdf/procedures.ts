@@ -3,7 +3,13 @@ import { money } from "./formats";
 import type { Pen } from "./pen";
 
 /** The procedure table with its total row; returns the y where it ends. */
-export function procedureTable(pen: Pen, y: number, codes: CptCode[], fontSize: number, padding: number): number {
+export function procedureTable(
+  pen: Pen,
+  y: number,
+  codes: CptCode[],
+  fontSize: number,
+  padding: number,
+): number {
   const total = codes.reduce((sum, c) => sum + c.units * c.fee, 0);
   return pen.table(y, {
     head: ["Code", "Description", "Units", "Fee", "Total"],

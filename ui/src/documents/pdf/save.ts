@@ -20,6 +20,10 @@ export function pdfBytes(doc: jsPDF): Uint8Array {
 }
 
 /** Stores the whole PDF in the patient's folder; the host's rejection passes on unchanged. */
-export async function savePdfToPatientFolder(patientId: string, doc: jsPDF, filename: string): Promise<string> {
+export async function savePdfToPatientFolder(
+  patientId: string,
+  doc: jsPDF,
+  filename: string,
+): Promise<string> {
   return savePatientFileBytes(patientId, filename, Array.from(pdfBytes(doc)));
 }

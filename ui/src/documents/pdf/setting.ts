@@ -119,7 +119,10 @@ export class Setter {
   wrap(text: string, width: number, style: Style): string[] {
     const out: string[] = [];
     for (const paragraph of text.split(/\r\n|\r|\n/)) {
-      const tokens = paragraph.match(/\s+|[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]|[^\s\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/gu) ?? [];
+      const tokens =
+        paragraph.match(
+          /\s+|[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]|[^\s\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/gu,
+        ) ?? [];
       let line = "";
       const push = () => {
         out.push(line.trimEnd());

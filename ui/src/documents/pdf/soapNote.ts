@@ -10,5 +10,8 @@ export function buildSoapNotePdf(input: SoapNoteInput, font: PdfFonts | null = n
   y = noteSections(pen, input, y, 260, 5);
   y = noteCodes(pen, input, y);
   noteSignature(pen, input, y);
-  return { doc: pen.doc, filename: documentFileName("SOAP", input.patient.name, input.visit.date, input.fileTag) };
+  return {
+    doc: pen.doc,
+    filename: documentFileName("SOAP", input.patient.name, input.visit.date, input.fileTag),
+  };
 }

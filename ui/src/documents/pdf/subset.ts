@@ -65,7 +65,10 @@ export class Subsetter {
           for (const c of codePoints) hb.hb_set_add(unicodes, c);
           const drop = hb.hb_subset_input_set(input, SETS_DROP_TABLE_TAG);
           for (const t of DROPPED) hb.hb_set_add(drop, tag(t));
-          hb.hb_subset_input_set_flags(input, hb.hb_subset_input_get_flags(input) | FLAGS_NO_HINTING | FLAGS_NO_LAYOUT_CLOSURE);
+          hb.hb_subset_input_set_flags(
+            input,
+            hb.hb_subset_input_get_flags(input) | FLAGS_NO_HINTING | FLAGS_NO_LAYOUT_CLOSURE,
+          );
           subset = hb.hb_subset_or_fail(face, input);
         } finally {
           hb.hb_subset_input_destroy(input);

@@ -13,7 +13,9 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
   const pen = new Pen(font, input);
   let y = TOP;
 
-  pen.font("bold", 16).text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");
+  pen
+    .font("bold", 16)
+    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");
   y += 6;
   pen.font("normal", 9);
   const contact = [
@@ -41,9 +43,17 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
   pen.font("normal", 10);
   const time = timeRange(input.treatmentStart, input.treatmentEnd);
   const rows: [string, string, number][] = [
-    [present(patient.name) ? `Patient: ${patient.name}` : "", present(visit.date) ? `Date: ${visit.date}` : "", 5],
+    [
+      present(patient.name) ? `Patient: ${patient.name}` : "",
+      present(visit.date) ? `Date: ${visit.date}` : "",
+      5,
+    ],
     [present(patient.dob) ? `DOB: ${patient.dob}` : "", time ? `Time: ${time}` : "", 5],
-    [present(patient.gender) ? `Gender: ${patient.gender}` : "", present(patient.insurance_policy) ? `Policy: ${patient.insurance_policy}` : "", 8],
+    [
+      present(patient.gender) ? `Gender: ${patient.gender}` : "",
+      present(patient.insurance_policy) ? `Policy: ${patient.insurance_policy}` : "",
+      8,
+    ],
   ];
   for (const [left, right, step] of rows) {
     if (left) pen.text(left, LEFT, y);

@@ -9,7 +9,8 @@ import { jsPDF } from "jspdf";
 const PRESENTATION_FORM = (c: number) => (c >= 0xfb50 && c <= 0xfdff) || (c >= 0xfe70 && c <= 0xfeff);
 const ENTRY = /<([0-9a-f]{4})><([0-9a-f]{4})>/g;
 
-const hex = (text: string) => Array.from({ length: text.length }, (_, i) => text.charCodeAt(i).toString(16).padStart(4, "0")).join("");
+const hex = (text: string) =>
+  Array.from({ length: text.length }, (_, i) => text.charCodeAt(i).toString(16).padStart(4, "0")).join("");
 
 export function readAsTyped(cmap: string): string {
   return cmap.replace(ENTRY, (entry, glyph: string, code: string) => {
@@ -28,12 +29,14 @@ let installed = false;
 export function presentationFormsReadAsTyped(): void {
   if (installed) return;
   installed = true;
-  const events = (jsPDF.API as unknown as { events: [string, (args: { putStream: PutStream }) => void][] }).events;
+  const events = (jsPDF.API as unknown as { events: [string, (args: { putStream: PutStream }) => void][] })
+    .events;
   events.push([
     "putFont",
     (args) => {
       const put = args.putStream;
-      args.putStream = (options) => put(options.data.startsWith("/CIDInit") ? { ...options, data: readAsTyped(options.data) } : options);
+      args.putStream = (options) =>
+        put(options.data.startsWith("/CIDInit") ? { ...options, data: readAsTyped(options.data) } : options);
     },
   ]);
 }

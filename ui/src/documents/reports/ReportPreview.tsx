@@ -37,7 +37,10 @@ export function Sheet({ children, testId }: { children: React.ReactNode; testId:
 }
 
 export function ClinicHeading({ clinic, address }: { clinic: ClinicProfile | null; address: string }) {
-  const contact = [clinic?.clinic_phone ? `Tel: ${clinic.clinic_phone}` : "", clinic?.clinic_fax ? `${clinic?.clinic_phone ? " | " : ""}Fax: ${clinic.clinic_fax}` : ""].join("");
+  const contact = [
+    clinic?.clinic_phone ? `Tel: ${clinic.clinic_phone}` : "",
+    clinic?.clinic_fax ? `${clinic?.clinic_phone ? " | " : ""}Fax: ${clinic.clinic_fax}` : "",
+  ].join("");
   return (
     <div className="pb-2 text-center" style={rule("#333", 2)}>
       <div className="text-lg font-bold">{clinic?.clinic_name || "Clinic Name"}</div>
@@ -49,7 +52,15 @@ export function ClinicHeading({ clinic, address }: { clinic: ClinicProfile | nul
 }
 
 /** The provider's signature block under a document; a letter puts its closing words above the line. */
-export function SignatureFooter({ clinic, date, closing }: { clinic: ClinicProfile | null; date: string; closing?: string }) {
+export function SignatureFooter({
+  clinic,
+  date,
+  closing,
+}: {
+  clinic: ClinicProfile | null;
+  date: string;
+  closing?: string;
+}) {
   const provider = `${clinic?.provider_name || "Provider Name"}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
   return (
     <div className="mt-6 pt-4 text-xs" style={{ borderTop: "1px solid #999" }}>
@@ -98,7 +109,9 @@ export function ReportPreview(props: ReportPreviewProps) {
           {patient.gender ? <div>Gender: {patient.gender}</div> : null}
         </div>
         <div className="text-right">
-          <div>Date: <bdi>{visit.date}</bdi></div>
+          <div>
+            Date: <bdi>{visit.date}</bdi>
+          </div>
           {time ? <div>Time: {time}</div> : null}
         </div>
       </div>

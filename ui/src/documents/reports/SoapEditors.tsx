@@ -31,7 +31,13 @@ export function SoapEditors({ texts, english, refinedAt, onChange }: SoapEditors
         const title = `${TITLES[key]}${english ? " — English" : ""}`;
         return (
           <Card key={key} title={<label htmlFor={`${id}-${key}`}>{title}</label>}>
-            <textarea id={`${id}-${key}`} className="lgv-input" rows={4} value={texts[key]} onChange={(e) => onChange(key, e.target.value)} />
+            <textarea
+              id={`${id}-${key}`}
+              className="lgv-input"
+              rows={4}
+              value={texts[key]}
+              onChange={(e) => onChange(key, e.target.value)}
+            />
           </Card>
         );
       })}

@@ -21,8 +21,10 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
   const { t } = useI18n();
   const id = useId();
   const { icd10Codes, cptCodes } = props;
-  const setIcd = (i: number, change: Partial<Icd10Code>) => props.onIcd10(icd10Codes.map((c, j) => (j === i ? { ...c, ...change } : c)));
-  const setCpt = (i: number, change: Partial<CptCode>) => props.onCpt(cptCodes.map((c, j) => (j === i ? { ...c, ...change } : c)));
+  const setIcd = (i: number, change: Partial<Icd10Code>) =>
+    props.onIcd10(icd10Codes.map((c, j) => (j === i ? { ...c, ...change } : c)));
+  const setCpt = (i: number, change: Partial<CptCode>) =>
+    props.onCpt(cptCodes.map((c, j) => (j === i ? { ...c, ...change } : c)));
   return (
     <div className="flex flex-col gap-4">
       <Card title={t("screen.visitInformation")}>
@@ -31,20 +33,38 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
             <label className="lgv-label" htmlFor={`${id}-date`}>
               {t("screen.dateOfService")}
             </label>
-            <input id={`${id}-date`} className="lgv-input" readOnly value={props.date} style={{ background: "var(--bg-sunk)" }} />
+            <input
+              id={`${id}-date`}
+              className="lgv-input"
+              readOnly
+              value={props.date}
+              style={{ background: "var(--bg-sunk)" }}
+            />
           </div>
           <div />
           <div>
             <label className="lgv-label" htmlFor={`${id}-start`}>
               {t("consult.treatmentStart")}
             </label>
-            <input id={`${id}-start`} type="time" className="lgv-input" value={props.treatmentStart} onChange={(e) => props.onTimes(e.target.value, props.treatmentEnd)} />
+            <input
+              id={`${id}-start`}
+              type="time"
+              className="lgv-input"
+              value={props.treatmentStart}
+              onChange={(e) => props.onTimes(e.target.value, props.treatmentEnd)}
+            />
           </div>
           <div>
             <label className="lgv-label" htmlFor={`${id}-end`}>
               {t("consult.treatmentEnd")}
             </label>
-            <input id={`${id}-end`} type="time" className="lgv-input" value={props.treatmentEnd} onChange={(e) => props.onTimes(props.treatmentStart, e.target.value)} />
+            <input
+              id={`${id}-end`}
+              type="time"
+              className="lgv-input"
+              value={props.treatmentEnd}
+              onChange={(e) => props.onTimes(props.treatmentStart, e.target.value)}
+            />
           </div>
         </div>
       </Card>
@@ -53,14 +73,34 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
         <div className="flex flex-col gap-2">
           {icd10Codes.map((c, i) => (
             <div key={i} className="flex items-center gap-2">
-              <input aria-label={t("screen.icdCode", { n: i + 1 })} className="lgv-input font-mono" style={{ width: 80 }} value={c.code} onChange={(e) => setIcd(i, { code: e.target.value })} />
-              <input aria-label={t("screen.icdDescription", { n: i + 1 })} className="lgv-input flex-1" value={c.description} onChange={(e) => setIcd(i, { description: e.target.value })} />
-              <button type="button" aria-label={t("screen.removeIcd", { n: i + 1 })} style={removeStyle} onClick={() => props.onIcd10(icd10Codes.filter((_, j) => j !== i))}>
+              <input
+                aria-label={t("screen.icdCode", { n: i + 1 })}
+                className="lgv-input font-mono"
+                style={{ width: 80 }}
+                value={c.code}
+                onChange={(e) => setIcd(i, { code: e.target.value })}
+              />
+              <input
+                aria-label={t("screen.icdDescription", { n: i + 1 })}
+                className="lgv-input flex-1"
+                value={c.description}
+                onChange={(e) => setIcd(i, { description: e.target.value })}
+              />
+              <button
+                type="button"
+                aria-label={t("screen.removeIcd", { n: i + 1 })}
+                style={removeStyle}
+                onClick={() => props.onIcd10(icd10Codes.filter((_, j) => j !== i))}
+              >
                 ✕
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => props.onIcd10([...icd10Codes, { code: "", description: "" }])}>
+          <button
+            type="button"
+            className="self-start text-sm text-(--accent-seal)"
+            onClick={() => props.onIcd10([...icd10Codes, { code: "", description: "" }])}
+          >
             + {t("billing.addCode")}
           </button>
         </div>
@@ -70,18 +110,55 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
         <div className="flex flex-col gap-2">
           {cptCodes.map((c, i) => (
             <div key={i} className="flex items-center gap-2 text-sm">
-              <input aria-label={t("screen.cptCode", { n: i + 1 })} className="lgv-input font-mono" style={{ width: 70 }} value={c.code} onChange={(e) => setCpt(i, { code: e.target.value })} />
-              <input aria-label={t("screen.cptDescription", { n: i + 1 })} className="lgv-input flex-1" value={c.description} onChange={(e) => setCpt(i, { description: e.target.value })} />
+              <input
+                aria-label={t("screen.cptCode", { n: i + 1 })}
+                className="lgv-input font-mono"
+                style={{ width: 70 }}
+                value={c.code}
+                onChange={(e) => setCpt(i, { code: e.target.value })}
+              />
+              <input
+                aria-label={t("screen.cptDescription", { n: i + 1 })}
+                className="lgv-input flex-1"
+                value={c.description}
+                onChange={(e) => setCpt(i, { description: e.target.value })}
+              />
               <span>×</span>
-              <NumberField aria-label={t("screen.cptUnits", { n: i + 1 })} min={1} className="lgv-input" style={{ width: 40, padding: "0.25rem" }} value={c.units} read={unitsFromInput} onValue={(units) => setCpt(i, { units })} />
+              <NumberField
+                aria-label={t("screen.cptUnits", { n: i + 1 })}
+                min={1}
+                className="lgv-input"
+                style={{ width: 40, padding: "0.25rem" }}
+                value={c.units}
+                read={unitsFromInput}
+                onValue={(units) => setCpt(i, { units })}
+              />
               <span>$</span>
-              <NumberField aria-label={t("screen.cptFee", { n: i + 1 })} min={0} step={0.01} className="lgv-input" style={{ width: 70, padding: "0.25rem" }} value={c.fee} read={feeFromInput} onValue={(fee) => setCpt(i, { fee })} />
-              <button type="button" aria-label={t("screen.removeCpt", { n: i + 1 })} style={removeStyle} onClick={() => props.onCpt(cptCodes.filter((_, j) => j !== i))}>
+              <NumberField
+                aria-label={t("screen.cptFee", { n: i + 1 })}
+                min={0}
+                step={0.01}
+                className="lgv-input"
+                style={{ width: 70, padding: "0.25rem" }}
+                value={c.fee}
+                read={feeFromInput}
+                onValue={(fee) => setCpt(i, { fee })}
+              />
+              <button
+                type="button"
+                aria-label={t("screen.removeCpt", { n: i + 1 })}
+                style={removeStyle}
+                onClick={() => props.onCpt(cptCodes.filter((_, j) => j !== i))}
+              >
                 ✕
               </button>
             </div>
           ))}
-          <button type="button" className="self-start text-sm text-(--accent-seal)" onClick={() => props.onCpt([...cptCodes, { code: "", description: "", units: 1, fee: 0 }])}>
+          <button
+            type="button"
+            className="self-start text-sm text-(--accent-seal)"
+            onClick={() => props.onCpt([...cptCodes, { code: "", description: "", units: 1, fee: 0 }])}
+          >
             + {t("billing.addCode")}
           </button>
         </div>

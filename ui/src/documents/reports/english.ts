@@ -10,7 +10,10 @@ export interface EnglishState {
   translatedAt: string | null;
 }
 
-export const NO_ENGLISH: EnglishState = { texts: { soapS: null, soapO: null, soapA: null, soapP: null }, translatedAt: null };
+export const NO_ENGLISH: EnglishState = {
+  texts: { soapS: null, soapO: null, soapA: null, soapP: null },
+  translatedAt: null,
+};
 
 export function hasEnglish(state: EnglishState): boolean {
   return SOAP_KEYS.some((k) => state.texts[k] !== null);
@@ -49,7 +52,11 @@ export function shownTexts(base: SoapTexts, english: EnglishState, editingEnglis
 }
 
 /** The refinement request's payload. */
-export function translationPayload(texts: SoapTexts, type: ReportType, diag: DiagnosisResult | null): Record<string, unknown> {
+export function translationPayload(
+  texts: SoapTexts,
+  type: ReportType,
+  diag: DiagnosisResult | null,
+): Record<string, unknown> {
   const payload: Record<string, unknown> = { ...texts };
   if (type !== "clinical" || !diag) return payload;
   const context: Record<string, unknown> = {};
@@ -75,7 +82,9 @@ export function translationPayload(texts: SoapTexts, type: ReportType, diag: Dia
       formula: firstText(f.formula_name_en, f.formula_name_cn),
       rationale: firstText(f.rationale_en, f.rationale),
       modifications: firstText(f.modifications_en, f.modifications),
-      herbs: (f.composition ?? []).map((h) => [firstText(h.herb_en, h.herb), h.dosage ?? ""].filter((s) => s !== "").join(" ")).join(", "),
+      herbs: (f.composition ?? [])
+        .map((h) => [firstText(h.herb_en, h.herb), h.dosage ?? ""].filter((s) => s !== "").join(" "))
+        .join(", "),
     }));
   }
   payload.diagnosisContext = context;

@@ -62,7 +62,8 @@ export async function loadReport(visitId: string, type: ReportType, locale: Loca
     const texts = prefill(visit, data.diag, type, locale === "en");
     data.english = storedEnglish(visit);
     const draft = readObject(visit.report_draft);
-    if (draft) for (const key of SOAP_KEYS) if (typeof draft[key] === "string") texts[key] = draft[key] as string;
+    if (draft)
+      for (const key of SOAP_KEYS) if (typeof draft[key] === "string") texts[key] = draft[key] as string;
     data.texts = texts;
   } catch {
     // Shown as far as it got; without a visit or patient the page says so.

@@ -1,6 +1,14 @@
 import type { Visit } from "../../host";
 import { lookup, type Locale } from "../../i18n";
-import { findingsLine, frameworkName, nameIn, prescribedFormula, readFindings, readSymptoms, type FindingsKind } from "../../records";
+import {
+  findingsLine,
+  frameworkName,
+  nameIn,
+  prescribedFormula,
+  readFindings,
+  readSymptoms,
+  type FindingsKind,
+} from "../../records";
 import type { DiagnosisResult } from "../types";
 
 export type ReportType = "superbill" | "soap" | "clinical";
@@ -18,15 +26,23 @@ export function reportType(value: string | null): ReportType {
   return value === "soap" || value === "clinical" ? value : "superbill";
 }
 
-const lines = (...parts: (string | null | false | undefined)[]) => parts.filter((p): p is string => typeof p === "string" && p !== "").join("\n");
+const lines = (...parts: (string | null | false | undefined)[]) =>
+  parts.filter((p): p is string => typeof p === "string" && p !== "").join("\n");
 
 /** The list separator of the language: "a, b" and "甲、乙". */
 export const listJoin = (locale: Locale, parts: string[]) => parts.join(locale === "en" ? ", " : "、");
 
-const HEAD: Record<FindingsKind, string> = { tongue: "consult.summary.tongue", pulse: "consult.summary.pulse" };
+const HEAD: Record<FindingsKind, string> = {
+  tongue: "consult.summary.tongue",
+  pulse: "consult.summary.pulse",
+};
 
 /** "Tongue: Color: Pale · Moisture: Moist", or null when the visit stores no such findings. */
-export function findingsHeadLine(kind: FindingsKind, text: string | null | undefined, locale: Locale): string | null {
+export function findingsHeadLine(
+  kind: FindingsKind,
+  text: string | null | undefined,
+  locale: Locale,
+): string | null {
   if (readFindings(kind, text, locale) === null) return null;
   return lookup(locale, HEAD[kind]) + findingsLine(kind, text, locale);
 }
@@ -45,7 +61,12 @@ export function patternEntry(locale: Locale, p: NonNullable<DiagnosisResult["pat
  * The four texts as the visit's intake and diagnosis give them, in the interface language of the moment:
  * every finding, name and heading in that one language; what the practitioner typed stays as typed.
  */
-export function prefill(visit: Visit, diag: DiagnosisResult | null, type: ReportType, english: boolean): SoapTexts {
+export function prefill(
+  visit: Visit,
+  diag: DiagnosisResult | null,
+  type: ReportType,
+  english: boolean,
+): SoapTexts {
   const locale: Locale = english ? "en" : "zh";
   const clinical = type === "clinical";
   const symptoms = readSymptoms(visit.symptoms);
@@ -75,8 +96,13 @@ export function prefill(visit: Visit, diag: DiagnosisResult | null, type: Report
 
   const points = diag?.acupuncture_treatment ?? [];
   const { prescribed: formula } = prescribedFormula(diag?.herbal_treatment);
-  const pointName = (p: (typeof points)[number]) => `${nameIn(locale, p.point_name_cn, p.point_name_en)}${p.point_code ? ` (${p.point_code})` : ""}`;
-  const formulaLine = formula && lookup(locale, "consult.record.formula", { name: nameIn(locale, formula.formula_name_cn, formula.formula_name_en) });
+  const pointName = (p: (typeof points)[number]) =>
+    `${nameIn(locale, p.point_name_cn, p.point_name_en)}${p.point_code ? ` (${p.point_code})` : ""}`;
+  const formulaLine =
+    formula &&
+    lookup(locale, "consult.record.formula", {
+      name: nameIn(locale, formula.formula_name_cn, formula.formula_name_en),
+    });
   let soapP: string;
   if (clinical) {
     const modifications = formula ? nameIn(locale, formula.modifications, formula.modifications_en) : "";

@@ -8,7 +8,12 @@ import { mergedDraft } from "../reportDraft";
 const plan: InsurancePlan = {
   name: "PPO Gold",
   insurer_name: "Aetna",
-  coverage_rules: { time_documentation: true, modifiers: ["GP"], covered_icd10_prefixes: ["M54"], min_pain_duration_weeks: 6 },
+  coverage_rules: {
+    time_documentation: true,
+    modifiers: ["GP"],
+    covered_icd10_prefixes: ["M54"],
+    min_pain_duration_weeks: 6,
+  },
   session_limits: { max_per_year: 20 },
   referral_rules: { required: true },
 };
@@ -16,15 +21,17 @@ const state = { plan, treatmentStart: "", treatmentEnd: "09:45", icd10Codes: icd
 
 describe("compliance warnings", () => {
   it("lists the plan's warnings, then the clinic's and the codes', in their order and words", () => {
-    expect(complianceWarnings({ ...state, clinic: { ...clinic, npi_number: null }, icd10Codes: [] })).toEqual([
-      "Aetna — PPO Gold: Treatment start/end times are required for timed CPT codes",
-      "Aetna — PPO Gold: Required CPT modifiers — GP. Verify they are appended to your codes.",
-      "Aetna — PPO Gold: Max 20 sessions/year. Verify patient hasn't exceeded limit.",
-      "Aetna — PPO Gold: Referral from PCP may be required.",
-      "Aetna — PPO Gold: Pain duration of 6+ weeks must be documented.",
-      "Missing NPI number in clinic settings",
-      "No ICD-10 diagnosis codes — required for insurance claims",
-    ]);
+    expect(complianceWarnings({ ...state, clinic: { ...clinic, npi_number: null }, icd10Codes: [] })).toEqual(
+      [
+        "Aetna — PPO Gold: Treatment start/end times are required for timed CPT codes",
+        "Aetna — PPO Gold: Required CPT modifiers — GP. Verify they are appended to your codes.",
+        "Aetna — PPO Gold: Max 20 sessions/year. Verify patient hasn't exceeded limit.",
+        "Aetna — PPO Gold: Referral from PCP may be required.",
+        "Aetna — PPO Gold: Pain duration of 6+ weeks must be documented.",
+        "Missing NPI number in clinic settings",
+        "No ICD-10 diagnosis codes — required for insurance claims",
+      ],
+    );
   });
 
   it.each([
@@ -32,7 +39,10 @@ describe("compliance warnings", () => {
     [[], "Aetna — PPO Gold: ICD-10 codes may not be covered — M54.5, G44.2"],
     [["M54", "G44"], undefined],
   ])("covered prefixes %j", (prefixes, expected) => {
-    const found = complianceWarnings({ ...state, plan: { ...plan, coverage_rules: { covered_icd10_prefixes: prefixes } } });
+    const found = complianceWarnings({
+      ...state,
+      plan: { ...plan, coverage_rules: { covered_icd10_prefixes: prefixes } },
+    });
     expect(found.find((w) => w.includes("may not be covered"))).toBe(expected);
   });
 
@@ -54,7 +64,13 @@ describe("prefill", () => {
   const v = visit({
     chief_complaint: "Low back pain",
     symptoms: JSON.stringify(["fatigue", "腰痛"]),
-    tongue: JSON.stringify({ color: "pale", coating: "", zones: { tip: "red" }, has_photo: true, moisture: "wet" }),
+    tongue: JSON.stringify({
+      color: "pale",
+      coating: "",
+      zones: { tip: "red" },
+      has_photo: true,
+      moisture: "wet",
+    }),
     pulse: JSON.stringify({ rate: "slow", quality: "weak", positions: { left_cun: "thin" } }),
     pain_scale_pre: 7,
     pain_scale_post: 3,
@@ -72,44 +88,71 @@ describe("prefill", () => {
   it("writes the clinical report's texts in Chinese in the Chinese interface, English only where the record has no Chinese", () => {
     const texts = prefill(v, diagnosis, "clinical", false);
     expect(texts.soapS).toBe("Low back pain\n症状：fatigue、腰痛\n疼痛：7/10\n治疗后疼痛：3/10");
-    expect(texts.soapO).toBe("舌象：舌色: pale · 润燥: wet\n脉象：脉率: slow · 脉质: weak\n治疗后疼痛由 7/10 减至 3/10。");
+    expect(texts.soapO).toBe(
+      "舌象：舌色: pale · 润燥: wet\n脉象：脉率: slow · 脉质: weak\n治疗后疼痛由 7/10 减至 3/10。",
+    );
     expect(texts.soapA).toBe("脾气虚（zangfu），82%\n脾虚");
     expect(texts.soapP).toBe("足三里 (ST36): Tonifies qi\n方剂：四君子汤");
   });
 
   it("writes the clinical report's texts in English", () => {
     const texts = prefill(v, diagnosis, "clinical", true);
-    expect(texts.soapO).toBe("Tongue: Color: pale · Moisture: wet\nPulse: Rate: slow · Quality: weak\nPain improved from 7/10 to 3/10 post-treatment.");
+    expect(texts.soapO).toBe(
+      "Tongue: Color: pale · Moisture: wet\nPulse: Rate: slow · Quality: weak\nPain improved from 7/10 to 3/10 post-treatment.",
+    );
     expect(texts.soapA).toBe("Spleen Qi Deficiency — zangfu, 82%\nWeak digestion");
     expect(texts.soapP).toBe("Zusanli (ST36): Tonifies qi\nFormula: Si Jun Zi Tang");
   });
 
   it("gives a tongue without text findings the line 'Tongue: ' alone and leaves out what is missing", () => {
-    const texts = prefill(visit({ tongue: JSON.stringify({ zones: {}, has_photo: false }), symptoms: "not json" }), null, "soap", true);
+    const texts = prefill(
+      visit({ tongue: JSON.stringify({ zones: {}, has_photo: false }), symptoms: "not json" }),
+      null,
+      "soap",
+      true,
+    );
     expect(texts).toEqual({ soapS: "", soapO: "Tongue: ", soapA: "", soapP: "" });
   });
 });
 
 describe("drafts and the refinement payload", () => {
   it("sets its own keys and keeps every other", () => {
-    const loaded = { letter_draft_appeal: { letterType: "appeal", sections: { introduction: "x" } }, soapS: "old" };
-    expect(JSON.parse(mergedDraft(loaded, { soapS: "S", soapO: "O" }))).toEqual({ ...loaded, soapS: "S", soapO: "O" });
+    const loaded = {
+      letter_draft_appeal: { letterType: "appeal", sections: { introduction: "x" } },
+      soapS: "old",
+    };
+    expect(JSON.parse(mergedDraft(loaded, { soapS: "S", soapO: "O" }))).toEqual({
+      ...loaded,
+      soapS: "S",
+      soapO: "O",
+    });
   });
 
   it("writes the English draft in its key order with a null time", () => {
-    expect(englishDraftText({ texts: { soapS: "a", soapO: null, soapA: "c", soapP: "d" }, translatedAt: null })).toBe(
-      '{"soapS":"a","soapO":"","soapA":"c","soapP":"d","translatedAt":null}',
-    );
+    expect(
+      englishDraftText({ texts: { soapS: "a", soapO: null, soapA: "c", soapP: "d" }, translatedAt: null }),
+    ).toBe('{"soapS":"a","soapO":"","soapA":"c","soapP":"d","translatedAt":null}');
   });
 
   it("adds the diagnosis context for the clinical report only", () => {
     const texts = { soapS: "s", soapO: "o", soapA: "a", soapP: "p" };
     expect(translationPayload(texts, "soap", diagnosis)).toEqual(texts);
-    const payload = translationPayload(texts, "clinical", diagnosis) as { diagnosisContext: { herbal: { herbs: string }[]; patterns: unknown[] } };
-    expect(payload.diagnosisContext.herbal[0]?.herbs).toBe("Ren Shen 9g, Bai Zhu 9g, 茯苓 9g, Zhi Gan Cao 6g");
-    expect(payload.diagnosisContext.patterns).toEqual([{ pattern: "Spleen Qi Deficiency", framework: "zangfu", explanation: "Weak digestion" }]);
-    const paired = { ...diagnosis, patterns: [{ ...diagnosis.patterns![0]!, framework: "脏腑辨证 Zang-fu" }] };
-    const sent = translationPayload(texts, "clinical", paired) as { diagnosisContext: { patterns: { framework: string }[] } };
+    const payload = translationPayload(texts, "clinical", diagnosis) as {
+      diagnosisContext: { herbal: { herbs: string }[]; patterns: unknown[] };
+    };
+    expect(payload.diagnosisContext.herbal[0]?.herbs).toBe(
+      "Ren Shen 9g, Bai Zhu 9g, 茯苓 9g, Zhi Gan Cao 6g",
+    );
+    expect(payload.diagnosisContext.patterns).toEqual([
+      { pattern: "Spleen Qi Deficiency", framework: "zangfu", explanation: "Weak digestion" },
+    ]);
+    const paired = {
+      ...diagnosis,
+      patterns: [{ ...diagnosis.patterns![0]!, framework: "脏腑辨证 Zang-fu" }],
+    };
+    const sent = translationPayload(texts, "clinical", paired) as {
+      diagnosisContext: { patterns: { framework: string }[] };
+    };
     expect(sent.diagnosisContext.patterns[0]?.framework).toBe("Zang-fu");
   });
 });

@@ -90,9 +90,25 @@ export const cpt: CptCode[] = [
 ];
 
 export const diagnosis: DiagnosisResult = {
-  patterns: [{ pattern_name_cn: "脾气虚", pattern_name_en: "Spleen Qi Deficiency", confidence: 0.82, framework: "zangfu", explanation: "脾虚", explanation_en: "Weak digestion" }],
+  patterns: [
+    {
+      pattern_name_cn: "脾气虚",
+      pattern_name_en: "Spleen Qi Deficiency",
+      confidence: 0.82,
+      framework: "zangfu",
+      explanation: "脾虚",
+      explanation_en: "Weak digestion",
+    },
+  ],
   acupuncture_treatment: [
-    { point_name_cn: "足三里", point_name_en: "Zusanli", point_code: "ST36", meridian_en: "Stomach", indication_en: "Tonifies qi", technique_en: "Tonify" },
+    {
+      point_name_cn: "足三里",
+      point_name_en: "Zusanli",
+      point_code: "ST36",
+      meridian_en: "Stomach",
+      indication_en: "Tonifies qi",
+      technique_en: "Tonify",
+    },
   ],
   herbal_treatment: [
     {

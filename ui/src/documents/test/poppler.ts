@@ -23,7 +23,11 @@ export interface PdfReading {
 
 const run = (tool: string, args: string[]) => execFileSync(tool, args, { encoding: "utf8" });
 // Poppler marks a right-to-left stretch with embedding controls; they are no part of the text.
-const squash = (s: string) => s.replace(/[\u202a-\u202e\u2066-\u2069]/g, "").replace(/\s+/g, " ").trim();
+const squash = (s: string) =>
+  s
+    .replace(/[\u202a-\u202e\u2066-\u2069]/g, "")
+    .replace(/\s+/g, " ")
+    .trim();
 
 function parseWords(bbox: string): PdfReading["words"] {
   const words: PdfReading["words"] = [];
@@ -31,7 +35,15 @@ function parseWords(bbox: string): PdfReading["words"] {
   for (const line of bbox.split("\n")) {
     if (line.includes("<page ")) page += 1;
     const m = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/.exec(line);
-    if (m) words.push({ text: m[5] ?? "", page, xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]), yMax: Number(m[4]) });
+    if (m)
+      words.push({
+        text: m[5] ?? "",
+        page,
+        xMin: Number(m[1]),
+        yMin: Number(m[2]),
+        xMax: Number(m[3]),
+        yMax: Number(m[4]),
+      });
   }
   return words;
 }
@@ -76,7 +88,9 @@ const ui = join(__dirname, "../../..");
 /** The font files the page fetches, read from the files the UI build makes. */
 export function testFontFiles(): PdfFontFiles {
   const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
-  return Object.fromEntries(keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))])) as unknown as PdfFontFiles;
+  return Object.fromEntries(
+    keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))]),
+  ) as unknown as PdfFontFiles;
 }
 
 /** The CJK font cut to what the page tests print (made by scripts/pdf-test-font.mjs). */

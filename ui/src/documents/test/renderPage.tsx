@@ -14,7 +14,9 @@ export function serveFont() {
   const wasm = subsetterWasm();
   const served = (url: string) => {
     if (url.endsWith(".wasm")) return wasm;
-    const key = (Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[]).find((k) => url.endsWith(`/${PDF_FONT_FILES[k]}`));
+    const key = (Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[]).find((k) =>
+      url.endsWith(`/${PDF_FONT_FILES[k]}`),
+    );
     return key ? files[key] : null;
   };
   vi.stubGlobal(
@@ -26,7 +28,13 @@ export function serveFont() {
   );
 }
 
-export function renderPage(path: string, route: string, page: ReactNode, answers: Record<string, HostAnswer>, locale: "en" | "zh" = "en") {
+export function renderPage(
+  path: string,
+  route: string,
+  page: ReactNode,
+  answers: Record<string, HostAnswer>,
+  locale: "en" | "zh" = "en",
+) {
   localStorage.setItem("lgv_locale", locale);
   serveFont();
   const host = fakeHost(answers);

@@ -62,6 +62,9 @@ export const patients = {
   "patients.filterAll": ["All", "全部"],
   "patients.filterUpcoming": ["Upcoming", "近期预约"],
   "patients.filterArchived": ["Archived", "已归档"],
-  "patients.empty": ["No patients yet. Click the button above to create your first.", "暂无患者，点击右上角新建第一位患者。"],
+  "patients.empty": [
+    "No patients yet. Click the button above to create your first.",
+    "暂无患者，点击右上角新建第一位患者。",
+  ],
   "patients.noMatch": ["No patients match your search.", "没有匹配的患者。"],
 } satisfies Texts;

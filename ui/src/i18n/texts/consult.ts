@@ -44,9 +44,15 @@ export const consultLabels = {
   "consult.history.duration": ["Duration", "病程 / Duration"],
   "consult.history.durationPlaceholder": ["e.g. 3 days, 2 weeks, 1 month", "如：3天、2周、1月"],
   "consult.history.past": ["Past medical history", "既往史"],
-  "consult.history.pastPlaceholder": ["Past conditions, family history, current medications...", "既往病史、家族史、用药史..."],
+  "consult.history.pastPlaceholder": [
+    "Past conditions, family history, current medications...",
+    "既往病史、家族史、用药史...",
+  ],
   "consult.history.pregnant": ["Pregnant", "妊娠期"],
-  "consult.prefill.banner": ["Prefilled from visit on {date} — edit to update", "已从 {date} 的上次就诊预填 · 可直接编辑修改"],
+  "consult.prefill.banner": [
+    "Prefilled from visit on {date} — edit to update",
+    "已从 {date} 的上次就诊预填 · 可直接编辑修改",
+  ],
   "consult.prefill.showPrior": ["View prior diagnosis", "查看上次诊断"],
   "consult.prefill.hidePrior": ["Hide", "收起"],
   "consult.summary.chief": ["Complaint: ", "主诉："],
@@ -56,7 +62,10 @@ export const consultLabels = {
   "consult.finding.quality": ["Quality", "脉质"],
   "consult.record.pain": ["Pain: {score}/10", "疼痛：{score}/10"],
   "consult.record.painPost": ["Post-treatment pain: {score}/10", "治疗后疼痛：{score}/10"],
-  "consult.record.painImproved": ["Pain improved from {pre}/10 to {post}/10 post-treatment.", "治疗后疼痛由 {pre}/10 减至 {post}/10。"],
+  "consult.record.painImproved": [
+    "Pain improved from {pre}/10 to {post}/10 post-treatment.",
+    "治疗后疼痛由 {pre}/10 减至 {post}/10。",
+  ],
   "consult.record.pattern": ["{name} — {framework}, {confidence}%", "{name}（{framework}），{confidence}%"],
   "consult.record.patternBare": ["{name}, {confidence}%", "{name}，{confidence}%"],
   "consult.record.formula": ["Formula: {name}", "方剂：{name}"],
@@ -134,7 +143,8 @@ export const PULSE_QUALITIES = [
 // The consultation's pulse buttons show the English term with the stored one beside it ("Floating (浮)").
 function termKeys(prefix: string, terms: readonly (readonly [string, string])[], withTerm = false): Texts {
   const out: Record<string, Pair> = {};
-  for (const [term, english] of terms) out[prefix + term] = [withTerm ? `${english} (${term})` : english, term];
+  for (const [term, english] of terms)
+    out[prefix + term] = [withTerm ? `${english} (${term})` : english, term];
   return out;
 }
 

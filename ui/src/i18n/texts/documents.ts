@@ -22,7 +22,10 @@ export const report = {
   "report.noClinicProfile": ["Please complete clinic settings first", "请先在设置中填写诊所信息"],
   "report.preview": ["Report Preview", "报告预览"],
   "report.confirmReRefine": ["Re-refine?", "重新润色？"],
-  "report.confirmReRefineDesc": ["Your edits to the English version will be overwritten.", "英文版的编辑内容将被覆盖。"],
+  "report.confirmReRefineDesc": [
+    "Your edits to the English version will be overwritten.",
+    "英文版的编辑内容将被覆盖。",
+  ],
   "report.refinedAt": ["Refined at", "润色于"],
   "report.exportPdf": ["Save PDF", "保存 PDF"],
   "report.saveDraft": ["Save Draft", "保存草稿"],
@@ -98,12 +101,18 @@ export const letter = {
   "letter.claimReference": ["Claim Reference", "理赔编号"],
   "letter.requestedServices": ["Requested Services", "申请服务"],
   "letter.generatedSuccess": ["Letter generated successfully", "生成成功"],
-  "letter.emptyState": ["Click 'AI Generate' to create a letter from visit data", "点击「AI 生成」按钮，基于就诊数据自动生成信函"],
+  "letter.emptyState": [
+    "Click 'AI Generate' to create a letter from visit data",
+    "点击「AI 生成」按钮，基于就诊数据自动生成信函",
+  ],
   "letter.draftNotSaved": [
     "The letter was generated, but its draft could not be stored: {message}",
     "信函已生成，但草稿未能保存：{message}",
   ],
-  "letter.noSections": ["The letter service answered without letter sections", "信函服务的回复中没有信函内容"],
+  "letter.noSections": [
+    "The letter service answered without letter sections",
+    "信函服务的回复中没有信函内容",
+  ],
 } satisfies Texts;
 
 export const documentFile = {

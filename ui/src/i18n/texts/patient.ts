@@ -64,7 +64,10 @@ export const detail = {
   "detail.card.history": ["History", "病史"],
   "detail.newVisit": ["+ New Visit", "+ 新建就诊"],
   "detail.noVisits": ["No visits yet", "暂无就诊记录"],
-  "detail.confirmDeleteVisit": ["Delete this visit? This cannot be undone.", "确认删除此就诊记录？此操作不可撤销。"],
+  "detail.confirmDeleteVisit": [
+    "Delete this visit? This cannot be undone.",
+    "确认删除此就诊记录？此操作不可撤销。",
+  ],
   "detail.noActivePlan": ["No active plan", "暂无进行中的疗程"],
   "detail.startFirst": ["Start first visit", "开始首次就诊"],
   "detail.editPlan": ["Modify Plan", "调整疗程"],

@@ -20,7 +20,10 @@ export const schedule = {
   "schedule.rescheduleDuration": ["New length", "新时长"],
   "schedule.rescheduleSave": ["Save", "保存"],
   "schedule.conflictTitle": ["Time conflict", "时段冲突"],
-  "schedule.conflictBody": ["Overlaps {name} at {time}. Continue?", "与 {name} 在 {time} 的预约冲突，仍要继续吗？"],
+  "schedule.conflictBody": [
+    "Overlaps {name} at {time}. Continue?",
+    "与 {name} 在 {time} 的预约冲突，仍要继续吗？",
+  ],
   "schedule.herbPickup": ["Pickup", "取药"],
   "schedule.deleteAppt": ["Cancel appointment", "取消预约"],
   "schedule.confirmDelete": ["Cancel this appointment?", "确定取消此预约？"],
@@ -28,7 +31,10 @@ export const schedule = {
   "schedule.addAcu": ["Acupuncture", "针灸"],
   "schedule.addHerb": ["Herb pickup", "取药"],
   "schedule.manageDay": ["Appointments · {date}", "{date} 预约管理"],
-  "schedule.lengthTooLong": ["A session cannot last longer than a day (1440 minutes)", "时段不能超过一天（1440 分钟）"],
+  "schedule.lengthTooLong": [
+    "A session cannot last longer than a day (1440 minutes)",
+    "时段不能超过一天（1440 分钟）",
+  ],
 } satisfies Texts;
 
 export const plan = {
@@ -82,7 +88,10 @@ export const planEdit = {
   "planEdit.pointName": ["Point name", "穴位名称"],
   "planEdit.retention": ["Retain", "留针"],
   "planEdit.min": ["min", "分钟"],
-  "planEdit.actionPlaceholder": ["Action / indication (e.g. tonify spleen qi)", "作用 / 主治 (如：补益脾胃、疏肝理气)"],
+  "planEdit.actionPlaceholder": [
+    "Action / indication (e.g. tonify spleen qi)",
+    "作用 / 主治 (如：补益脾胃、疏肝理气)",
+  ],
   "planEdit.protocolPlaceholder": [
     "Overall protocol: reinforcing/reducing, moxa pairing, precautions...",
     "整体方案说明：补泻手法、艾灸配合、注意事项...",

@@ -24,7 +24,10 @@ export const settings = {
   ],
   "settings.defaultCpt": ["Default CPT Codes", "默认 CPT 代码"],
   "settings.saved": ["Settings saved", "设置已保存"],
-  "settings.savedRefusedOne": ["Settings saved; a claim will refuse 1 field, marked below", "设置已保存；其中 1 项在理赔时会被拒绝，已在下方标出"],
+  "settings.savedRefusedOne": [
+    "Settings saved; a claim will refuse 1 field, marked below",
+    "设置已保存；其中 1 项在理赔时会被拒绝，已在下方标出",
+  ],
   "settings.savedRefused": [
     "Settings saved; a claim will refuse {count} fields, marked below",
     "设置已保存；其中 {count} 项在理赔时会被拒绝，已在下方标出",

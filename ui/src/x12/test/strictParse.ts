@@ -36,6 +36,12 @@ export function parseStrict(text: string): ParsedClaim {
   return {
     interchange,
     transaction,
-    segments: [values(interchange.header), values(group.header), ...transaction, values(group.trailer), values(interchange.trailer)],
+    segments: [
+      values(interchange.header),
+      values(group.header),
+      ...transaction,
+      values(group.trailer),
+      values(interchange.trailer),
+    ],
   };
 }
