@@ -195,6 +195,9 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
     url: `http://127.0.0.1:${port}/api`,
     async stop() {
       if (child.exitCode === null) {
+        // Held again while it ends: with nothing else left running, an unheld child's exit would never
+        // be waited for and the test file would end with the hook pending.
+        child.ref();
         child.kill('SIGTERM');
         await exited;
       }
