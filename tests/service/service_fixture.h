@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,6 +49,11 @@ class Api {
   explicit Api(int port) : client_("127.0.0.1", port) {
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);
+    // A reply is waited for as long as the service works on it (a real password hash on a loaded
+    // machine takes seconds); the deadline only ends a test whose service hangs. The service's own
+    // deadlines are tested with raw connections.
+    client_.set_read_timeout(std::chrono::minutes(2));
+    client_.set_write_timeout(std::chrono::minutes(2));
   }
   void set_token(std::string t) { token_ = std::move(t); }
   void clear_token() { token_.clear(); }

@@ -19,7 +19,7 @@ import {
   buildVisitCreate,
   diagnosisErrorText,
   effectiveTime,
-  lengthFromInput,
+  slotLength,
   prefillFromVisit,
   priorDiagnosisText,
 } from "./rules";
@@ -105,7 +105,7 @@ function Consultation({ patientId }: { patientId: string | null }) {
     return () => URL.revokeObjectURL(photo.preview);
   }, [photo]);
 
-  const durationMin = lengthFromInput(lengthText);
+  const durationMin = slotLength(lengthText);
   const visitTime = effectiveTime(time);
 
   useEffect(() => {

@@ -1,6 +1,6 @@
 import { useI18n } from "../i18n";
 import { NumberField } from "../layout";
-import { lengthFromInput } from "./rules";
+import { slotLength } from "./rules";
 import { insurerLabel, planLabel, type InsurancePlan, type Insurer } from "../patients";
 
 interface Props {
@@ -68,8 +68,8 @@ export function SlotBar(p: Props) {
             min={15}
             max={180}
             step={15}
-            value={lengthFromInput(p.lengthText)}
-            read={lengthFromInput}
+            value={slotLength(p.lengthText)}
+            read={slotLength}
             onValue={(_, text) => p.onLength(text)}
             emptyStays
           />

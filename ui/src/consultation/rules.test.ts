@@ -8,7 +8,7 @@ import {
   effectiveTime,
   emptyPositions,
   emptyZones,
-  lengthFromInput,
+  slotLength,
   moistureFromSlider,
   prefillFromVisit,
   priorDiagnosisText,
@@ -130,7 +130,7 @@ describe("intake rules", () => {
     ["abc", 60],
     ["45", 45],
     ["90", 90],
-  ])("length %j -> %i", (text, n) => expect(lengthFromInput(text)).toBe(n));
+  ])("length %j -> %i", (text, n) => expect(slotLength(text)).toBe(n));
 
   it("falls back to 09:00 for a cleared time", () => {
     expect(effectiveTime("")).toBe("09:00");

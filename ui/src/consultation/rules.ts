@@ -17,7 +17,7 @@ import {
 } from "./types";
 import { failureText } from "../lib/failureText";
 // The appointment a consultation books starts from the same slot a plan's sessions get.
-import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME } from "../lib/sessionDefaults";
+import { DEFAULT_SESSION_MIN, DEFAULT_SESSION_TIME, lengthFromInput } from "../lib/sessionDefaults";
 
 export const MOISTURE_START = 50;
 
@@ -44,11 +44,9 @@ export function hasQuality(stored: string, value: string): boolean {
   return stored !== "" && stored.split(",").includes(value);
 }
 
-/** Appointment length from the number field: not a number, or below 1, falls back to 60 minutes. */
-export function lengthFromInput(text: string): number {
-  const n = Number(text);
-  if (text.trim() === "" || !Number.isFinite(n) || n < 1) return DEFAULT_SESSION_MIN;
-  return Math.round(n);
+/** Appointment length from the number field, in the slot's whole minutes. */
+export function slotLength(text: string): number {
+  return lengthFromInput(text, "whole");
 }
 
 /** A cleared time field means the generator's default time, never an empty time. */

@@ -11,8 +11,17 @@ export function lengthTooLong(minutes: number | null): boolean {
   return minutes !== null && minutes > MAX_SESSION_MIN;
 }
 
-/** The length typed into a session's length field: an empty entry, 0 or no number gives the default. */
-export function lengthFromInput(text: string): number {
+/**
+ * How a typed length is read where the screens differ on purpose: the plan and session editors take the
+ * number as typed, only 0 meaning the default ("typed"); the consultation's appointment slot books whole
+ * minutes, so anything below 1 means the default and the rest is rounded ("whole").
+ */
+export type LengthRule = "typed" | "whole";
+
+/** The length typed into a session's length field: an empty entry or no number gives the default. */
+export function lengthFromInput(text: string, rule: LengthRule = "typed"): number {
   const n = Number(text);
-  return text.trim() === "" || !Number.isFinite(n) || n === 0 ? DEFAULT_SESSION_MIN : n;
+  if (text.trim() === "" || !Number.isFinite(n)) return DEFAULT_SESSION_MIN;
+  if (rule === "whole") return n < 1 ? DEFAULT_SESSION_MIN : Math.round(n);
+  return n === 0 ? DEFAULT_SESSION_MIN : n;
 }
