@@ -68,20 +68,21 @@ async function prepareSchedule(app, count) {
 }
 
 // In-page timing: the router follows pushState + popstate; the clock stops at the first frame that
-// shows the wanted state.
-const NAVIGATE_AND_WAIT = `
+// shows the wanted state. The condition is written into the script itself: the page's
+// Content-Security-Policy refuses new Function.
+const NAVIGATE_AND_WAIT = (ready) => `
   const t0 = performance.now();
   history.pushState({}, '', args[0]);
   window.dispatchEvent(new PopStateEvent('popstate'));
-  const ready = new Function('return (' + args[1] + ')');
+  const ready = () => (${ready});
   while (!ready()) await new Promise((r) => requestAnimationFrame(r));
   return performance.now() - t0;`;
 
-const CLICK_AND_WAIT = `
+const CLICK_AND_WAIT = (ready) => `
   const button = [...document.querySelectorAll('button')].find((b) => b.textContent === args[0]);
   const t0 = performance.now();
   button.click();
-  const ready = new Function('return (' + args[1] + ')');
+  const ready = () => (${ready});
   while (!ready()) await new Promise((r) => requestAnimationFrame(r));
   return performance.now() - t0;`;
 
@@ -130,8 +131,8 @@ try {
   const detail = { long: [], short: [], longCmd: [], shortCmd: [] };
   for (let run = 0; run < RUNS; run++) {
     for (const [name, p] of [['long', long], ['short', short]]) {
-      await page(detailApp, NAVIGATE_AND_WAIT, '/patients', `document.querySelector('[data-testid="patients-page"]') !== null`);
-      detail[name].push(await page(detailApp, NAVIGATE_AND_WAIT, `/patients/detail?id=${p.id}`, calendarDrawn));
+      await page(detailApp, NAVIGATE_AND_WAIT(`document.querySelector('[data-testid="patients-page"]') !== null`), '/patients');
+      detail[name].push(await page(detailApp, NAVIGATE_AND_WAIT(calendarDrawn), `/patients/detail?id=${p.id}`));
       detail[`${name}Cmd`].push(await page(detailApp, TIME_COMMAND, 'list_plan_sessions', { planId: p.planId }));
     }
   }
@@ -151,9 +152,9 @@ try {
     await app.find('[data-testid="patients-page"]', 90_000);
     schedule[count] = { inRange, month: [], day: [], cmd: [] };
     for (let run = 0; run < RUNS; run++) {
-      await page(app, NAVIGATE_AND_WAIT, '/patients', `document.querySelector('[data-testid="patients-page"]') !== null`);
-      schedule[count].month.push(await page(app, NAVIGATE_AND_WAIT, '/schedule', monthDrawn));
-      schedule[count].day.push(await page(app, CLICK_AND_WAIT, 'Day', dayDrawn));
+      await page(app, NAVIGATE_AND_WAIT(`document.querySelector('[data-testid="patients-page"]') !== null`), '/patients');
+      schedule[count].month.push(await page(app, NAVIGATE_AND_WAIT(monthDrawn), '/schedule'));
+      schedule[count].day.push(await page(app, CLICK_AND_WAIT(dayDrawn), 'Day'));
       const [start, end] = dayRange.split('..');
       schedule[count].cmd.push(await page(app, TIME_COMMAND, 'list_sessions_in_range', { start, end }));
     }
