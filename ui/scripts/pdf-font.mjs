@@ -13,44 +13,13 @@ import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "no
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import subsetFont from "subset-font";
+import { collectionFace } from "./collection-face.mjs";
 
 const ui = join(dirname(fileURLToPath(import.meta.url)), "..");
 const self = fileURLToPath(import.meta.url);
 
 function mtime(path) {
   return existsSync(path) ? statSync(path).mtimeMs : 0;
-}
-
-// The first face of a TrueType collection as a font file of its own: its table directory with the
-// tables copied after it, each on a four-byte boundary.
-function firstFace(bytes) {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  if (view.getUint32(0) !== 0x74746366 /* ttcf */) return bytes;
-  const face = view.getUint32(12);
-  const count = view.getUint16(face + 4);
-  const tables = [];
-  for (let i = 0; i < count; i++) {
-    const at = face + 12 + i * 16;
-    tables.push({
-      entry: bytes.subarray(at, at + 16),
-      offset: view.getUint32(at + 8),
-      length: view.getUint32(at + 12),
-    });
-  }
-  const pad = (n) => (n + 3) & ~3;
-  let size = 12 + count * 16;
-  for (const t of tables) size += pad(t.length);
-  const font = new Uint8Array(size);
-  const fv = new DataView(font.buffer);
-  font.set(bytes.subarray(face, face + 12), 0);
-  let next = 12 + count * 16;
-  tables.forEach((t, i) => {
-    font.set(t.entry, 12 + i * 16);
-    fv.setUint32(12 + i * 16 + 8, next);
-    font.set(bytes.subarray(t.offset, t.offset + t.length), next);
-    next += pad(t.length);
-  });
-  return font;
 }
 
 function range(from, to) {
@@ -150,7 +119,7 @@ for (const font of fonts) {
   }
   // The embedded bitmaps are for screens at small sizes; a PDF draws the outlines. The layout tables
   // are dropped too: the page shapes the text itself and jsPDF draws one glyph per character.
-  const subset = await subsetFont(Buffer.from(firstFace(readFileSync(font.source))), font.text, {
+  const subset = await subsetFont(Buffer.from(collectionFace(readFileSync(font.source))), font.text, {
     targetFormat: "truetype",
     dropTables: ["EBDT", "EBLC", "EBSC", "GSUB", "GPOS", "GDEF"],
     noHinting: true,

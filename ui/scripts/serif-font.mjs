@@ -8,6 +8,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSy
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import subsetFont from "subset-font";
+import { collectionFace } from "./collection-face.mjs";
 
 const FONTS = process.env.LGV_SERIF_FONT_DIR ?? "/usr/share/fonts/opentype/noto";
 // The regular face serves weight 400; the bold one 600 and 700 (Debian ships no semibold).
@@ -45,37 +46,6 @@ for (const { source } of WEIGHTS) {
     );
     process.exit(1);
   }
-}
-
-// The table directory of face `index` of an OpenType collection, with the tables copied after it.
-function face(bytes, index) {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  if (view.getUint32(0) !== 0x74746366 /* ttcf */) return bytes;
-  const at = view.getUint32(12 + index * 4);
-  const count = view.getUint16(at + 4);
-  const tables = [];
-  for (let i = 0; i < count; i++) {
-    const entry = at + 12 + i * 16;
-    tables.push({
-      entry: bytes.subarray(entry, entry + 16),
-      offset: view.getUint32(entry + 8),
-      length: view.getUint32(entry + 12),
-    });
-  }
-  const pad = (n) => (n + 3) & ~3;
-  let size = 12 + count * 16;
-  for (const t of tables) size += pad(t.length);
-  const font = new Uint8Array(size);
-  const fv = new DataView(font.buffer);
-  font.set(bytes.subarray(at, at + 12), 0);
-  let next = 12 + count * 16;
-  tables.forEach((t, i) => {
-    font.set(t.entry, 12 + i * 16);
-    fv.setUint32(12 + i * 16 + 8, next);
-    font.set(bytes.subarray(t.offset, t.offset + t.length), next);
-    next += pad(t.length);
-  });
-  return font;
 }
 
 // The index of the face whose full or family name (name ids 1, 4; UTF-16 records) is `name`.
@@ -129,7 +99,7 @@ const text = [
 mkdirSync(join(ui, "public", "fonts"), { recursive: true });
 for (const { weight, source } of WEIGHTS) {
   const collection = readFileSync(source);
-  const subset = await subsetFont(Buffer.from(face(collection, faceIndex(collection, FACE))), text, {
+  const subset = await subsetFont(Buffer.from(collectionFace(collection, faceIndex(collection, FACE))), text, {
     targetFormat: "woff2",
   });
   writeFileSync(outFor(weight), subset);
