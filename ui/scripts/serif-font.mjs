@@ -99,9 +99,13 @@ const text = [
 mkdirSync(join(ui, "public", "fonts"), { recursive: true });
 for (const { weight, source } of WEIGHTS) {
   const collection = readFileSync(source);
-  const subset = await subsetFont(Buffer.from(collectionFace(collection, faceIndex(collection, FACE))), text, {
-    targetFormat: "woff2",
-  });
+  const subset = await subsetFont(
+    Buffer.from(collectionFace(collection, faceIndex(collection, FACE))),
+    text,
+    {
+      targetFormat: "woff2",
+    },
+  );
   writeFileSync(outFor(weight), subset);
   console.log(`serif-font: wrote ${outFor(weight)} (${subset.length} bytes)`);
 }
