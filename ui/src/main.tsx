@@ -2,7 +2,6 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router";
 import { AppRoutes } from "./App";
-import { warmDocuments } from "./documents";
 import { I18nProvider } from "./i18n";
 import { startZoom } from "./theme/zoom";
 import "./theme/theme.css";
@@ -19,7 +18,3 @@ createRoot(document.getElementById("root")!).render(
   </StrictMode>,
 );
 
-// Once the window has nothing else to do, so start-up never waits for it.
-if (typeof window.requestIdleCallback === "function")
-  window.requestIdleCallback(warmDocuments, { timeout: 5000 });
-else window.setTimeout(warmDocuments, 2000);
