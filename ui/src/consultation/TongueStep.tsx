@@ -1,5 +1,5 @@
 import { useId, useRef } from "react";
-import { useI18n } from "../i18n";
+import { MOISTURE_READOUT, useI18n } from "../i18n";
 import { readableInk } from "../lib/contrast";
 import { moistureFromSlider } from "./rules";
 import { StepNav } from "./StepNav";
@@ -14,6 +14,11 @@ import {
   type ZoneMarks,
 } from "./types";
 
+/** The slider's readout key; a stored term the slider never sets reads as the middle value. */
+function readoutKey(moisture: string): string {
+  return MOISTURE_READOUT[moisture as keyof typeof MOISTURE_READOUT] ?? MOISTURE_READOUT["适中"];
+}
+
 interface Props {
   tongue: TongueSelection;
   onTongue: (key: "color" | "coating" | "shape", value: string) => void;
@@ -26,12 +31,6 @@ interface Props {
   onBack: () => void;
   onNext: () => void;
 }
-
-const MOISTURE_LABEL: Record<string, string> = {
-  燥: "consult.tongue.dry",
-  润: "consult.tongue.moist",
-  适中: "consult.tongue.mid",
-};
 
 export function TongueStep(p: Props) {
   const { t, locale } = useI18n();
@@ -176,7 +175,7 @@ export function TongueStep(p: Props) {
               <span className="text-(--status-success)">{t("screen.moist")}</span>
             </div>
             <span className="text-xs text-center" data-testid="moisture-readout">
-              {t(MOISTURE_LABEL[p.tongue.moisture || moistureFromSlider(p.slider)] ?? "consult.tongue.mid")}
+              {t(readoutKey(p.tongue.moisture || moistureFromSlider(p.slider)))}
             </span>
           </div>
         </div>

@@ -24,9 +24,6 @@ export const consultLabels = {
   "consult.tongue.coating": ["Coating", "舌苔"],
   "consult.tongue.shape": ["Shape", "舌形"],
   "consult.tongue.moisture": ["Moisture", "润燥"],
-  "consult.tongue.dry": ["Dry", "燥"],
-  "consult.tongue.moist": ["Moist", "润"],
-  "consult.tongue.mid": ["Normal", "适中"],
   "consult.tongue.upload": ["Upload photo", "上传照片"],
   "consult.tongue.clickToMark": ["Click regions to mark abnormality", "点击区域标注异常"],
   "consult.tongue.zoneHint": [
@@ -98,13 +95,19 @@ export const TONGUE_COATINGS = [
   ["无苔", "No coating"],
 ] as const;
 
-// The moisture slider's readout has its own three texts; documents read the stored term from this table.
 export const TONGUE_MOISTURES = [
   ["润", "Moist"],
   ["燥", "Dry"],
   ["适中", "Normal"],
   ["滑", "Slippery"],
 ] as const;
+
+/** The moisture slider's three values, each shown under its own key in the words of TONGUE_MOISTURES. */
+export const MOISTURE_READOUT = {
+  燥: "consult.tongue.dry",
+  润: "consult.tongue.moist",
+  适中: "consult.tongue.mid",
+} as const;
 
 export const TONGUE_SHAPES = [
   ["正常", "Normal"],
@@ -148,7 +151,12 @@ function termKeys(prefix: string, terms: readonly (readonly [string, string])[],
   return out;
 }
 
+const moistureEnglish = new Map<string, string>(TONGUE_MOISTURES);
+
 export const consultTerms: Texts = {
+  ...Object.fromEntries(
+    Object.entries(MOISTURE_READOUT).map(([term, key]) => [key, [moistureEnglish.get(term) ?? term, term]]),
+  ),
   ...termKeys("consult.tongue.color.", TONGUE_COLORS),
   ...termKeys("consult.tongue.coating.", TONGUE_COATINGS),
   ...termKeys("consult.tongue.shape.", TONGUE_SHAPES),
