@@ -44,6 +44,8 @@ describe("composed fields", () => {
     [{ provider_first_name: "Ann" }, "Ann"],
     [{ provider_last_name: "Zhao" }, "Zhao"],
     [{ provider_first_name: "Lin", provider_last_name: "Zhao" }, "Lin Zhao"],
+    [{ provider_first_name: "晓梅", provider_last_name: "王" }, "王晓梅"],
+    [{ provider_first_name: " ", provider_last_name: "Zhao" }, "  Zhao"],
     [{}, ""],
   ])("composes the provider name of %j as %j", (values, name) => {
     expect(composeProviderName(fields(values))).toBe(name);

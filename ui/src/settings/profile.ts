@@ -2,6 +2,7 @@
 import type { ClinicProfile, ClinicProfileUpdate } from "../host";
 import type { CptCode } from "../lib/billingCodes";
 import { readJson } from "../lib/json";
+import { personName } from "../records";
 
 /** The form's text fields, each sent under its own profile key. */
 export const FIELD_KEYS = [
@@ -62,8 +63,9 @@ export function composeAddress(f: SettingsFields): string {
   return joinFilled([f.clinic_address_street, place], ", ");
 }
 
+/** The provider's full name by the same rule as a patient's, so a Chinese name reads family name first. */
 export function composeProviderName(f: SettingsFields): string {
-  return joinFilled([f.provider_first_name, f.provider_last_name], " ");
+  return personName(f.provider_first_name, f.provider_last_name);
 }
 
 /**
