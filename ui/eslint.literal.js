@@ -4,15 +4,7 @@ const WORDS = "/[A-Za-z\\u3400-\\u9fff]/";
 const TEXT_ATTRIBUTES = "/^(aria-label|aria-description|title|placeholder|alt|label)$/";
 export const literalText = {
   files: ["src/**/*.tsx"],
-  ignores: [
-    "src/i18n/**",
-    "src/test/**",
-    "src/**/test/**",
-    "src/**/*.test.tsx",
-    // The previews draw the printed documents, which are English in both languages, word for word as the PDFs.
-    "src/documents/reports/ReportPreview.tsx",
-    "src/documents/letters/LetterPreview.tsx",
-  ],
+  ignores: ["src/i18n/**", "src/test/**", "src/**/test/**", "src/**/*.test.tsx"],
   rules: {
     "no-restricted-syntax": [
       "error",

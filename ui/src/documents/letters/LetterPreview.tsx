@@ -1,6 +1,7 @@
 import type { ClinicProfile, Patient } from "../../host";
 import { useI18n } from "../../i18n";
 import { letterDate, sectionText } from "../pdf/letterText";
+import { labelled, labelOf, PRINTED, TITLES, type PrintedLabel } from "../printed";
 import { ClinicHeading, Sheet, SignatureFooter } from "../reports/ReportPreview";
 import { clinicAddress } from "../visitData";
 import type { LetterFacts, LetterType } from "./request";
@@ -17,11 +18,6 @@ export interface LetterPreviewProps {
   today: Date;
 }
 
-const HEADING: Record<LetterType, string> = {
-  prior_auth: "PRIOR AUTHORIZATION REQUEST",
-  appeal: "APPEAL OF CLAIM DENIAL",
-};
-
 /** The letter as it will read; the service's sections are shown as text with their line breaks. */
 export function LetterPreview({
   type,
@@ -37,14 +33,14 @@ export function LetterPreview({
   const { t } = useI18n();
   const date = letterDate(today);
   const subject = sectionText(sections, "re_line");
-  const rows: [string, string][] = [
-    ["DOB:", patient.dob ?? ""],
-    ["Policy:", patient.insurance_policy ?? ""],
+  const rows: [PrintedLabel, string][] = [
+    ["dob", patient.dob ?? ""],
+    ["policy", patient.insurance_policy ?? ""],
     ...(type === "appeal"
       ? ([
-          ["Claim Ref:", facts.claimReference],
-          ["Denial Date:", facts.denialDate],
-        ] as [string, string][])
+          ["claimRef", facts.claimReference],
+          ["denialDate", facts.denialDate],
+        ] as [PrintedLabel, string][])
       : []),
   ];
   return (
@@ -52,23 +48,23 @@ export function LetterPreview({
       <ClinicHeading clinic={clinic} address={clinicAddress(clinic)} />
       <div className="mt-3 text-sm">
         <div>{date}</div>
-        {insurerName ? <div>To: {insurerName}</div> : null}
+        {insurerName ? <div>{labelled("to", insurerName)}</div> : null}
         {subject ? <div className="lgv-text font-bold">{subject}</div> : null}
       </div>
       <div className="mt-2 grid text-xs" style={{ gridTemplateColumns: "auto 1fr", columnGap: "0.5rem" }}>
-        <b>Patient:</b>
+        <b>{labelOf("patient")}</b>
         <bdi>{patient.name}</bdi>
         {rows
           .filter(([, value]) => value !== "")
           .map(([label, value]) => (
             <span key={label} className="contents">
-              <span>{label}</span>
+              <span>{labelOf(label)}</span>
               <span>{value}</span>
             </span>
           ))}
       </div>
       <div className="mt-3 pb-1 text-center font-bold" style={{ borderBottom: "1px solid #999" }}>
-        {HEADING[type]}
+        {TITLES[type]}
       </div>
       {hasText ? (
         keys.slice(1).map((key) => (
@@ -81,7 +77,7 @@ export function LetterPreview({
           {t("screen.letterEmpty")}
         </p>
       )}
-      <SignatureFooter clinic={clinic} date={date} closing="Respectfully," />
+      <SignatureFooter clinic={clinic} date={date} closing={PRINTED.closing} />
     </Sheet>
   );
 }

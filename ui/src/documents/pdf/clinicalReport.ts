@@ -3,6 +3,7 @@ import type { PdfFonts } from "./font";
 import type { BuiltPdf, ClinicalReportInput } from "./inputs";
 import { breakAfter, noteCodes, noteHeader, noteSections, noteSignature } from "./noteParts";
 import { LEFT, Pen } from "./pen";
+import { TITLES } from "../printed";
 
 const text = (...choices: (string | null | undefined)[]): string => choices.find((c) => present(c)) ?? "";
 
@@ -14,7 +15,7 @@ export function painBar(pain: number): string {
 export function buildClinicalReportPdf(input: ClinicalReportInput, font: PdfFonts | null = null): BuiltPdf {
   const pen = new Pen(font, input);
   const { diag } = input;
-  let y = noteHeader(pen, input, "CLINICAL REPORT");
+  let y = noteHeader(pen, input, TITLES.clinical);
   y = noteSections(pen, input, y, 255, 4);
 
   const points = diag?.acupuncture_treatment ?? [];

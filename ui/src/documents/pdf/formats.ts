@@ -1,4 +1,5 @@
 import { fileStoreName } from "../../lib/fileStoreName";
+import { PRINTED } from "../printed";
 
 /** Text that is present: not null, not undefined, not empty. */
 export function present(value: unknown): value is string | number {
@@ -22,7 +23,7 @@ export function diagnosisLine(index: number, code: { code: string; description: 
 export function providerLine(
   clinic: { provider_name?: string | null; provider_credentials?: string | null } | null,
 ): string {
-  const name = present(clinic?.provider_name) ? String(clinic?.provider_name) : "Provider";
+  const name = present(clinic?.provider_name) ? String(clinic?.provider_name) : PRINTED.provider;
   return present(clinic?.provider_credentials) ? `${name}, ${clinic?.provider_credentials}` : name;
 }
 

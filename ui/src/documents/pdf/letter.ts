@@ -11,6 +11,7 @@ import {
   type LetterSections,
 } from "./letterText";
 import { LEFT, Pen, TOP } from "./pen";
+import { labelled, PRINTED } from "../printed";
 
 export interface LetterInput {
   patient: Patient;
@@ -38,29 +39,31 @@ function buildLetter(
   const pen = new Pen(font, input);
   let y = TOP;
 
-  pen.font("bold", 12).text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", LEFT, y);
+  pen
+    .font("bold", 12)
+    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : PRINTED.clinic, LEFT, y);
   y += 5;
   pen.font("normal", 8);
   const contact = [
     present(clinic?.clinic_address) ? String(clinic?.clinic_address) : "",
-    present(clinic?.clinic_phone) ? `Tel: ${clinic?.clinic_phone}` : "",
-    present(clinic?.clinic_fax) ? `Fax: ${clinic?.clinic_fax}` : "",
+    present(clinic?.clinic_phone) ? labelled("tel", clinic?.clinic_phone) : "",
+    present(clinic?.clinic_fax) ? labelled("fax", clinic?.clinic_fax) : "",
   ].filter((s) => s !== "");
   if (contact.length > 0) {
     pen.text(contact.join("  |  "), LEFT, y);
     y += 4;
   }
   if (present(clinic?.npi_number)) {
-    pen.text(`NPI: ${clinic?.npi_number}`, LEFT, y);
+    pen.text(labelled("npi", clinic?.npi_number), LEFT, y);
     y += 4;
   }
   pen.rule(y, 0.5);
   y += 8;
 
-  pen.font("normal", 9).text(`Date: ${letterDate(today)}`, LEFT, y);
+  pen.font("normal", 9).text(labelled("date", letterDate(today)), LEFT, y);
   y += 6;
   if (input.insurerName !== "") {
-    pen.text(`To: ${input.insurerName}`, LEFT, y);
+    pen.text(labelled("to", input.insurerName), LEFT, y);
     y += 5;
   }
   const subject = sectionText(sections, "re_line");
@@ -70,20 +73,20 @@ function buildLetter(
     y = pen.flow(subject, LEFT, y, 1);
     pen.font("normal", 9);
   }
-  if (present(patient.name)) pen.text(`Patient: ${patient.name}`, LEFT, y);
-  if (present(patient.dob)) pen.text(`DOB: ${patient.dob}`, 120, y);
+  if (present(patient.name)) pen.text(labelled("patient", patient.name), LEFT, y);
+  if (present(patient.dob)) pen.text(labelled("dob", patient.dob), 120, y);
   y += 4;
   if (present(patient.insurance_policy)) {
-    pen.text(`Policy: ${patient.insurance_policy}`, LEFT, y);
+    pen.text(labelled("policy", patient.insurance_policy), LEFT, y);
     y += 4;
   }
   if (appeal) {
     if (appeal.claimReference !== "") {
-      pen.text(`Claim Ref: ${appeal.claimReference}`, LEFT, y);
+      pen.text(labelled("claimRef", appeal.claimReference), LEFT, y);
       y += 4;
     }
     if (appeal.denialDate !== "") {
-      pen.text(`Denial Date: ${appeal.denialDate}`, LEFT, y);
+      pen.text(labelled("denialDate", appeal.denialDate), LEFT, y);
       y += 4;
     }
   }
@@ -105,17 +108,17 @@ function buildLetter(
     pen.newPage();
     y = 220;
   }
-  pen.font("normal", 9).text("Respectfully,", LEFT, y);
+  pen.font("normal", 9).text(PRINTED.closing, LEFT, y);
   y += 10;
   pen.rule(y, 0.3, LEFT, 80);
   y += 4;
   pen.text(providerLine(clinic), LEFT, y);
   y += 3;
   if (present(clinic?.npi_number)) {
-    pen.text(`NPI: ${clinic?.npi_number}`, LEFT, y);
+    pen.text(labelled("npi", clinic?.npi_number), LEFT, y);
     y += 3;
   }
-  if (present(clinic?.state_license)) pen.text(`License: ${clinic?.state_license}`, LEFT, y);
+  if (present(clinic?.state_license)) pen.text(labelled("license", clinic?.state_license), LEFT, y);
 
   return { doc: pen.doc, filename: documentFileName(prefix, patient.name, localDateKey(today)) };
 }

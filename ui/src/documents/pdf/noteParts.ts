@@ -3,6 +3,7 @@ import { diagnosisLine, present, providerLine, timeRange } from "./formats";
 import type { SoapNoteInput } from "./inputs";
 import { procedureTable } from "./procedures";
 import { LEFT, type Pen, TOP } from "./pen";
+import { labelled, SOAP_HEADINGS, PRINTED } from "../printed";
 
 /** Clinic header, title, patient rows and pain assessment; returns the cursor after them. */
 export function noteHeader(pen: Pen, input: SoapNoteInput, title: string): number {
@@ -10,12 +11,12 @@ export function noteHeader(pen: Pen, input: SoapNoteInput, title: string): numbe
   let y = TOP;
   pen
     .font("bold", 14)
-    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");
+    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : PRINTED.clinic, 105, y, "center");
   y += 5;
   pen.font("normal", 8);
   for (const line of [
     present(clinic?.clinic_address) ? String(clinic?.clinic_address) : "",
-    present(clinic?.npi_number) ? `NPI: ${clinic?.npi_number}` : "",
+    present(clinic?.npi_number) ? labelled("npi", clinic?.npi_number) : "",
   ]) {
     if (line === "") continue;
     pen.text(line, 105, y, "center");
@@ -28,14 +29,14 @@ export function noteHeader(pen: Pen, input: SoapNoteInput, title: string): numbe
 
   pen.font("normal", 9);
   const time = timeRange(input.treatmentStart, input.treatmentEnd);
-  if (present(patient.name)) pen.text(`Patient: ${patient.name}`, LEFT, y);
-  if (present(visit.date)) pen.text(`Date: ${visit.date}`, 140, y);
+  if (present(patient.name)) pen.text(labelled("patient", patient.name), LEFT, y);
+  if (present(visit.date)) pen.text(labelled("date", visit.date), 140, y);
   y += 4;
-  if (present(patient.dob)) pen.text(`DOB: ${patient.dob}`, LEFT, y);
-  if (present(patient.gender)) pen.text(`Gender: ${patient.gender}`, 80, y);
-  if (time) pen.text(`Time: ${time}`, 140, y);
+  if (present(patient.dob)) pen.text(labelled("dob", patient.dob), LEFT, y);
+  if (present(patient.gender)) pen.text(labelled("gender", patient.gender), 80, y);
+  if (time) pen.text(labelled("time", time), 140, y);
   y += 4;
-  if (present(patient.insurance_policy)) pen.text(`Policy: ${patient.insurance_policy}`, LEFT, y);
+  if (present(patient.insurance_policy)) pen.text(labelled("policy", patient.insurance_policy), LEFT, y);
   y += 6;
 
   const pre = input.painPre;
@@ -60,10 +61,10 @@ export function noteSections(
   gap: number,
 ): number {
   const sections: [string, string][] = [
-    ["SUBJECTIVE (S)", input.soapS],
-    ["OBJECTIVE (O)", input.soapO],
-    ["ASSESSMENT (A)", input.soapA],
-    ["PLAN (P)", input.soapP],
+    [SOAP_HEADINGS.soapS, input.soapS],
+    [SOAP_HEADINGS.soapO, input.soapO],
+    [SOAP_HEADINGS.soapA, input.soapA],
+    [SOAP_HEADINGS.soapP, input.soapP],
   ];
   for (const [label, text] of sections) {
     y = breakAfter(pen, y, breakAt);
@@ -102,7 +103,7 @@ export function noteCodes(pen: Pen, input: SoapNoteInput, y: number): number {
   }
   if (input.cptCodes.length > 0) {
     y = breakAfter(pen, y, 240);
-    pen.font("bold", 10).text("Procedures (CPT):", LEFT, y);
+    pen.font("bold", 10).text(PRINTED.procedures, LEFT, y);
     y += 2;
     y = procedureTable(pen, y, input.cptCodes, 8, 1.5) + 6;
   }
@@ -121,12 +122,12 @@ export function noteSignature(pen: Pen, input: SoapNoteInput, y: number): void {
   pen.font("normal", 8).text(providerLine(clinic), LEFT, y);
   y += 3;
   if (present(clinic?.npi_number)) {
-    pen.text(`NPI: ${clinic?.npi_number}`, LEFT, y);
+    pen.text(labelled("npi", clinic?.npi_number), LEFT, y);
     y += 3;
   }
   if (present(clinic?.state_license)) {
-    pen.text(`License: ${clinic?.state_license}`, LEFT, y);
+    pen.text(labelled("license", clinic?.state_license), LEFT, y);
     y += 3;
   }
-  pen.text(`Date: ${input.visit.date}`, LEFT, y);
+  pen.text(labelled("date", input.visit.date), LEFT, y);
 }

@@ -1,6 +1,7 @@
 import type { CptCode } from "../types";
 import { money } from "./formats";
 import type { Pen } from "./pen";
+import { PRINTED } from "../printed";
 
 /** The procedure table with its total row; returns the y where it ends. */
 export function procedureTable(
@@ -12,9 +13,9 @@ export function procedureTable(
 ): number {
   const total = codes.reduce((sum, c) => sum + c.units * c.fee, 0);
   return pen.table(y, {
-    head: ["Code", "Description", "Units", "Fee", "Total"],
+    head: [...PRINTED.procedureColumns],
     body: codes.map((c) => [c.code, c.description, String(c.units), money(c.fee), money(c.units * c.fee)]),
-    foot: [["", "", "", "Total:", money(total)]],
+    foot: [["", "", "", PRINTED.total, money(total)]],
     fontSize,
     padding,
   });

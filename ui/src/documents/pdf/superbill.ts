@@ -3,6 +3,7 @@ import type { PdfFonts } from "./font";
 import type { BuiltPdf, SuperbillInput } from "./inputs";
 import { procedureTable } from "./procedures";
 import { LEFT, Pen, TOP } from "./pen";
+import { labelled, TITLES, PRINTED } from "../printed";
 
 const SIGNATURE_TOP = 230;
 // The signature block's last line is 16 mm below its rule; past this it would leave the page.
@@ -15,18 +16,18 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
 
   pen
     .font("bold", 16)
-    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : "Clinic", 105, y, "center");
+    .text(present(clinic?.clinic_name) ? String(clinic?.clinic_name) : PRINTED.clinic, 105, y, "center");
   y += 6;
   pen.font("normal", 9);
   const contact = [
-    present(clinic?.clinic_phone) ? `Tel: ${clinic?.clinic_phone}` : "",
-    present(clinic?.clinic_fax) ? `Fax: ${clinic?.clinic_fax}` : "",
+    present(clinic?.clinic_phone) ? labelled("tel", clinic?.clinic_phone) : "",
+    present(clinic?.clinic_fax) ? labelled("fax", clinic?.clinic_fax) : "",
   ].filter((s) => s !== "");
   const headerLines = [
     present(clinic?.clinic_address) ? String(clinic?.clinic_address) : "",
     contact.join("  |  "),
-    present(clinic?.npi_number) ? `NPI: ${clinic?.npi_number}` : "",
-    present(clinic?.tax_id) ? `Tax ID: ${clinic?.tax_id}` : "",
+    present(clinic?.npi_number) ? labelled("npi", clinic?.npi_number) : "",
+    present(clinic?.tax_id) ? labelled("taxId", clinic?.tax_id) : "",
   ];
   for (const line of headerLines) {
     if (line === "") continue;
@@ -37,21 +38,21 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
   pen.rule(y, 0.5);
   y += 6;
 
-  pen.font("bold", 14).text("SUPERBILL", 105, y, "center");
+  pen.font("bold", 14).text(TITLES.superbill, 105, y, "center");
   y += 8;
 
   pen.font("normal", 10);
   const time = timeRange(input.treatmentStart, input.treatmentEnd);
   const rows: [string, string, number][] = [
     [
-      present(patient.name) ? `Patient: ${patient.name}` : "",
-      present(visit.date) ? `Date: ${visit.date}` : "",
+      present(patient.name) ? labelled("patient", patient.name) : "",
+      present(visit.date) ? labelled("date", visit.date) : "",
       5,
     ],
-    [present(patient.dob) ? `DOB: ${patient.dob}` : "", time ? `Time: ${time}` : "", 5],
+    [present(patient.dob) ? labelled("dob", patient.dob) : "", time ? labelled("time", time) : "", 5],
     [
-      present(patient.gender) ? `Gender: ${patient.gender}` : "",
-      present(patient.insurance_policy) ? `Policy: ${patient.insurance_policy}` : "",
+      present(patient.gender) ? labelled("gender", patient.gender) : "",
+      present(patient.insurance_policy) ? labelled("policy", patient.insurance_policy) : "",
       8,
     ],
   ];
@@ -62,7 +63,7 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
   }
 
   if (icd10Codes.length > 0) {
-    pen.font("bold", 10).text("Diagnosis (ICD-10):", LEFT, y);
+    pen.font("bold", 10).text(PRINTED.diagnoses, LEFT, y);
     y += 5;
     pen.font("normal", 9);
     icd10Codes.forEach((code, i) => {
@@ -75,7 +76,7 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
 
   if (cptCodes.length > 0) {
     y = pen.room(y);
-    pen.font("bold", 10).text("Procedures (CPT):", LEFT, y);
+    pen.font("bold", 10).text(PRINTED.procedures, LEFT, y);
     y += 2;
     y = procedureTable(pen, y, cptCodes, 9, 2) + 10;
   }
@@ -89,13 +90,13 @@ export function buildSuperbillPdf(input: SuperbillInput, font: PdfFonts | null =
   y += 4;
   pen.font("normal", 9).text(providerLine(clinic), LEFT, y);
   y += 4;
-  if (present(clinic?.npi_number)) pen.text(`NPI: ${clinic?.npi_number}`, LEFT, y);
+  if (present(clinic?.npi_number)) pen.text(labelled("npi", clinic?.npi_number), LEFT, y);
   if (present(clinic?.state_license)) {
     y += 4;
-    pen.text(`License: ${clinic?.state_license}`, LEFT, y);
+    pen.text(labelled("license", clinic?.state_license), LEFT, y);
   }
   y += 4;
-  pen.text(`Date: ${visit.date}`, LEFT, y);
+  pen.text(labelled("date", visit.date), LEFT, y);
 
   return { doc: pen.doc, filename: documentFileName("Superbill", patient.name, visit.date, input.fileTag) };
 }

@@ -1,5 +1,6 @@
 import type { ClinicProfile, Patient, Visit } from "../../host";
 import { diagnosisLine, money, timeRange } from "../pdf/formats";
+import { labelled, labelOf, PRINTED, SOAP_HEADINGS, TITLES } from "../printed";
 import type { CptCode, Icd10Code } from "../types";
 import type { ReportType, SoapTexts } from "./prefill";
 
@@ -38,15 +39,15 @@ export function Sheet({ children, testId }: { children: React.ReactNode; testId:
 
 export function ClinicHeading({ clinic, address }: { clinic: ClinicProfile | null; address: string }) {
   const contact = [
-    clinic?.clinic_phone ? `Tel: ${clinic.clinic_phone}` : "",
-    clinic?.clinic_fax ? `${clinic?.clinic_phone ? " | " : ""}Fax: ${clinic.clinic_fax}` : "",
+    clinic?.clinic_phone ? labelled("tel", clinic.clinic_phone) : "",
+    clinic?.clinic_fax ? `${clinic?.clinic_phone ? " | " : ""}${labelled("fax", clinic.clinic_fax)}` : "",
   ].join("");
   return (
     <div className="pb-2 text-center" style={rule("#333", 2)}>
-      <div className="text-lg font-bold">{clinic?.clinic_name || "Clinic Name"}</div>
+      <div className="text-lg font-bold">{clinic?.clinic_name || PRINTED.clinicField}</div>
       {address ? <div className="text-xs">{address}</div> : null}
       {contact ? <div className="text-xs">{contact}</div> : null}
-      {clinic?.npi_number ? <div className="text-xs">NPI: {clinic.npi_number}</div> : null}
+      {clinic?.npi_number ? <div className="text-xs">{labelled("npi", clinic.npi_number)}</div> : null}
     </div>
   );
 }
@@ -61,58 +62,46 @@ export function SignatureFooter({
   date: string;
   closing?: string;
 }) {
-  const provider = `${clinic?.provider_name || "Provider Name"}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
+  const provider = `${clinic?.provider_name || PRINTED.providerField}${clinic?.provider_credentials ? `, ${clinic.provider_credentials}` : ""}`;
   return (
     <div className="mt-6 pt-4 text-xs" style={{ borderTop: "1px solid #999" }}>
       {closing ? <div>{closing}</div> : null}
       <div style={{ width: 200, borderBottom: "1px solid #111", height: 24 }} />
       <div className="mt-1">{provider}</div>
-      {clinic?.npi_number ? <div>NPI: {clinic.npi_number}</div> : null}
-      {clinic?.state_license ? <div>License: {clinic.state_license}</div> : null}
-      <div>Date: {date}</div>
+      {clinic?.npi_number ? <div>{labelled("npi", clinic.npi_number)}</div> : null}
+      {clinic?.state_license ? <div>{labelled("license", clinic.state_license)}</div> : null}
+      <div>{labelled("date", date)}</div>
     </div>
   );
 }
 
 // The procedure table's cells are padded and aligned as the PDF sets them: units centred, money right.
 const CELL = "px-2 py-1";
-const PROCEDURE_COLUMNS: [string, string][] = [
-  ["Code", "text-left"],
-  ["Description", "text-left"],
-  ["Units", "text-center"],
-  ["Fee", "text-right"],
-  ["Total", "text-right"],
-];
-
-const SECTIONS: [keyof SoapTexts, string][] = [
-  ["soapS", "SUBJECTIVE (S)"],
-  ["soapO", "OBJECTIVE (O)"],
-  ["soapA", "ASSESSMENT (A)"],
-  ["soapP", "PLAN (P)"],
-];
+const COLUMN_ALIGN = ["text-left", "text-left", "text-center", "text-right", "text-right"];
+const SECTIONS = Object.entries(SOAP_HEADINGS) as [keyof SoapTexts, string][];
 
 /** A summary of the document as it stands; the PDF itself adds the tables, points and trend. */
 export function ReportPreview(props: ReportPreviewProps) {
   const { type, visit, patient, clinic, icd10Codes, cptCodes, texts } = props;
   const time = timeRange(props.treatmentStart, props.treatmentEnd);
   const total = cptCodes.reduce((sum, c) => sum + c.units * c.fee, 0);
-  const heading = type === "superbill" ? "SUPERBILL" : type === "soap" ? "SOAP NOTE" : "CLINICAL REPORT";
+  const heading = TITLES[type];
   return (
     <Sheet testId="report-preview">
-      <ClinicHeading clinic={clinic} address={clinic?.clinic_address || "Address"} />
+      <ClinicHeading clinic={clinic} address={clinic?.clinic_address || PRINTED.addressField} />
       <div className="mt-3 flex justify-between text-xs">
         <div>
           <div>
-            <b>Patient:</b> <bdi>{patient.name}</bdi>
+            <b>{labelOf("patient")}</b> <bdi>{patient.name}</bdi>
           </div>
-          {patient.dob ? <div>DOB: {patient.dob}</div> : null}
-          {patient.gender ? <div>Gender: {patient.gender}</div> : null}
+          {patient.dob ? <div>{labelled("dob", patient.dob)}</div> : null}
+          {patient.gender ? <div>{labelled("gender", patient.gender)}</div> : null}
         </div>
         <div className="text-right">
           <div>
-            Date: <bdi>{visit.date}</bdi>
+            {labelOf("date")} <bdi>{visit.date}</bdi>
           </div>
-          {time ? <div>Time: {time}</div> : null}
+          {time ? <div>{labelled("time", time)}</div> : null}
         </div>
       </div>
       <div className="mt-3 pb-1 text-center font-bold" style={rule("#999")}>
@@ -122,7 +111,7 @@ export function ReportPreview(props: ReportPreviewProps) {
         <div className="mt-2 text-xs">
           {icd10Codes.length > 0 ? (
             <div className="mb-2">
-              <b>Diagnosis (ICD-10):</b>
+              <b>{PRINTED.diagnoses}</b>
               {icd10Codes.map((c, i) => (
                 <div key={i}>{diagnosisLine(i, c)}</div>
               ))}
@@ -130,12 +119,12 @@ export function ReportPreview(props: ReportPreviewProps) {
           ) : null}
           {cptCodes.length > 0 ? (
             <div>
-              <b>Procedures (CPT):</b>
+              <b>{PRINTED.procedures}</b>
               <table className="mt-1 w-full border-collapse" data-testid="superbill-procedures">
                 <thead>
                   <tr style={rule("#999")}>
-                    {PROCEDURE_COLUMNS.map(([h, align]) => (
-                      <th key={h} className={`${CELL} ${align} font-bold whitespace-nowrap`}>
+                    {PRINTED.procedureColumns.map((h, i) => (
+                      <th key={h} className={`${CELL} ${COLUMN_ALIGN[i]} font-bold whitespace-nowrap`}>
                         {h}
                       </th>
                     ))}
@@ -155,7 +144,7 @@ export function ReportPreview(props: ReportPreviewProps) {
                 <tfoot>
                   <tr>
                     <td colSpan={4} className={`${CELL} text-right font-bold`}>
-                      Total:
+                      {PRINTED.total}
                     </td>
                     <td className={`${CELL} text-right font-bold whitespace-nowrap`}>{money(total)}</td>
                   </tr>
