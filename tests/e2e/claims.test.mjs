@@ -7,7 +7,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
-import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
 import { signInFromPage } from './lib/signin.mjs';
 import { pressKey, topWindows, windowProperty } from './lib/x11.mjs';
 
@@ -52,9 +52,9 @@ after(async () => {
 const driver = () => app.driver;
 const fieldNamed = (name) => app.find(`input[name="${name}"]`);
 const buttonText = (text) =>
-  driver().wait(until.elementLocated(By.xpath(`//button[normalize-space(.)="${text}"]`)), STEP_TIMEOUT_MS, `no button ${text}`);
+  app.until(until.elementLocated(By.xpath(`//button[normalize-space(.)="${text}"]`)), `the button ${text}`);
 const textShown = (text) =>
-  driver().wait(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), STEP_TIMEOUT_MS, `no text ${text}`);
+  app.until(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), `the text ${text}`);
 
 // The whole text of an element, also where the page cuts it off with an ellipsis.
 const fullText = (element) => app.driver.executeScript('return arguments[0].textContent', element);
@@ -213,7 +213,7 @@ test('a claim is generated from the settings, the patient and the visit, stored,
 // Waits for the page's confirm box and answers the X window that shows it, after checking that it
 // is the application's: titled like the main window, transient for it and modal, no wider than its text needs.
 async function confirmDialog(message) {
-  await driver().wait(until.alertIsPresent(), STEP_TIMEOUT_MS);
+  await app.until(until.alertIsPresent(), 'the confirm box');
   assert.equal(await (await driver().switchTo().alert()).getText(), message);
   let found;
   await eventually('the dialog window', async () => {

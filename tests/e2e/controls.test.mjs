@@ -22,10 +22,10 @@ async function post(path, body) {
 const css = (selector) => app.find(selector);
 const all = (selector) => app.driver.findElements(By.css(selector));
 async function clickText(tag, text) {
-  const el = await app.driver.wait(async () => {
+  const el = await app.until(async () => {
     const found = await app.driver.findElements(By.xpath(`//${tag}[normalize-space(.)=${JSON.stringify(text)}]`));
     return found[0] ?? null;
-  }, 30_000, `${tag} "${text}"`);
+  }, `${tag} "${text}"`);
   await app.click(el);
 }
 const clickCss = async (selector) => app.click(await css(selector));

@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
-import { STEP_TIMEOUT_MS, eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
+import { eventually, launchApp, newSandbox, serviceBinary, startService } from './lib/app.mjs';
 import { signInFromPage } from './lib/signin.mjs';
 
 const built = existsSync(serviceBinary);
@@ -104,11 +104,11 @@ after(async () => {
 });
 
 const button = (text) =>
-  app.driver.wait(until.elementLocated(By.xpath(`//button[normalize-space(.)="${text}"]`)), STEP_TIMEOUT_MS, `no button ${text}`);
+  app.until(until.elementLocated(By.xpath(`//button[normalize-space(.)="${text}"]`)), `the button ${text}`);
 const textShown = (text) =>
-  app.driver.wait(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), STEP_TIMEOUT_MS, `no text ${text}`);
+  app.until(until.elementLocated(By.xpath(`//*[contains(normalize-space(.), "${text}")]`)), `the text ${text}`);
 const labelled = async (label) => {
-  const element = await app.driver.wait(until.elementLocated(By.xpath(`//label[normalize-space(.)="${label}"]`)), STEP_TIMEOUT_MS, `no label ${label}`);
+  const element = await app.until(until.elementLocated(By.xpath(`//label[normalize-space(.)="${label}"]`)), `the label ${label}`);
   return app.driver.findElement(By.id(await element.getAttribute('for')));
 };
 

@@ -22,10 +22,10 @@ async function click(selector) {
   await app.click(el);
 }
 async function clickText(tag, text) {
-  const el = await app.driver.wait(async () => {
+  const el = await app.until(async () => {
     const found = await app.driver.findElements(By.xpath(`//${tag}[normalize-space(.)=${JSON.stringify(text)}]`));
     return found[0] ?? null;
-  }, 30_000, `${tag} "${text}"`);
+  }, `${tag} "${text}"`);
   await app.driver.executeScript('arguments[0].scrollIntoView({block: "center"})', el);
   await app.click(el);
 }

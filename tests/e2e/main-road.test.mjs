@@ -33,10 +33,10 @@ async function click(selector) {
   await el.click();
 }
 async function clickText(tag, text) {
-  const el = await app.driver.wait(async () => {
+  const el = await app.until(async () => {
     const all = await app.driver.findElements(By.xpath(`//${tag}[normalize-space(.)=${JSON.stringify(text)}]`));
     return all[0] ?? null;
-  }, 30_000, `${tag} "${text}"`);
+  }, `${tag} "${text}"`);
   await app.driver.executeScript('arguments[0].scrollIntoView({block: "center"})', el);
   await el.click();
 }

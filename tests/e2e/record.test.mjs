@@ -73,10 +73,10 @@ async function clickEl(el) {
 }
 const click = async (selector) => clickEl(await css(selector));
 async function clickText(tag, text, scope = '') {
-  const el = await app.driver.wait(async () => {
+  const el = await app.until(async () => {
     const all = await app.driver.findElements(By.xpath(`${scope}//${tag}[normalize-space(.)=${JSON.stringify(text)}]`));
     return all[0] ?? null;
-  }, 30_000, `${tag} "${text}"`);
+  }, `${tag} "${text}"`);
   await clickEl(el);
 }
 // Date and time fields take their value the way React listens for it: the native setter, then "input".

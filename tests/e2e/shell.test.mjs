@@ -36,8 +36,8 @@ describe('the shell window', () => {
     const line = stdout.split('\n').find((l) => l.includes(`"${TITLE}"`));
     assert.ok(line, `no X window named ${TITLE}:\n${stdout}`);
     assert.match(line, /\b1280x800\+/);
-    await app.driver.wait(async () => app.driver.executeScript(
-      'return document.getElementById("root").childElementCount > 0'), 30_000, 'the UI did not render');
+    await app.until(async () => app.driver.executeScript(
+      'return document.getElementById("root").childElementCount > 0'), 'the UI to render');
     const file = await app.screenshot('shell-window');
     assert.ok((await readFile(file)).subarray(1, 4).toString() === 'PNG');
   });

@@ -19,12 +19,12 @@ describe('sign-in, layout and language in the real window', () => {
   const text = (css) => app.find(css).then((el) => el.getText());
 
   async function byText(tag, label) {
-    return app.driver.wait(async () => {
+    return app.until(async () => {
       const found = await app.driver.executeScript(
         `return [...document.querySelectorAll(arguments[0])].find((e) => e.textContent.trim() === arguments[1]) || null`,
         tag, label);
       return found || false;
-    }, 30_000, `no ${tag} reading ${label}`);
+    }, `a ${tag} reading ${label}`);
   }
 
   async function type(placeholder, value) {

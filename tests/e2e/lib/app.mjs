@@ -14,6 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Builder, until } from 'selenium-webdriver';
+import { HANG_GUARD_MS, STEP_TIMEOUT_MS, waitFor } from './wait.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const e2eDir = path.resolve(here, '..');
@@ -24,9 +25,9 @@ export const serviceBinary = path.join(buildDir, 'service', 'lingvale-service');
 export const appOrigin = 'lgv://localhost';
 export const driverBinary = process.env.LGV_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 
-// The first load on a loaded two-core machine with software GL can take long; waits poll, never sleep.
+// The first load on a two-core machine with software GL takes long; waits poll, never sleep (wait.mjs).
 export const FIRST_LOAD_TIMEOUT_MS = 90_000;
-export const STEP_TIMEOUT_MS = 30_000;
+export { STEP_TIMEOUT_MS };
 
 export async function freePort() {
   const server = net.createServer();
@@ -55,20 +56,6 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
     endChildren();
     process.exit(128 + (signal === 'SIGINT' ? 2 : 15));
   });
-}
-
-async function waitFor(what, probe, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < deadline) {
-    try {
-      if (await probe()) return;
-    } catch (e) {
-      last = e;
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${last ? `: ${last.message}` : ''}`);
 }
 
 function portAccepts(port) {
@@ -293,7 +280,8 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
         'webkitgtk:browserOptions': { binary, args: [...(automation ? ['--automation'] : []), ...extraArgs] },
       })
       .build();
-    await driver.manage().setTimeouts({ script: STEP_TIMEOUT_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
+    // A script's own run is bounded by the hang guard alone: the steps' waits are where states are awaited.
+    await driver.manage().setTimeouts({ script: HANG_GUARD_MS, pageLoad: FIRST_LOAD_TIMEOUT_MS });
   } catch (e) {
     await stopDriver();
     // A driver that gave up while its browser was still starting (a loaded machine) leaves that
@@ -308,10 +296,9 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
 
     /** Waits until the current page is an app page, parsed (not waiting for its load event), with window.__LGV__. */
     async waitForPage(timeoutMs = FIRST_LOAD_TIMEOUT_MS) {
-      await driver.wait(async () => driver.executeScript(
+      await waitFor('the app page to finish loading', () => driver.executeScript(
         'return location.origin === "lgv://localhost" && document.readyState !== "loading" && !window.__lgvLeft && (!arguments[0] || !!window.__LGV__)',
-        bridge),
-      timeoutMs, 'the app page did not finish loading');
+        bridge), timeoutMs);
     },
 
     /** Opens an app address such as "/patients/detail?id=x" and waits for it. */
@@ -362,7 +349,12 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
 
     /** Waits for a CSS selector and answers the element. */
     async find(css, timeoutMs = STEP_TIMEOUT_MS) {
-      return driver.wait(until.elementLocated({ css }), timeoutMs, `no element matches ${css}`);
+      return app.until(until.elementLocated({ css }), `an element matching ${css}`, timeoutMs);
+    },
+
+    /** Waits for a selenium condition (or a function of the driver) as every step waits (wait.mjs). */
+    async until(condition, what, timeoutMs = STEP_TIMEOUT_MS) {
+      return waitFor(what, () => (typeof condition === 'function' ? condition(driver) : condition.fn(driver)), timeoutMs);
     },
 
     /** Saves a PNG of the window's page to tests/e2e/artifacts/NAME.png and answers its path. */
@@ -408,7 +400,7 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
 }
 
 /** Runs lingvale directly (no WebDriver) and answers { code, signal, stdout, stderr }. */
-export async function runAppDirectly(env, args = [], timeoutMs = STEP_TIMEOUT_MS) {
+export async function runAppDirectly(env, args = [], timeoutMs = HANG_GUARD_MS) {
   const child = spawn(appBinary, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let stdout = '';
   let stderr = '';
@@ -420,7 +412,7 @@ export async function runAppDirectly(env, args = [], timeoutMs = STEP_TIMEOUT_MS
   return { code, signal, stdout, stderr };
 }
 
-/** Waits until `probe` answers true (polling; no fixed sleeps). */
+/** Waits until `probe` answers true (polling; no fixed sleeps; see wait.mjs for when it gives up). */
 export async function eventually(what, probe, timeoutMs = STEP_TIMEOUT_MS) {
   await waitFor(what, probe, timeoutMs);
 }
