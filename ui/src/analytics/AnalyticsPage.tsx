@@ -2,7 +2,6 @@ import type { ReactNode } from "react";
 import { api } from "../api";
 import { failureText } from "../lib/failureText";
 import { useLoad } from "../lib/useLoad";
-import { SERIF } from "../theme/fonts";
 import { barPercent, pillSize, scaleOf } from "./chart";
 import { readSummary, shown, type AnalyticsSummary } from "./summary";
 import { TrendChart } from "./TrendChart";
@@ -24,9 +23,7 @@ function Panel({
 }) {
   return (
     <div className="rounded-xl p-5 flex flex-col gap-3" style={PANEL} data-testid={testId}>
-      <h2 className="text-lg m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
-        {title}
-      </h2>
+      <h2 className="text-lg m-0 lgv-heading">{title}</h2>
       {empty ? (
         <p className="text-sm m-0" style={SECONDARY}>
           {fixedText("analytics.noData")}
@@ -157,9 +154,7 @@ export function AnalyticsPage() {
         data-testid="analytics-page"
       >
         <div>
-          <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
-            {fixedText("analytics.title")}
-          </h1>
+          <h1 className="text-2xl m-0 lgv-heading">{fixedText("analytics.title")}</h1>
           <p className="text-sm m-0 mt-1" style={SECONDARY}>
             {fixedText("analytics.subtitle")}
           </p>

@@ -275,9 +275,9 @@ export function LoginPage() {
             className="flex items-center gap-3 my-4"
             style={{ fontSize: "0.75rem", color: "var(--text-muted)" }}
           >
-            <div className="flex-1" style={{ borderTop: "1px solid var(--border-hairline)" }} />
+            <div className="flex-1 lgv-rule-top" />
             {t("common.or")}
-            <div className="flex-1" style={{ borderTop: "1px solid var(--border-hairline)" }} />
+            <div className="flex-1 lgv-rule-top" />
           </div>
           <button
             type="button"

@@ -90,7 +90,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
         <div className="flex items-baseline gap-3">
           <h1 className="text-xl font-semibold">{t("claim.filesTitle")}</h1>
           {name && (
-            <Link to={detailPath} className="text-sm" style={{ color: "var(--text-secondary)" }}>
+            <Link to={detailPath} className="text-sm lgv-faint">
               {name}
             </Link>
           )}
@@ -100,7 +100,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
         </span>
       </div>
 
-      <div className="flex items-center gap-3 rounded px-3 py-2" style={{ background: "var(--bg-sunk)" }}>
+      <div className="flex items-center gap-3 rounded px-3 py-2 lgv-sunk">
         <span className="min-w-0 flex-1 truncate font-mono text-xs" title={folder} data-testid="folder">
           {folder}
         </span>
@@ -129,8 +129,7 @@ function FileList({ patientId, name, detailPath, notice, first }: FileListProps)
                 <span className="min-w-0 flex-1 truncate font-mono text-sm">{file.filename}</span>
                 <button
                   type="button"
-                  className="text-sm"
-                  style={{ color: "var(--status-danger)" }}
+                  className="text-sm lgv-danger-ink"
                   onClick={() => void remove(file.filename)}
                 >
                   {t("claim.delete")}

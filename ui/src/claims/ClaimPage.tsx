@@ -178,7 +178,7 @@ function ClaimEditor({ visit, form: firstForm, diagnoses, procedures }: Extract<
     <div className="mx-auto flex max-w-3xl flex-col gap-4 p-6">
       <div className="flex items-baseline justify-between">
         <h1 className="text-xl font-semibold">{t("claim.title")}</h1>
-        <Link to={visitLink} className="text-sm" style={{ color: "var(--text-secondary)" }}>
+        <Link to={visitLink} className="text-sm lgv-faint">
           {t("claim.backToVisit")}
         </Link>
       </div>

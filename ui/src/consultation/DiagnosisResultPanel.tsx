@@ -153,11 +153,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
 
         {result.insurance_codes &&
           (codesConfirmed ? (
-            <div
-              className="rounded p-3 text-sm"
-              style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
-              data-testid="billing-confirmed"
-            >
+            <div className="rounded p-3 text-sm lgv-success-tint" data-testid="billing-confirmed">
               ✓ {t("billing.confirmed")}
             </div>
           ) : (
@@ -237,8 +233,7 @@ export function DiagnosisResultPanel(props: DiagnosisResultPanelProps) {
 
         {activated && patient && (
           <div
-            className="rounded p-3 text-center text-sm flex flex-col gap-1"
-            style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
+            className="rounded p-3 text-center text-sm flex flex-col gap-1 lgv-success-tint"
             data-testid="plan-activated"
           >
             <span>✓ {t("plan.activated")}</span>

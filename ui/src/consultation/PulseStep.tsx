@@ -1,6 +1,5 @@
 import { useId } from "react";
 import { useI18n } from "../i18n";
-import { SERIF } from "../theme/fonts";
 import { pulsePositionLabel, pulseQualityLabel } from "./labels";
 import { hasQuality } from "./rules";
 import { StepNav } from "./StepNav";
@@ -37,7 +36,7 @@ export function PulseStep(p: Props) {
           const key = `${p.hand}-${pos}`;
           return (
             <div key={key} className="lgv-card p-2 flex flex-col gap-1">
-              <label htmlFor={`${id}-${key}`} style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
+              <label className="lgv-heading-seal" htmlFor={`${id}-${key}`}>
                 {pulsePositionLabel(t, pos)}
               </label>
               <select

@@ -14,7 +14,7 @@ interface Props {
 
 function Row({ label, value }: { label: string; value: string }) {
   return (
-    <div className="rounded px-3 py-1.5 text-xs" style={{ background: "var(--bg-sunk)" }}>
+    <div className="rounded px-3 py-1.5 text-xs lgv-sunk">
       <b>{label}</b>
       {value}
     </div>

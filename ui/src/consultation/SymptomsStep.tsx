@@ -43,8 +43,7 @@ export function SymptomsStep({ symptoms, onSymptoms, onBack, onNext }: Props) {
         {symptoms.map((s, i) => (
           <span
             key={`${s}-${i}`}
-            className="inline-flex items-center gap-1 rounded-full px-3 py-1 text-sm"
-            style={{ background: "var(--status-success-bg)", color: "var(--status-success)" }}
+            className="inline-flex items-center gap-1 rounded-full px-3 py-1 text-sm lgv-success-tint"
           >
             {s}
             <button

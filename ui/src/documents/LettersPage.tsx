@@ -171,11 +171,7 @@ function LetterEditor({
     <div className="mx-auto flex flex-col gap-4 p-6" style={{ maxWidth: "80rem" }} data-testid="letters-page">
       <Toast toast={toast} />
       {saver.dialog}
-      <Link
-        to={visitPath(patientId, visitId)}
-        className="text-sm hover:underline"
-        style={{ color: "var(--accent-seal)" }}
-      >
+      <Link to={visitPath(patientId, visitId)} className="text-sm hover:underline lgv-seal-ink">
         ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">

@@ -173,11 +173,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
       {confirming ? (
         <RefineDialog onConfirm={() => void refine()} onCancel={() => setConfirming(false)} />
       ) : null}
-      <Link
-        to={visitPath(visit.patient_id, visit.id)}
-        className="text-sm hover:underline"
-        style={{ color: "var(--accent-seal)" }}
-      >
+      <Link to={visitPath(visit.patient_id, visit.id)} className="text-sm hover:underline lgv-seal-ink">
         ← <bdi>{patient.name}</bdi> · <bdi>{visit.date}</bdi>
       </Link>
       <div className="flex flex-wrap items-center justify-between gap-3">

@@ -2,7 +2,6 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { api } from "../api";
 import { useBreadcrumb } from "../layout";
 import { failureText } from "../lib/failureText";
-import { SERIF } from "../theme/fonts";
 import { Notice } from "../ui";
 import { cutPassage, relevance } from "./passage";
 import { RecordCard } from "./RecordCard";
@@ -45,9 +44,7 @@ function HitCard({ hit, open, onToggle }: { hit: ClassicExcerpt; open: boolean; 
       head={
         <div className="flex items-start justify-between gap-2">
           <div>
-            <span style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
-              《{pickText(hit, "source_name", locale)}》
-            </span>{" "}
+            <span className="lgv-heading-seal">《{pickText(hit, "source_name", locale)}》</span>{" "}
             {chapter && <span style={{ color: "var(--gold-subtle)" }}>{chapter}</span>}
           </div>
           <RelevanceBar score={hit.relevance_score} />

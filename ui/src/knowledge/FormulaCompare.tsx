@@ -1,7 +1,6 @@
 import { useId, type FormEvent } from "react";
 import { useI18n } from "../i18n";
 import { pickField } from "../lib/twins";
-import { SERIF } from "../theme/fonts";
 import type { FormulaComparison } from "./types";
 import { asList, asText } from "./values";
 
@@ -42,21 +41,13 @@ function Column({
       className="flex flex-col gap-2 rounded-xl p-4"
       style={{ background: "var(--bg-card)", border: "1px solid var(--border-soft)" }}
     >
-      <h3
-        className="text-lg m-0"
-        style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}
-        data-testid="compare-heading"
-      >
+      <h3 className="text-lg m-0 lgv-heading" data-testid="compare-heading">
         {heading}
       </h3>
-      <span className={SMALL_LABEL} style={{ color: "var(--text-secondary)" }}>
-        {t("formula.indications")}
-      </span>
+      <span className={`${SMALL_LABEL} lgv-faint`}>{t("formula.indications")}</span>
       <Lines items={indications} />
       <div className="rounded-lg p-3" style={{ background: "var(--bg-base)" }}>
-        <span className={SMALL_LABEL} style={{ color: "var(--text-secondary)" }}>
-          {t("formula.whenToUse")}
-        </span>
+        <span className={`${SMALL_LABEL} lgv-faint`}>{t("formula.whenToUse")}</span>
         <p className="lgv-text m-0">{asText(whenToUse)}</p>
       </div>
     </div>
@@ -131,9 +122,7 @@ export function FormulaCompare({
       {reply && (
         <div className="flex flex-col gap-4" data-testid="compare-result">
           <div className="rounded-xl p-4 text-center" style={{ border: "2px solid var(--accent-seal)" }}>
-            <div className={SMALL_LABEL} style={{ color: "var(--accent-seal)" }}>
-              {t("formula.keyDiff")}
-            </div>
+            <div className={`${SMALL_LABEL} lgv-seal-ink`}>{t("formula.keyDiff")}</div>
             <p className="font-semibold lgv-text m-0 text-(--accent-ink)">
               {asText(field("key_differentiator"))}
             </p>

@@ -1,14 +1,11 @@
 import type { FormEvent, ReactNode } from "react";
-import { SERIF } from "../theme/fonts";
 
 /** A list page's heading, with room at the right for view buttons. */
 export function PageHeading({ title, sub, action }: { title: string; sub?: string; action?: ReactNode }) {
   return (
     <div className="flex items-end justify-between gap-4">
       <div>
-        <h1 className="text-2xl m-0" style={{ fontFamily: SERIF, color: "var(--accent-ink)" }}>
-          {title}
-        </h1>
+        <h1 className="text-2xl m-0 lgv-heading">{title}</h1>
         {sub && <p className="text-sm m-0 mt-1 text-(--text-secondary)">{sub}</p>}
       </div>
       {action}

@@ -15,7 +15,7 @@ export function Breadcrumbs({ items }: { items: BreadcrumbItem[] }) {
         return (
           <Fragment key={i}>
             {item.to && !last ? (
-              <Link to={item.to} className="hover:underline" style={{ color: "var(--text-secondary)" }}>
+              <Link to={item.to} className="hover:underline lgv-faint">
                 {item.label}
               </Link>
             ) : (

@@ -163,7 +163,7 @@ export function PatientForm({ mode, patient, onSave, onClose }: PatientFormProps
     <Dialog onClose={onClose} backdrop="black" scrolls className="p-6 my-8" style={{ maxWidth: "42rem" }}>
       <form className="flex flex-col gap-5" onSubmit={submit} data-testid="patient-form">
         <div className="flex items-center justify-between">
-          <DialogTitle className="text-xl" style={{ fontFamily: SERIF, color: "var(--accent-seal)" }}>
+          <DialogTitle className="text-xl lgv-heading-seal">
             {mode === "create" ? t("patient.newTitle") : t("patient.editTitle")}
           </DialogTitle>
           <CloseButton onClick={onClose} />

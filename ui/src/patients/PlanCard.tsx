@@ -124,8 +124,7 @@ export function PlanCard({ patientId, plan, sessions, today, onEdit, onShowDetai
         </div>
         {due.due > 0 && (
           <div
-            className="flex items-center justify-between rounded p-2"
-            style={{ background: "var(--bg-sunk)" }}
+            className="flex items-center justify-between rounded p-2 lgv-sunk"
             data-testid="plan-adherence"
           >
             <span className="text-sm">{t("detail.adherence", { done: due.done, due: due.due })}</span>

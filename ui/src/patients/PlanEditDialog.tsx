@@ -134,7 +134,7 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
           {error}
         </Notice>
       )}
-      <div className="rounded p-3 flex flex-col gap-2" style={{ background: "var(--bg-sunk)" }}>
+      <div className="rounded p-3 flex flex-col gap-2 lgv-sunk">
         <div className="text-sm font-semibold text-(--accent-seal)">{t("detail.editSchedule")}</div>
         <div className="flex flex-wrap gap-4 items-end">
           <TimeLengthFields
@@ -240,7 +240,7 @@ export function PlanEditDialog(props: PlanEditDialogProps) {
           onChange={(e) => set("notes", e.target.value)}
         />
       </label>
-      <div className="flex justify-end gap-2 pt-3" style={{ borderTop: "1px solid var(--border-hairline)" }}>
+      <div className="flex justify-end gap-2 pt-3 lgv-rule-top">
         <button type="button" className="lgv-btn lgv-btn-ghost" onClick={props.onClose}>
           {t("common.cancel")}
         </button>

@@ -50,8 +50,7 @@ export function VisitDetailPage() {
       <div className="flex items-center justify-between">
         <Link
           to={`/patients/detail?id=${ownPatientId}`}
-          className="text-sm"
-          style={{ color: "var(--accent-seal)" }}
+          className="text-sm lgv-seal-ink"
           data-testid="visit-back"
         >
           ← <bdi>{patient?.name ?? ""}</bdi>

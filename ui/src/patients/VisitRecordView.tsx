@@ -147,9 +147,7 @@ export function VisitRecordView({ visit }: VisitRecordViewProps) {
                   data-testid={i === 0 ? "visit-formula-prescribed" : "visit-formula-alternative"}
                 >
                   {i > 0 && (
-                    <span className="lgv-chip self-start" style={{ color: "var(--text-secondary)" }}>
-                      {t("consult.record.alternative")}
-                    </span>
+                    <span className="lgv-chip self-start lgv-faint">{t("consult.record.alternative")}</span>
                   )}
                   <span className="font-semibold">
                     {locale === "en" && f.formula_name_en

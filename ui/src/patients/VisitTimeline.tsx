@@ -74,8 +74,7 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
                 </Link>
                 <button
                   type="button"
-                  className="px-1 opacity-0 group-hover:opacity-100 focus:opacity-100"
-                  style={{ color: "var(--status-danger)" }}
+                  className="px-1 opacity-0 group-hover:opacity-100 focus:opacity-100 lgv-danger-ink"
                   title={t("common.delete")}
                   aria-label={t("common.delete")}
                   onClick={() => {
@@ -92,8 +91,7 @@ export function VisitTimeline({ patientId, visits, onVisitDeleted, maxItems = 10
       )}
       <Link
         to={`/patients/${patientId}/visits`}
-        className="text-sm"
-        style={{ color: "var(--accent-seal)" }}
+        className="text-sm lgv-seal-ink"
         data-testid="view-all-visits"
       >
         {t("detail.viewAllVisits")} ({visits.length}) →

@@ -50,11 +50,7 @@ export function VisitsPage() {
           borderRight: "1px solid var(--border-hairline)",
         }}
       >
-        <Link
-          to={`/patients/detail?id=${patientId}`}
-          className="text-sm"
-          style={{ color: "var(--accent-seal)" }}
-        >
+        <Link to={`/patients/detail?id=${patientId}`} className="text-sm lgv-seal-ink">
           ← <bdi>{patient?.name ?? ""}</bdi>
         </Link>
         <h2

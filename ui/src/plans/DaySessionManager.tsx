@@ -58,11 +58,7 @@ function AddSessionForm({
       : []),
   ];
   return (
-    <div
-      className="flex flex-col gap-2 p-2 rounded"
-      style={{ background: "var(--bg-sunk)" }}
-      data-testid="add-session-form"
-    >
+    <div className="flex flex-col gap-2 p-2 rounded lgv-sunk" data-testid="add-session-form">
       <div className="flex gap-2" role="group">
         {kinds.map((k) => (
           <button
@@ -225,8 +221,7 @@ export function DaySessionManager({
               )}
               <button
                 type="button"
-                className="px-1"
-                style={{ color: "var(--status-danger)" }}
+                className="px-1 lgv-danger-ink"
                 title={t("common.delete")}
                 aria-label={t("common.delete")}
                 onClick={() => {

@@ -42,8 +42,7 @@ function InfoButton({ title, onClick }: { title: string; onClick: () => void }) 
       type="button"
       title={title}
       aria-label={title}
-      className="shrink-0 px-1 text-sm"
-      style={{ color: "var(--accent-seal)" }}
+      className="shrink-0 px-1 text-sm lgv-seal-ink"
       onClick={onClick}
     >
       ⓘ

@@ -85,11 +85,7 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         </div>
       )}
 
-      <div
-        className="rounded-lg p-3 flex flex-col gap-1"
-        style={{ background: "var(--bg-sunk)" }}
-        data-testid="plan-summary"
-      >
+      <div className="rounded-lg p-3 flex flex-col gap-1 lgv-sunk" data-testid="plan-summary">
         <div className="flex justify-between">
           <span className="text-(--text-secondary)">{t("plan.countAcu")}</span>
           <span className="text-(--text-primary)" data-testid="plan-count-acu">
@@ -112,8 +108,7 @@ export function PlanScheduleEditor({ value, onChange, hasFormula = true }: Props
         </div>
         <button
           type="button"
-          className="self-start underline text-xs"
-          style={{ color: "var(--text-secondary)" }}
+          className="self-start underline text-xs lgv-faint"
           onClick={() => setShowDates((s) => !s)}
         >
           {showDates ? t("plan.hideDates") : t("plan.previewDates")}

@@ -97,7 +97,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
       <div>
         <h3 className="font-semibold">{t("schedule.reschedule")}</h3>
         <div className="text-sm text-(--text-secondary)">
-          <Link to={`/patients/detail?id=${session.patient_id}`} style={{ color: "var(--accent-seal)" }}>
+          <Link className="lgv-seal-ink" to={`/patients/detail?id=${session.patient_id}`}>
             {session.patient_name}
           </Link>
           {" · "}
@@ -168,8 +168,7 @@ export function RescheduleDialog({ session, loaded, onDone, onClose }: Reschedul
       </div>
       <button
         type="button"
-        className="w-full text-sm"
-        style={{ color: "var(--status-danger)" }}
+        className="w-full text-sm lgv-danger-ink"
         onClick={() => {
           setError("");
           setPending({ kind: "delete" });

@@ -105,11 +105,7 @@ export function SessionTimeEditor({
   const [timeText, setTimeText] = useState(time || DEFAULT_SESSION_TIME);
   const [lengthText, setLengthText] = useState(String(durationMin || DEFAULT_SESSION_MIN));
   return (
-    <div
-      className="flex flex-col gap-2 p-2 rounded"
-      style={{ background: "var(--bg-sunk)" }}
-      data-testid="session-time-editor"
-    >
+    <div className="flex flex-col gap-2 p-2 rounded lgv-sunk" data-testid="session-time-editor">
       <TimeLengthFields time={timeText} length={lengthText} onTime={setTimeText} onLength={setLengthText} />
       <SaveCancelButtons
         busy={busy}

@@ -33,13 +33,7 @@ export function SuperbillEditors(props: SuperbillEditorsProps) {
             <label className="lgv-label" htmlFor={`${id}-date`}>
               {t("screen.dateOfService")}
             </label>
-            <input
-              id={`${id}-date`}
-              className="lgv-input"
-              readOnly
-              value={props.date}
-              style={{ background: "var(--bg-sunk)" }}
-            />
+            <input id={`${id}-date`} className="lgv-input lgv-sunk" readOnly value={props.date} />
           </div>
           <div />
           <div>
