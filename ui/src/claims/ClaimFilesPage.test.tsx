@@ -66,9 +66,12 @@ describe("ClaimFilesPage", () => {
   });
 
   it("shows File created for four seconds after a claim was made", async () => {
-    vi.useFakeTimers({ shouldAdvanceTime: true });
+    // The clock moves only when the test moves it, so the machine's speed never shortens the notice.
+    vi.useFakeTimers();
     renderAt("/claim/files?patientId=p1&created=837P_Mary_ONeil_20240305.x12");
-    expect((await screen.findByRole("status")).textContent).toBe("File created");
+    // The answers and the renders they bring, with no time passing.
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByRole("status").textContent).toBe("File created");
     act(() => vi.advanceTimersByTime(NOTICE_MS - 100));
     expect(screen.queryByRole("status")).not.toBeNull();
     act(() => vi.advanceTimersByTime(200));

@@ -48,6 +48,8 @@ describe("SettingsPage", () => {
       { cmd: "upsert_clinic_profile", args: { data: { default_cpt_codes: DEFAULT_JSON } } },
     ]);
     expect((await screen.findByRole("status")).textContent).toBe("Settings saved");
+    // The notice's timer is set by an effect of the render that shows it; that effect runs first.
+    await act(async () => {});
     act(() => vi.advanceTimersByTime(SAVED_NOTICE_MS + 10));
     expect(screen.queryByRole("status")).toBeNull();
   });
