@@ -103,9 +103,9 @@ using Optional = typename AsOptional<T>::type;
 //   #define LGV_THING_FIELDS(X) X(type, name, record, create, update) ...
 //
 // The last three say how the field appears in the record, its create form and its update form:
-// `in` (a member of the type given), `opt` (a member of that type made optional: a field an update
-// may leave out) or `no` (not a member). A form's plain texts and integers are required, its
-// optionals not (see lib/input_records.hpp).
+// `in` (a member of the type given), `opt` (a member of that type made optional: a field the record
+// always has that an update may leave out; an optional type stays as it is) or `no` (not a member). A form's
+// plain texts and integers are required, its optionals not (see lib/input_records.hpp).
 //
 //   struct Thing { LGV_THING_FIELDS(LGV_RECORD_MEMBER) };
 //   LGV_FIELD_TABLE(Thing, LGV_THING_FIELDS, RECORD)
