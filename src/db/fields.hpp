@@ -104,8 +104,8 @@ using Optional = typename AsOptional<T>::type;
 //
 // The last three say how the field appears in the record, its create form and its update form:
 // `in` (a member of the type given), `opt` (a member of that type made optional: a field the record
-// always has that an update may leave out; an optional type stays as it is) or `no` (not a member). A form's
-// plain texts and integers are required, its optionals not (see lib/input_records.hpp).
+// always has that an update may leave out; an optional type stays as it is) or `no` (not a member).
+// A form's plain texts and integers are required, its optionals not (see lib/input_records.hpp).
 //
 //   struct Thing { LGV_THING_FIELDS(LGV_RECORD_MEMBER) };
 //   LGV_FIELD_TABLE(Thing, LGV_THING_FIELDS, RECORD)
