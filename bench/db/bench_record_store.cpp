@@ -133,21 +133,6 @@ Fixture& patients_fixture(int patients) {
   return *slot;
 }
 
-// The list into storage the caller keeps between calls (as a screen that lists again would).
-void BM_list_patients_store(benchmark::State& state) {
-  const int patients = static_cast<int>(state.range(0));
-  Fixture& f = patients_fixture(patients);
-  std::vector<lgv::db::Patient> kept;
-  // The screen has listed once already: what is timed is listing again into the same storage.
-  if (!f.store->list_patients(kept)) state.SkipWithError("wrong result");
-  for (auto _ : state) {
-    auto listed = f.store->list_patients(kept);
-    if (!listed || kept.size() != static_cast<std::size_t>(patients)) state.SkipWithError("wrong result");
-    benchmark::DoNotOptimize(kept.data());
-  }
-  state.SetItemsProcessed(state.iterations() * patients);
-}
-
 // A fresh vector on every call.
 void BM_list_patients_fresh(benchmark::State& state) {
   const int patients = static_cast<int>(state.range(0));
@@ -248,20 +233,6 @@ ScheduleData& schedule_fixture() {
     return data;
   }();
   return *d;
-}
-
-void BM_list_sessions_in_range_store(benchmark::State& state) {
-  ScheduleData& d = schedule_fixture();
-  std::vector<lgv::db::ScheduledSession> kept;
-  // Listed once already, as for the patients.
-  if (!d.fx.store->list_sessions_in_range("2024-01-01", "2024-12-31", kept))
-    state.SkipWithError("wrong result");
-  for (auto _ : state) {
-    auto listed = d.fx.store->list_sessions_in_range("2024-01-01", "2024-12-31", kept);
-    if (!listed || kept.size() != d.sessions) state.SkipWithError("wrong result");
-    benchmark::DoNotOptimize(kept.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.sessions));
 }
 
 void BM_list_sessions_in_range_fresh(benchmark::State& state) {
@@ -411,10 +382,8 @@ void BM_create_treatment_plan_raw(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_list_patients_store)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_patients_fresh)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_patients_raw)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_list_sessions_in_range_store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_sessions_in_range_fresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_sessions_in_range_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_create_treatment_plan_store)->Unit(benchmark::kMillisecond);
@@ -437,10 +406,8 @@ int main(int argc, char** argv) {
   lgv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* n : {"/10000", "/50000"}) {
-    print_ratio(reporter, std::string("BM_list_patients_store") + n, std::string("BM_list_patients_raw") + n);
     print_ratio(reporter, std::string("BM_list_patients_fresh") + n, std::string("BM_list_patients_raw") + n);
   }
-  print_ratio(reporter, "BM_list_sessions_in_range_store", "BM_list_sessions_in_range_raw");
   print_ratio(reporter, "BM_list_sessions_in_range_fresh", "BM_list_sessions_in_range_raw");
   print_ratio(reporter, "BM_create_treatment_plan_store", "BM_create_treatment_plan_raw");
   benchmark::Shutdown();

@@ -121,12 +121,6 @@ class Database {
   Result<void> scan_patient_plans(const std::string& patient_id, const RowSink& each);
   Result<void> scan_plan_sessions(const std::string& plan_id, const RowSink& each);
   Result<void> scan_sessions_in_range(const std::string& start, const std::string& end, const RowSink& each);
-  // The two longest lists into storage the caller keeps between calls: the records already in `into`
-  // are overwritten in place and the vector is cut to the list's length, so a repeated listing
-  // reuses its memory instead of asking the allocator for it again. On failure `into` is unspecified.
-  Result<void> list_patients(std::vector<Patient>& into);
-  Result<void> list_sessions_in_range(const std::string& start, const std::string& end,
-                                      std::vector<ScheduledSession>& into);
 
   // ---- for the file store ----
   // The stored insurance-card file name of a patient: the insurance_card_front column when

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -78,4 +79,57 @@ constexpr void copy_same_named(const From& from, To& to) {
   (std::make_index_sequence<field_count<From>>{});
 }
 
+// An update form's member for a field the record holds as T: optional, so that "left out" can be told
+// from any value.
+template <class T>
+struct AsOptional {
+  using type = std::optional<T>;
+};
+template <class T>
+struct AsOptional<std::optional<T>> {
+  using type = std::optional<T>;
+};
+template <class T>
+using Optional = typename AsOptional<T>::type;
+
 }  // namespace lgv::db
+
+// ---- one list per record family ----------------------------------------------------------------
+//
+// A stored record and its input forms are written from one list, so a field named once becomes a
+// member of every struct it belongs to and an entry of each one's field table, in the list's order
+// (which is also the SELECT order, the JSON order and a form's array positions):
+//
+//   #define LGV_THING_FIELDS(X) X(type, name, record, create, update) ...
+//
+// The last three say how the field appears in the record, its create form and its update form:
+// `in` (a member of the type given), `opt` (a member of that type made optional: a field the record
+// always has that an update may leave out; an optional type stays as it is) or `no` (not a member).
+// A form's plain texts and integers are required, its optionals not (see lib/input_records.hpp).
+//
+//   struct Thing { LGV_THING_FIELDS(LGV_RECORD_MEMBER) };
+//   LGV_FIELD_TABLE(Thing, LGV_THING_FIELDS, RECORD)
+
+#define LGV_RECORD_MEMBER(type, name, record, create, update) LGV_MEMBER_##record(type, name)
+#define LGV_CREATE_MEMBER(type, name, record, create, update) LGV_MEMBER_##create(type, name)
+#define LGV_UPDATE_MEMBER(type, name, record, create, update) LGV_MEMBER_##update(type, name)
+#define LGV_MEMBER_in(type, name) type name{};
+#define LGV_MEMBER_opt(type, name) ::lgv::db::Optional<type> name{};
+#define LGV_MEMBER_no(type, name)
+
+#define LGV_RECORD_ENTRY(type, name, record, create, update) LGV_ENTRY_##record(name)
+#define LGV_CREATE_ENTRY(type, name, record, create, update) LGV_ENTRY_##create(name)
+#define LGV_UPDATE_ENTRY(type, name, record, create, update) LGV_ENTRY_##update(name)
+#define LGV_ENTRY_in(name) ::lgv::db::field(#name, &Self::name),
+#define LGV_ENTRY_opt(name) ::lgv::db::field(#name, &Self::name),
+#define LGV_ENTRY_no(name)
+
+// The field table of struct R (inside namespace lgv::db) from the RECORD, CREATE or UPDATE column
+// of LIST; R's type name is the record's name in decoding messages.
+#define LGV_FIELD_TABLE(R, LIST, COLUMN)                            \
+  template <>                                                       \
+  struct RecordFields<R> {                                          \
+    using Self = R;                                                 \
+    static constexpr std::string_view name = #R;                    \
+    static constexpr std::tuple fields{LIST(LGV_##COLUMN##_ENTRY)}; \
+  };

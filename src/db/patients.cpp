@@ -30,11 +30,6 @@ Result<std::vector<Patient>> Database::list_patients() {
   return detail::query_all_expecting<Patient>(static_cast<std::size_t>(count), conn_, list_sql());
 }
 
-Result<void> Database::list_patients(std::vector<Patient>& into) {
-  std::lock_guard lock(mutex_);
-  return detail::query_into(into, conn_, list_sql());
-}
-
 Result<void> Database::scan_patients(const RowSink& each) {
   std::lock_guard lock(mutex_);
   return detail::query_rows(each, conn_, list_sql());

@@ -36,37 +36,6 @@ Result<bool> run_changes(sqlite3* db, std::string_view sql, const Values&... val
   return stmt.changes() != 0;
 }
 
-// Hands every row to `each` in order; the first failure (a step's or the sink's) ends the list.
-template <class Each>
-Result<void> for_each_row(Statement& stmt, Each&& each) {
-  while (true) {
-    LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
-    if (!row) return {};
-    LGV_TRY(each(stmt));
-  }
-}
-
-// Every row read into `into`, in order. The records already there are overwritten in place, so a
-// caller that keeps the vector between calls reuses its memory (records and texts alike); the
-// first row that fails to map fails the whole list. The vector grows as std::vector would, but a
-// block large enough is asked for in huge pages.
-template <class R>
-Result<void> collect_into(Statement& stmt, std::vector<R>& into) {
-  std::size_t count = 0;
-  auto read = for_each_row(stmt, [&](const Statement& row) -> Result<void> {
-    if (count == into.size()) {
-      if (into.size() == into.capacity()) {
-        into.reserve(std::max<std::size_t>(16, 2 * into.capacity()));
-        advise_huge_pages(into.data(), into.capacity() * sizeof(R));
-      }
-      into.emplace_back();
-    }
-    return read_row_into(row, into[count++]);
-  });
-  into.resize(count);
-  return read;
-}
-
 // The first row mapped, or nullopt when there is none.
 template <class Map>
 auto first_row(Statement& stmt, Map map)
@@ -90,20 +59,41 @@ Result<std::int64_t> query_int64(sqlite3* db, std::string_view sql, const Values
   return stmt.int64(0);
 }
 
-// Every row of a query as records of type R. The vector starts with room for `expected` rows (a
-// count the caller made) or else for as many rows as this kind of list had the last time, so a
-// long list is not moved from one block to a bigger one as it grows; a block that large is asked
-// for in huge pages (see advise_huge_pages).
+// Every row of a query handed to `each` in order as it is stepped: the one reading loop of the
+// lists, whether the caller writes each row out at once (a RowSink) or reads it into a record. The
+// first failure (a step's or the sink's) ends the list.
+template <class Each, class... Values>
+Result<void> query_rows(Each&& each, sqlite3* db, std::string_view sql, const Values&... values) {
+  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
+  LGV_TRY(bind_all(stmt, values...));
+  while (true) {
+    LGV_ASSIGN_OR_RETURN(const bool row, stmt.step());
+    if (!row) return {};
+    LGV_TRY(each(RowView(stmt)));
+  }
+}
+
+// Every row of a query as records of type R, each read in place into the vector's next record; the
+// first row that fails to map fails the whole list. The vector starts with room for `expected` rows
+// (a count the caller made) or else for as many rows as this kind of list had the last time, so a
+// long list is not moved from one block to a bigger one as it grows; past that it grows as
+// std::vector would. A block that large is asked for in huge pages (see advise_huge_pages).
 template <class R, class... Values>
 Result<std::vector<R>> query_all_expecting(std::optional<std::size_t> expected, sqlite3* db,
                                            std::string_view sql, const Values&... values) {
   static std::atomic<std::size_t> last_count{0};
-  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
-  LGV_TRY(bind_all(stmt, values...));
   std::vector<R> rows;
-  rows.reserve(expected.value_or(last_count.load(std::memory_order_relaxed)));
-  advise_huge_pages(rows.data(), rows.capacity() * sizeof(R));
-  LGV_TRY(collect_into(stmt, rows));
+  const auto make_room = [&rows](std::size_t count) {
+    rows.reserve(count);
+    advise_huge_pages(rows.data(), rows.capacity() * sizeof(R));
+  };
+  make_room(expected.value_or(last_count.load(std::memory_order_relaxed)));
+  LGV_TRY(query_rows(
+      [&](const RowView& row) -> Result<void> {
+        if (rows.size() == rows.capacity()) make_room(std::max<std::size_t>(16, 2 * rows.capacity()));
+        return read_row_into(row.statement(), rows.emplace_back());
+      },
+      db, sql, values...));
   last_count.store(rows.size(), std::memory_order_relaxed);
   return rows;
 }
@@ -111,22 +101,6 @@ Result<std::vector<R>> query_all_expecting(std::optional<std::size_t> expected, 
 template <class R, class... Values>
 Result<std::vector<R>> query_all(sqlite3* db, std::string_view sql, const Values&... values) {
   return query_all_expecting<R>(std::nullopt, db, sql, values...);
-}
-
-// The same into storage the caller keeps (see collect_into).
-template <class R, class... Values>
-Result<void> query_into(std::vector<R>& into, sqlite3* db, std::string_view sql, const Values&... values) {
-  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
-  LGV_TRY(bind_all(stmt, values...));
-  return collect_into(stmt, into);
-}
-
-// Every row of a query handed to `sink` as it is stepped.
-template <class... Values>
-Result<void> query_rows(const RowSink& sink, sqlite3* db, std::string_view sql, const Values&... values) {
-  LGV_ASSIGN_OR_RETURN(auto stmt, Statement::prepare(db, sql));
-  LGV_TRY(bind_all(stmt, values...));
-  return for_each_row(stmt, [&](const Statement& row) { return sink(RowView(row)); });
 }
 
 // The first row of a query as a record of type R, or nullopt when there is none.

@@ -46,12 +46,6 @@ Result<std::vector<ScheduledSession>> Database::list_sessions_in_range(const std
   return detail::query_all<ScheduledSession>(conn_, range_sql(), start, end);
 }
 
-Result<void> Database::list_sessions_in_range(const std::string& start, const std::string& end,
-                                              std::vector<ScheduledSession>& into) {
-  std::lock_guard lock(mutex_);
-  return detail::query_into(into, conn_, range_sql(), start, end);
-}
-
 Result<void> Database::scan_sessions_in_range(const std::string& start, const std::string& end,
                                               const RowSink& each) {
   std::lock_guard lock(mutex_);

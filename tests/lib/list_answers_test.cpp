@@ -80,18 +80,6 @@ TEST_F(ListAnswers, SameBytesAsTheRecordsJson) {
   EXPECT_NE(db().list_patients().value().size(), 0u);
 }
 
-TEST_F(ListAnswers, KeptStorageIsOverwrittenAndCut) {
-  db::Patient stale{.id = "old", .name = "stale"};
-  stale.dob = "1900-01-01";  // a column that is NULL in every stored row
-  std::vector<db::Patient> kept(9, stale);
-  ASSERT_TRUE(db().list_patients(kept));
-  EXPECT_EQ(kept, db().list_patients().value());
-  std::vector<db::ScheduledSession> sessions(1000);
-  ASSERT_TRUE(db().list_sessions_in_range("2024-01-01", "2024-12-31", sessions));
-  EXPECT_EQ(sessions, db().list_sessions_in_range("2024-01-01", "2024-12-31").value());
-  EXPECT_FALSE(sessions.empty());
-}
-
 TEST_F(ListAnswers, RowsTheMappingRefusesFailTheListAlike) {
   const char* tampers[] = {
       "UPDATE patients SET phone = CAST(x'61ff' AS TEXT) WHERE name = ''",
