@@ -21,7 +21,7 @@ const std::string_view bridge_script = R"js((function () {
 
   function rows(reply) {
     var n = reply.rows, keys = reply.keys, cols = reply.cols, out = [], r, c;
-    for (r = 0; r < n; r++) out.push({});
+    for (r = 0; r < n; r++) out[r] = {};
     for (c = 0; c < keys.length; c++) {
       var key = keys[c], col = cols[c], values = col[1], index = col[2];
       if (col[0] === 0) for (r = 0; r < n; r++) out[r][key] = values;
