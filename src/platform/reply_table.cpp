@@ -140,9 +140,16 @@ void append_column(std::string& out, std::string_view text, const std::vector<Sp
     std::vector<std::uint32_t> of_row(rows);
     bool pays = true;
     for (std::size_t r = 0; r < rows && pays; ++r) {
-      const auto [it, fresh] = index.try_emplace(cell(r), static_cast<std::uint32_t>(distinct.size()));
+      // Runs of one value (a column of nulls, a plan's own id) skip the hashing.
+      const std::string_view value = cell(r);
+      if (r != 0 && value == distinct[of_row[r - 1]]) {
+        of_row[r] = of_row[r - 1];
+        continue;
+      }
+      const auto [it, fresh] = index.try_emplace(value, static_cast<std::uint32_t>(distinct.size()));
       if (fresh) distinct.push_back(it->first);
-      pays = distinct.size() <= limit;
+      // A column of ids shows itself within its first rows; it is not hashed to the end.
+      pays = distinct.size() <= limit && distinct.size() <= r / 2 + 64;
       of_row[r] = it->second;
     }
     if (pays && distinct.size() == 1) {

@@ -24,9 +24,14 @@ Json rows_of(const Json& reply) {
     const auto& col = cols[c];
     for (std::size_t r = 0; r < n; ++r) {
       switch (col[0].get<int>()) {
-        case 0: out[r][key] = col[1]; break;
-        case 1: out[r][key] = col[1][col[2][r].get<std::size_t>()]; break;
-        default: out[r][key] = col[1][r];
+        case 0:
+          out[r][key] = col[1];
+          break;
+        case 1:
+          out[r][key] = col[1][col[2][r].get<std::size_t>()];
+          break;
+        default:
+          out[r][key] = col[1][r];
       }
     }
   }
@@ -92,8 +97,9 @@ TEST(TableReply, RowsMadeBackEqualTheValue) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
       {"one row", {R"({"id":"a","n":1})"}},
       {"sessions of a plan",
-       many(400, R"({"id":"s-)",
-            R"(","plan_id":"p1","kind":"acupuncture","scheduled_date":"2027-01-01","duration_min":60,"notes":null})")},
+       many(
+           400, R"({"id":"s-)",
+           R"(","plan_id":"p1","kind":"acupuncture","scheduled_date":"2027-01-01","duration_min":60,"notes":null})")},
       {"every kind of scalar",
        {R"({"s":"x","i":-12,"f":1.5e-7,"e":2E+3,"t":true,"f2":false,"z":null})",
         R"({"s":"","i":0,"f":-0.25,"e":1e300,"t":false,"f2":true,"z":null})"}},
@@ -107,7 +113,8 @@ TEST(TableReply, RowsMadeBackEqualTheValue) {
         R"({"id":3,"formula":{"herbs":[]},"tags":[],"empty":{}})"}},
       {"a value of one kind in one row and another in the next",
        {R"({"v":"1"})", R"({"v":1})", R"({"v":[1]})", R"({"v":{"1":1}})", R"({"v":null})"}},
-      {"keys that objects already have", {R"({"constructor":1,"toString":"x"})", R"({"constructor":2,"toString":"y"})"}},
+      {"keys that objects already have",
+       {R"({"constructor":1,"toString":"x"})", R"({"constructor":2,"toString":"y"})"}},
   };
   for (const auto& [what, rows] : cases) {
     const std::string text = envelope(rows);
@@ -132,7 +139,8 @@ TEST(TableReply, RepeatedScalarsOnceAndObjectsNeverShared) {
   EXPECT_EQ(cols[3][0], 2) << "an object is each row's own";
 
   std::vector<std::string> rows;
-  for (int i = 0; i < 100; ++i) rows.push_back(R"({"kind":")" + std::string(i % 3 ? "acupuncture" : "herb_refill") + "\"}");
+  for (int i = 0; i < 100; ++i)
+    rows.push_back(R"({"kind":")" + std::string(i % 3 ? "acupuncture" : "herb_refill") + "\"}");
   const Json two = Json::parse(*lgv::table_reply(envelope(rows), 0));
   EXPECT_EQ(two.at("cols")[0][0], 1);
   EXPECT_EQ(two.at("cols")[0][1], Json::parse(R"(["herb_refill","acupuncture"])"));
