@@ -6,6 +6,7 @@
 #include "platform/app_origin.hpp"
 #include "platform/bridge_script.hpp"
 #include "platform/gtk_parts.hpp"
+#include "platform/reply_table.hpp"
 
 namespace lgv::gtk {
 namespace {
@@ -32,8 +33,14 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     answer = (*data->page_call)(text ? std::string_view{text} : std::string_view{});
     g_free(text);
   }
-  // JSON text never holds a raw NUL, so the C string carries all of it.
-  Ref<JSCValue> value{jsc_value_new_string(jsc_value_get_context(message), answer.c_str())};
+  if (auto table = table_reply(answer)) answer = std::move(*table);
+  // From bytes the engine takes ASCII text in one copy; from a C string it first widens every
+  // character to UTF-16, tens of milliseconds for a megabyte.
+  auto* owned = new std::string(std::move(answer));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  Ref<JSCValue> value{jsc_value_new_string_from_bytes(jsc_value_get_context(message), bytes)};
+  g_bytes_unref(bytes);
   webkit_script_message_reply_return_value(reply, value.get());
   return TRUE;
 }
