@@ -2,17 +2,20 @@
 // Makes the fonts that the PDF documents embed for text outside Helvetica's Latin set, each from a Debian
 // package, without screen bitmaps, hinting and layout tables, and cut to the scripts it is used for:
 //   lingvale-pdf.ttf            WenQuanYi Zen Hei (fonts-wqy-zenhei, GPL-2 with the font embedding
-//                               exception): the CJK ideographs and punctuation, the pain-trend bars
+//                               exception): the CJK ideographs and punctuation, the pain-trend bars;
+//                               7 MB, so it is kept in pdf-fonts/ for tests and benchmarks, and the page
+//                               gets it split (lingvale-pdf-cjk/: its base and blocks of outlines)
 //   lingvale-pdf-sans[-bold]    Liberation Sans (fonts-liberation2, OFL-1.1), Helvetica's metrics: Latin
 //                               with every diacritic (Vietnamese too), Greek, Cyrillic, Hebrew
 //   lingvale-pdf-arabic[-bold]  Noto Sans Arabic (fonts-noto-core, OFL-1.1): Arabic with its
 //                               presentation forms, which the documents draw once shaped
 // The page cuts each again to the characters of one document before it embeds it.
 //   node scripts/pdf-font.mjs            (writes public/fonts/lingvale-pdf*.ttf when missing or stale)
-import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import subsetFont from "subset-font";
+import { splitFont } from "../src/documents/pdf/fontBlocks.mjs";
 import { collectionFace } from "./collection-face.mjs";
 
 const ui = join(dirname(fileURLToPath(import.meta.url)), "..");
@@ -77,6 +80,8 @@ const TRUETYPE = "/usr/share/fonts/truetype";
 const fonts = [
   {
     out: "lingvale-pdf.ttf",
+    folder: "pdf-fonts",
+    split: "lingvale-pdf-cjk",
     source: process.env.LGV_PDF_FONT_SOURCE ?? `${TRUETYPE}/wqy/wqy-zenhei.ttc`,
     pkg: "fonts-wqy-zenhei",
     text: cjkText,
@@ -107,10 +112,27 @@ const fonts = [
   },
 ];
 
+// The base and the blocks of outlines the page fetches, in a folder of their own made afresh.
+function writeSplit(whole, name) {
+  const folder = join(ui, "public", "fonts", name);
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const { base, blocks } = splitFont(readFileSync(whole));
+  blocks.forEach((block, i) => writeFileSync(join(folder, `${i}.bin`), block));
+  // Written last: its age tells the split is whole.
+  writeFileSync(join(folder, "base.bin"), base);
+  console.log(`pdf-font: wrote ${folder} (a base of ${base.length} bytes, ${blocks.length} blocks)`);
+}
+
 for (const font of fonts) {
-  const out = join(ui, "public", "fonts", font.out);
-  if (existsSync(out) && statSync(out).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source)))
+  const out = join(ui, font.folder ?? "public/fonts", font.out);
+  const fresh = (path) =>
+    existsSync(path) && statSync(path).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source));
+  if (fresh(out)) {
+    const base = font.split && join(ui, "public", "fonts", font.split, "base.bin");
+    if (base && !(existsSync(base) && statSync(base).mtimeMs >= statSync(out).mtimeMs)) writeSplit(out, font.split);
     continue;
+  }
   if (!existsSync(font.source)) {
     console.error(
       `pdf-font: ${font.source} is missing (apt-get install ${font.pkg}, or run scripts/bootstrap)`,
@@ -127,4 +149,5 @@ for (const font of fonts) {
   mkdirSync(dirname(out), { recursive: true });
   writeFileSync(out, subset);
   console.log(`pdf-font: wrote ${out} (${subset.length} bytes)`);
+  if (font.split) writeSplit(out, font.split);
 }

@@ -151,13 +151,10 @@ function LetterEditor({
     try {
       const input = { patient, clinic, sections, insurerName: data.insurerName, today: new Date() };
       // The visit's own patient, whatever the address says, so a letter never lands in another patient's folder.
-      const saved = await saver.save(visit.patient_id, (pdf, font) =>
-        type === "prior_auth"
-          ? pdf.buildPriorAuthLetterPdf(input, font)
-          : pdf.buildAppealLetterPdf(
-              { ...input, denialDate: facts.denialDate, claimReference: facts.claimReference },
-              font,
-            ),
+      const appeal = { ...input, denialDate: facts.denialDate, claimReference: facts.claimReference };
+      const content = type === "prior_auth" ? input : appeal;
+      const saved = await saver.save(visit.patient_id, content, (pdf, font) =>
+        type === "prior_auth" ? pdf.buildPriorAuthLetterPdf(input, font) : pdf.buildAppealLetterPdf(appeal, font),
       );
       if (saved) afterStore(await storeDraft(sections), t("letter.savedToFolder"));
     } catch (failure) {

@@ -139,11 +139,13 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
         fileTag: visitTag(visit, data.visits),
       };
       const note = { ...input, ...texts, painPre, painPost };
-      const saved = await saver.save(visit.patient_id, (pdf, font) =>
+      const clinical = { ...note, diag: data.diag, visitHistory: data.visits };
+      const content = type === "superbill" ? input : type === "clinical" ? clinical : note;
+      const saved = await saver.save(visit.patient_id, content, (pdf, font) =>
         type === "superbill"
           ? pdf.buildSuperbillPdf(input, font)
           : type === "clinical"
-            ? pdf.buildClinicalReportPdf({ ...note, diag: data.diag, visitHistory: data.visits }, font)
+            ? pdf.buildClinicalReportPdf(clinical, font)
             : pdf.buildSoapNotePdf(note, font),
       );
       if (saved) show(t("letter.savedToFolder"), { ms: null });

@@ -1,14 +1,17 @@
-import { useCallback, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { listClaimFiles } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import type { BuiltPdf } from "./pdf/inputs";
-import { loadPdfFonts, type PdfFonts } from "./pdf/font";
+import { loadPdfFonts, preloadPdfFonts, type PdfFonts } from "./pdf/font";
 
 export type Builders = typeof import("./pdf/builders");
 
+const loadBuilders = () => import("./pdf/builders");
+
 /**
- * Builds and stores a document. A file of the same name already in the patient's folder is replaced only
+ * Builds and stores a document; `content` is the builder's input, whose characters the fonts are
+ * fetched for. A file of the same name already in the patient's folder is replaced only
  * after the practitioner agrees, so a second letter of the day never silently takes the first one's place.
  * `save` answers false when the practitioner kept the old file.
  */
@@ -18,15 +21,25 @@ export function useDocumentSaver() {
   const askingRef = useRef(asking);
   askingRef.current = asking;
 
+  // jsPDF, the subsetter and the fonts start loading when a page that builds documents opens, so the
+  // first document waits for less; a failed load is tried again by the first save.
+  useEffect(() => {
+    loadBuilders().catch(() => {});
+    preloadPdfFonts();
+  }, []);
+
   const answer = useCallback((yes: boolean) => {
     askingRef.current?.answer(yes);
     setAsking(null);
   }, []);
 
   const save = useCallback(
-    async (patientId: string, build: (builders: Builders, font: PdfFonts) => BuiltPdf): Promise<boolean> => {
-      // jsPDF and the font come when the first document is built, so the page starts without them.
-      const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFonts()]);
+    async (
+      patientId: string,
+      content: unknown,
+      build: (builders: Builders, font: PdfFonts) => BuiltPdf,
+    ): Promise<boolean> => {
+      const [builders, font] = await Promise.all([loadBuilders(), loadPdfFonts(content)]);
       const { doc, filename } = build(builders, font);
       const existing = await listClaimFiles(patientId);
       if (existing.some((f) => f.filename === filename)) {

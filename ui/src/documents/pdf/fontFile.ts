@@ -9,8 +9,14 @@ export class FontFile {
   private readonly advances: Uint16Array;
   private readonly unitsPerEm: number;
 
-  /** Checks the bytes are a TrueType font (a missing asset would come back as the HTML page). */
-  constructor(bytes: Uint8Array) {
+  /**
+   * Checks the bytes are a TrueType font (a missing asset would come back as the HTML page).
+   * `drawable` tells which glyphs are at hand, for a font whose outlines come in blocks.
+   */
+  constructor(
+    bytes: Uint8Array,
+    private readonly drawable: (glyph: number) => boolean = () => true,
+  ) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     if (bytes.length < 12 || !SFNT_VERSIONS.includes(view.getUint32(0)))
       throw new Error("The document font could not be read");
@@ -91,14 +97,20 @@ export class FontFile {
     }
   }
 
+  /** The font's glyph for a character, whether or not its outline is at hand. */
+  glyph(codePoint: number): number | undefined {
+    return this.glyphs.get(codePoint);
+  }
+
   has(codePoint: number): boolean {
-    return this.glyphs.has(codePoint);
+    const glyph = this.glyphs.get(codePoint);
+    return glyph !== undefined && this.drawable(glyph);
   }
 
   /** The advance of a character in ems (0 for one the font lacks). */
   advance(codePoint: number): number {
     const glyph = this.glyphs.get(codePoint);
-    if (glyph === undefined) return 0;
+    if (glyph === undefined || !this.drawable(glyph)) return 0;
     const last = this.advances.length - 1;
     return (this.advances[Math.min(glyph, last)] ?? 0) / this.unitsPerEm;
   }

@@ -5,8 +5,9 @@ import { jsPDF } from "jspdf";
 import type { PdfFace, PdfFonts, Style } from "./font";
 import { HELVETICA } from "./helvetica";
 
-/** What a document prints for a character none of its fonts can draw (an emoji, a rare ideograph). */
-export const MISSING = "□";
+import { MISSING } from "./characters";
+
+export { MISSING };
 
 /** A stretch of a line drawn in one face; `face` null is Helvetica. */
 export interface Run {
