@@ -15,6 +15,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } 
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import subsetFont from "subset-font";
+import { ARABIC_RANGES, SANS_RANGES } from "../src/documents/pdf/faceRanges.mjs";
 import { splitFont } from "../src/documents/pdf/fontBlocks.mjs";
 import { collectionFace } from "./collection-face.mjs";
 
@@ -55,26 +56,9 @@ const cjkText = [
   codePage("gb2312", 0xa1, 0xa9, 0xa1, 0xfe), // GB 2312's symbol rows (Greek, Cyrillic, kana, numerals)
 ].join("");
 
-const sansText = [
-  range(0x20, 0x7e),
-  range(0xa0, 0x36f), // Latin-1, Latin Extended-A and -B, IPA, spacing and combining marks
-  range(0x370, 0x52f), // Greek, Cyrillic and its supplement
-  range(0x590, 0x5ff), // Hebrew
-  range(0x1e00, 0x1fff), // Latin Extended Additional (Vietnamese), Greek Extended
-  range(0x2000, 0x20cf), // punctuation, super- and subscripts, currency
-  range(0x2100, 0x214f),
-  range(0x25a0, 0x25ff), // geometric shapes: the mark for a missing character
-  range(0xfb1d, 0xfb4f), // Hebrew presentation forms
-].join("");
-
-const arabicText = [
-  range(0x20, 0x40),
-  range(0x600, 0x6ff),
-  range(0x750, 0x77f),
-  range(0x200c, 0x200f),
-  range(0xfb50, 0xfdff), // presentation forms A: Persian and Urdu letters, ligatures
-  range(0xfe70, 0xfeff), // presentation forms B: every contextual form, lam-alef
-].join("");
+const rangesText = (ranges) => ranges.map(([from, to]) => range(from, to)).join("");
+const sansText = rangesText(SANS_RANGES);
+const arabicText = rangesText(ARABIC_RANGES);
 
 const TRUETYPE = "/usr/share/fonts/truetype";
 const fonts = [
@@ -130,7 +114,8 @@ for (const font of fonts) {
     existsSync(path) && statSync(path).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source));
   if (fresh(out)) {
     const base = font.split && join(ui, "public", "fonts", font.split, "base.bin");
-    if (base && !(existsSync(base) && statSync(base).mtimeMs >= statSync(out).mtimeMs)) writeSplit(out, font.split);
+    if (base && !(existsSync(base) && statSync(base).mtimeMs >= statSync(out).mtimeMs))
+      writeSplit(out, font.split);
     continue;
   }
   if (!existsSync(font.source)) {

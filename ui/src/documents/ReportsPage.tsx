@@ -24,12 +24,13 @@ import { SoapEditors } from "./reports/SoapEditors";
 import { SuperbillEditors } from "./reports/SuperbillEditors";
 import { loadedDraft, mergedDraft } from "./reportDraft";
 import { Toast, useToast } from "./Toast";
-import { useDocumentSaver } from "./useDocumentSaver";
+import { useDocumentSaver, usePdfPreload } from "./useDocumentSaver";
 import { visitTag } from "./visitData";
 import { foundVisit, useVisitBreadcrumb } from "./visitPage";
 
 /** Prepares the superbill, SOAP note or clinical report of one visit and stores its PDF. */
 export function ReportsPage() {
+  usePdfPreload();
   const { t, locale } = useI18n();
   const [params] = useSearchParams();
   const visitId = params.get("visitId") ?? "";

@@ -10,6 +10,17 @@ export type Builders = typeof import("./pdf/builders");
 const loadBuilders = () => import("./pdf/builders");
 
 /**
+ * jsPDF, the subsetter and the CJK font's base start loading when a page that builds documents opens,
+ * so the first document waits for less; a failed load is tried again by the first save.
+ */
+export function usePdfPreload(): void {
+  useEffect(() => {
+    loadBuilders().catch(() => {});
+    preloadPdfFonts();
+  }, []);
+}
+
+/**
  * Builds and stores a document; `content` is the builder's input, whose characters the fonts are
  * fetched for. A file of the same name already in the patient's folder is replaced only
  * after the practitioner agrees, so a second letter of the day never silently takes the first one's place.
@@ -20,13 +31,6 @@ export function useDocumentSaver() {
   const [asking, setAsking] = useState<{ name: string; answer: (yes: boolean) => void } | null>(null);
   const askingRef = useRef(asking);
   askingRef.current = asking;
-
-  // jsPDF, the subsetter and the fonts start loading when a page that builds documents opens, so the
-  // first document waits for less; a failed load is tried again by the first save.
-  useEffect(() => {
-    loadBuilders().catch(() => {});
-    preloadPdfFonts();
-  }, []);
 
   const answer = useCallback((yes: boolean) => {
     askingRef.current?.answer(yes);

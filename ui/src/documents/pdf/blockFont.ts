@@ -4,26 +4,43 @@
 // it cuts any other; a character whose block is not here counts as one the font lacks.
 import type { PdfFace } from "./font";
 import { FontFile } from "./fontFile";
-import { BLOCK_GLYPHS, joinFont } from "./fontBlocks.mjs";
+import { BLOCK_GLYPHS, joinFont, readBlock } from "./fontBlocks.mjs";
 import type { Subsetter, SubsetFace } from "./subset";
 
 export class BlockFace implements PdfFace {
   readonly file: FontFile;
   private readonly blocks = new Map<number, Uint8Array>();
-  private joined: SubsetFace;
+  private joined: SubsetFace | null = null;
+  private stale = true;
+
+  private subsetter: Subsetter | null = null;
 
   constructor(
     readonly name: string,
     private readonly base: Uint8Array,
-    private readonly subsetter: Subsetter,
   ) {
     this.file = new FontFile(base, (glyph) => this.blocks.has(Math.floor(glyph / BLOCK_GLYPHS)));
-    this.joined = subsetter.face(joinFont(base, []));
+  }
+
+  // Put together when a document first cuts it after new blocks came: once per set of blocks. Builders
+  // cut synchronously, so no document is between two cuts of the old copy when it is let go.
+  private current(): SubsetFace {
+    if (!this.subsetter) throw new Error("The document font could not be cut");
+    if (this.stale || !this.joined) {
+      const joined = this.subsetter.face(joinFont(this.base, this.blocks.values()));
+      this.joined?.dispose();
+      this.joined = joined;
+      this.stale = false;
+    }
+    return this.joined;
   }
 
   readonly cutter: SubsetFace = {
-    cut: (codePoints) => this.joined.cut(codePoints),
-    dispose: () => this.joined.dispose(),
+    cut: (codePoints) => this.current().cut(codePoints),
+    dispose: () => {
+      this.joined?.dispose();
+      this.joined = null;
+    },
   };
 
   /** The blocks, not yet here, that hold the font's glyphs for these characters. */
@@ -38,18 +55,18 @@ export class BlockFace implements PdfFace {
     return [...wanted].sort((a, b) => a - b);
   }
 
-  /** Takes fetched blocks in; the subsetter's copy is made again from all blocks at hand. */
+  /** The subsetter that cuts the face, once it has started (the base comes without it). */
+  attach(subsetter: Subsetter): void {
+    this.subsetter = subsetter;
+  }
+
+  /** Takes fetched blocks in; throws, taking none, when one is no block. */
   add(blocks: Map<number, Uint8Array>): void {
-    let fresh = false;
+    for (const bytes of blocks.values()) readBlock(bytes);
     for (const [index, bytes] of blocks) {
       if (this.blocks.has(index)) continue;
       this.blocks.set(index, bytes);
-      fresh = true;
+      this.stale = true;
     }
-    if (!fresh) return;
-    // Builders cut synchronously, so no document is between two cuts of the old copy here.
-    const joined = this.subsetter.face(joinFont(this.base, this.blocks.values()));
-    this.joined.dispose();
-    this.joined = joined;
   }
 }

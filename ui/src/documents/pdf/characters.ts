@@ -1,6 +1,9 @@
 // The characters a document may print: every character of the texts of its input, and those each
 // document prints beside them (labels, the pain-trend bars, the mark for a missing character).
 
+/** The characters drawn in the Arabic face (Helvetica has none of them). */
+export const ARABIC = /[\u0600-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb50-\ufdff\ufe70-\ufeff]/;
+
 /** What a document prints for a character none of its fonts can draw (an emoji, a rare ideograph). */
 export const MISSING = "□";
 
@@ -9,7 +12,11 @@ export const ALWAYS: readonly number[] = Array.from({ length: 0x5f }, (_, i) => 
 );
 
 /** Every character of every text in the value; `also` adds the forms a text is drawn in. */
-export function charactersOf(value: unknown, into: Set<number>, also?: (text: string) => string): Set<number> {
+export function charactersOf(
+  value: unknown,
+  into: Set<number>,
+  also?: (text: string) => string,
+): Set<number> {
   if (typeof value === "string" || typeof value === "number") {
     const text = String(value);
     for (const ch of also ? text + also(text) : text) into.add(ch.codePointAt(0) ?? 0);

@@ -1,10 +1,12 @@
 // The fonts the documents embed for text that Helvetica cannot draw, each a separate asset made by
-// ui/scripts/pdf-font.mjs and fetched when a documents page opens or a document is built, so the page's
-// start script does not carry them. They are read and handed to the subsetter once, and kept for the
-// page's life; of the CJK face only the blocks of the characters that documents print are fetched.
+// ui/scripts/pdf-font.mjs, so the page's start script does not carry them. The subsetter and the CJK
+// face's base are fetched when a documents page opens; a document then fetches what its characters need:
+// the Latin or Arabic face, and of the CJK face only the blocks that hold its characters. Each is read
+// and handed to the subsetter once, and kept for the page's life.
 import subsetWasmUrl from "harfbuzzjs/dist/harfbuzz-subset.wasm?url";
 import { BlockFace } from "./blockFont";
-import { ALWAYS, charactersOf } from "./characters";
+import { ALWAYS, ARABIC, charactersOf, MISSING } from "./characters";
+import { inRanges, SANS_RANGES } from "./faceRanges.mjs";
 import { FontFile } from "./fontFile";
 import { HELVETICA } from "./helvetica";
 import { Subsetter, type SubsetFace } from "./subset";
@@ -19,10 +21,13 @@ export interface PdfFace {
   cutter: SubsetFace;
 }
 
-/** The embedded faces; the CJK font has one weight, its bold is drawn as a stroked outline. */
+/**
+ * The embedded faces; the CJK font has one weight, its bold is drawn as a stroked outline. A face
+ * not fetched (null) is one no character of the document is drawn in.
+ */
 export interface PdfFonts {
-  sans: Record<Style, PdfFace>;
-  arabic: Record<Style, PdfFace>;
+  sans: Record<Style, PdfFace> | null;
+  arabic: Record<Style, PdfFace> | null;
   cjk: PdfFace;
 }
 
@@ -42,23 +47,15 @@ export const CJK_BLOCKS_URL = "/fonts/lingvale-pdf-cjk/";
 export const SUBSET_WASM_URL: string = subsetWasmUrl;
 
 const CJK_NAME = "LGVZHS+WenQuanYiZenHei";
+const NAMES = {
+  sans: "LGVLSR+LiberationSans",
+  sansBold: "LGVLSB+LiberationSans-Bold",
+  arabic: "LGVNAR+NotoSansArabic",
+  arabicBold: "LGVNAB+NotoSansArabic-Bold",
+} as const;
 
-function faces(subsetter: Subsetter, files: PdfFontFiles): Omit<PdfFonts, "cjk"> {
-  const face = (name: string, bytes: Uint8Array): PdfFace => ({
-    name,
-    file: new FontFile(bytes),
-    cutter: subsetter.face(bytes),
-  });
-  return {
-    sans: {
-      normal: face("LGVLSR+LiberationSans", files.sans),
-      bold: face("LGVLSB+LiberationSans-Bold", files.sansBold),
-    },
-    arabic: {
-      normal: face("LGVNAR+NotoSansArabic", files.arabic),
-      bold: face("LGVNAB+NotoSansArabic-Bold", files.arabicBold),
-    },
-  };
+function face(subsetter: Subsetter, name: string, bytes: Uint8Array): PdfFace {
+  return { name, file: new FontFile(bytes), cutter: subsetter.face(bytes) };
 }
 
 /** The fonts from their files, the CJK face whole (as Node reads it, in tests and benchmarks). */
@@ -67,14 +64,16 @@ export async function pdfFontsFromBytes(
   wasm: BufferSource,
 ): Promise<PdfFonts> {
   const subsetter = await Subsetter.start(wasm);
-  const cjk = files.cjk;
+  const of = (k: keyof typeof PDF_FONT_FILES) => face(subsetter, NAMES[k], files[k]);
   return {
-    ...faces(subsetter, files),
-    cjk: { name: CJK_NAME, file: new FontFile(cjk), cutter: subsetter.face(cjk) },
+    sans: { normal: of("sans"), bold: of("sansBold") },
+    arabic: { normal: of("arabic"), bold: of("arabicBold") },
+    cjk: face(subsetter, CJK_NAME, files.cjk),
   };
 }
 
 type Fetcher = typeof fetch;
+type Pair = Record<Style, PdfFace>;
 
 async function fetchBytes(fetcher: Fetcher, url: string): Promise<Uint8Array<ArrayBuffer>> {
   const reply = await fetcher(url);
@@ -82,54 +81,127 @@ async function fetchBytes(fetcher: Fetcher, url: string): Promise<Uint8Array<Arr
   return new Uint8Array(await reply.arrayBuffer());
 }
 
-interface Loaded {
-  fonts: PdfFonts;
-  cjk: BlockFace;
-}
+/** What a page has loaded; a failed fetch is tried again on the next call. */
+class Loader {
+  private subsetter: Promise<Subsetter> | null = null;
+  private cjk: Promise<BlockFace> | null = null;
+  private readonly pairs = new Map<"sans" | "arabic", Promise<Pair>>();
 
-let pending: Promise<Loaded> | null = null;
+  constructor(private readonly fetcher: Fetcher) {}
 
-// The subsetter, the whole Latin and Arabic faces and the CJK face's base, once per page; a failed
-// fetch is tried again on the next call.
-function start(fetcher: Fetcher): Promise<Loaded> {
-  if (!pending) {
-    pending = (async () => {
-      const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
-      const [wasm, base, ...bytes] = await Promise.all([
-        fetchBytes(fetcher, SUBSET_WASM_URL),
-        fetchBytes(fetcher, CJK_BASE_URL),
-        ...keys.map((k) => fetchBytes(fetcher, PDF_FONT_URL + PDF_FONT_FILES[k])),
-      ]);
-      const files = Object.fromEntries(keys.map((k, i) => [k, bytes[i]])) as PdfFontFiles;
-      const subsetter = await Subsetter.start(wasm);
-      const cjk = new BlockFace(CJK_NAME, base, subsetter);
-      return { fonts: { ...faces(subsetter, files), cjk }, cjk };
-    })();
-    pending.catch(() => {
-      pending = null;
-    });
+  private retried<T>(promise: Promise<T>, forget: () => void): Promise<T> {
+    promise.catch(forget);
+    return promise;
   }
-  return pending;
+
+  // The CJK face's base comes apart from the subsetter, so a document's blocks are asked for while the
+  // subsetter is still on its way.
+  start(): { subsetter: Promise<Subsetter>; cjk: Promise<BlockFace> } {
+    this.subsetter ??= this.retried(
+      fetchBytes(this.fetcher, SUBSET_WASM_URL).then((wasm) => Subsetter.start(wasm)),
+      () => (this.subsetter = null),
+    );
+    this.cjk ??= this.retried(
+      fetchBytes(this.fetcher, CJK_BASE_URL).then((base) => new BlockFace(CJK_NAME, base)),
+      () => (this.cjk = null),
+    );
+    return { subsetter: this.subsetter, cjk: this.cjk };
+  }
+
+  private pair(which: "sans" | "arabic"): Promise<Pair> {
+    let pending = this.pairs.get(which);
+    if (!pending) {
+      const bold = which === "sans" ? "sansBold" : "arabicBold";
+      const keys: (keyof typeof PDF_FONT_FILES)[] = [which, bold];
+      pending = this.retried(
+        Promise.all([
+          this.start().subsetter,
+          ...keys.map((k) => fetchBytes(this.fetcher, PDF_FONT_URL + PDF_FONT_FILES[k])),
+        ]).then(([subsetter, normal, heavy]) => ({
+          normal: face(subsetter as Subsetter, NAMES[which], normal as Uint8Array),
+          bold: face(subsetter as Subsetter, NAMES[bold], heavy as Uint8Array),
+        })),
+        () => this.pairs.delete(which),
+      );
+      this.pairs.set(which, pending);
+    }
+    return pending;
+  }
+
+  // The faces the characters are drawn in, chosen as the setter chooses them: Helvetica's own are
+  // none; Arabic in the Arabic face; what the Latin face is cut to in it, unless it lacks them; the rest
+  // in the CJK face; a character none has is drawn as the mark, which the Latin face has.
+  async fonts(content: unknown): Promise<PdfFonts> {
+    const started = this.start();
+    const cjk = await started.cjk;
+    const chars = [...charactersOf(content, new Set(ALWAYS))].filter(
+      (c) => !HELVETICA.normal.has(c) && c !== MISSING.charCodeAt(0),
+    );
+    const arabic = chars.filter((c) => ARABIC.test(String.fromCodePoint(c)));
+    const other = chars.filter((c) => !ARABIC.test(String.fromCodePoint(c)));
+    const latin = other.filter((c) => inRanges(SANS_RANGES, c));
+    const rest = other.filter((c) => !inRanges(SANS_RANGES, c));
+    const lacking = rest.some((c) => cjk.file.glyph(c) === undefined);
+    const both = (pair: Pair, c: number) => pair.normal.file.has(c) && pair.bold.file.has(c);
+    const sansFor = async () => {
+      const sans = await this.pair("sans");
+      await this.blocks(
+        cjk,
+        latin.filter((c) => !both(sans, c)),
+      );
+    };
+    const [subsetter, arabicPair] = await Promise.all([
+      started.subsetter,
+      arabic.length > 0 ? this.pair("arabic") : null,
+      latin.length > 0 || lacking ? sansFor() : null,
+      this.blocks(cjk, rest),
+    ]);
+    if (arabicPair && arabic.some((c) => !both(arabicPair, c))) await this.pair("sans");
+    cjk.attach(subsetter);
+    return {
+      sans: (await this.pairs.get("sans")?.catch(() => null)) ?? null,
+      arabic: arabicPair,
+      cjk,
+    };
+  }
+
+  private async blocks(cjk: BlockFace, chars: number[]): Promise<void> {
+    const missing = cjk.missing(chars);
+    if (missing.length === 0) return;
+    const blocks = await Promise.all(
+      missing.map((n) => fetchBytes(this.fetcher, `${CJK_BLOCKS_URL}${n}.bin`)),
+    );
+    cjk.add(new Map(missing.map((n, i) => [n, blocks[i] as Uint8Array])));
+  }
 }
 
+const loaders = new WeakMap<Fetcher, Loader>();
 const defaultFetch: Fetcher = (input, init) => fetch(input, init);
 
-/** Starts fetching the fonts before a document needs them, when a page that builds documents opens. */
-export function preloadPdfFonts(fetcher: Fetcher = defaultFetch): void {
-  start(fetcher).catch(() => {});
+function loader(fetcher: Fetcher): Loader {
+  let found = loaders.get(fetcher);
+  if (!found) {
+    found = new Loader(fetcher);
+    loaders.set(fetcher, found);
+  }
+  return found;
 }
 
 /**
- * The fonts for a document whose input is `content`: with every CJK block that holds one of its
- * characters, each fetched once per page.
+ * Starts fetching the subsetter and the CJK face's base when a page that builds documents opens, and
+ * has the subsetter cut once, so its code is compiled before the first document needs it.
  */
-export async function loadPdfFonts(content: unknown, fetcher: Fetcher = defaultFetch): Promise<PdfFonts> {
-  const { fonts, cjk } = await start(fetcher);
-  const wanted = [...charactersOf(content, new Set(ALWAYS))].filter((c) => !HELVETICA.normal.has(c));
-  const missing = cjk.missing(wanted);
-  if (missing.length > 0) {
-    const blocks = await Promise.all(missing.map((n) => fetchBytes(fetcher, `${CJK_BLOCKS_URL}${n}.bin`)));
-    cjk.add(new Map(missing.map((n, i) => [n, blocks[i] as Uint8Array])));
-  }
-  return fonts;
+export function preloadPdfFonts(fetcher: Fetcher = defaultFetch): void {
+  const { subsetter, cjk } = loader(fetcher).start();
+  Promise.all([subsetter, cjk])
+    .then(([started, face]) => {
+      face.attach(started);
+      face.cutter.cut(ALWAYS);
+    })
+    .catch(() => {});
+}
+
+/** The fonts for a document whose input is `content`, with what its characters are drawn in. */
+export function loadPdfFonts(content: unknown, fetcher: Fetcher = defaultFetch): Promise<PdfFonts> {
+  return loader(fetcher).fonts(content);
 }

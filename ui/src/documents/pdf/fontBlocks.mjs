@@ -22,8 +22,11 @@ export function readTables(bytes) {
   return tables;
 }
 
-/** A font file of the given tables (tag → bytes), each on a four-byte boundary, with its checksums. */
-export function writeFont(tables) {
+/**
+ * A font file of the given tables (tag → bytes), each on a four-byte boundary, with its checksums
+ * unless `checksums` is false (the subsetter reads the page's own joins without them).
+ */
+export function writeFont(tables, checksums = true) {
   const tags = [...tables.keys()].sort();
   const pad = (n) => (n + 3) & ~3;
   let size = 12 + tags.length * 16;
@@ -42,7 +45,7 @@ export function writeFont(tables) {
     const data = tables.get(tag);
     out.set(data, next);
     let sum = 0;
-    for (let j = 0; j < pad(data.length); j += 4) sum = (sum + view.getUint32(next + j)) >>> 0;
+    if (checksums) for (let j = 0; j < pad(data.length); j += 4) sum = (sum + view.getUint32(next + j)) >>> 0;
     const entry = 12 + i * 16;
     for (let k = 0; k < 4; k++) out[entry + k] = tag.charCodeAt(k);
     view.setUint32(entry + 4, sum);
@@ -113,6 +116,23 @@ export function splitFont(bytes) {
   return { base: writeFont(base), blocks };
 }
 
+/** The glyphs of a block, [glyph, outline] in order; throws for bytes that are no block. */
+export function readBlock(block) {
+  const view = new DataView(block.buffer, block.byteOffset, block.byteLength);
+  const count = block.length >= 2 ? view.getUint16(0) : 0;
+  let next = 2 + count * 4;
+  // A missing block would come back as the HTML page.
+  if (block.length < next) throw new Error("The document font could not be read");
+  const glyphs = [];
+  for (let i = 0; i < count; i++) {
+    const length = view.getUint16(4 + i * 4);
+    glyphs.push([view.getUint16(2 + i * 4), block.subarray(next, next + length)]);
+    next += length;
+  }
+  if (next !== block.length) throw new Error("The document font could not be read");
+  return glyphs;
+}
+
 /** The font again from its base and the blocks at hand; the glyphs of the other blocks are left empty. */
 export function joinFont(base, blocks) {
   const tables = readTables(base);
@@ -121,21 +141,8 @@ export function joinFont(base, blocks) {
   if (!maxp || !head) throw new Error("The document font could not be read");
   const glyphs = new DataView(maxp.buffer, maxp.byteOffset).getUint16(4);
   const outlines = new Array(glyphs);
-  for (const block of blocks) {
-    const view = new DataView(block.buffer, block.byteOffset, block.byteLength);
-    const count = block.length >= 2 ? view.getUint16(0) : 0;
-    let next = 2 + count * 4;
-    let length = next;
-    for (let i = 0; i < count && 4 + i * 4 < block.length; i++) length += view.getUint16(4 + i * 4);
-    // A missing block would come back as the HTML page.
-    if (block.length < 2 || length !== block.length) throw new Error("The document font could not be read");
-    for (let i = 0; i < count; i++) {
-      const g = view.getUint16(2 + i * 4);
-      const length = view.getUint16(4 + i * 4);
-      if (g < glyphs) outlines[g] = block.subarray(next, next + length);
-      next += length;
-    }
-  }
+  for (const block of blocks)
+    for (const [g, outline] of readBlock(block)) if (g < glyphs) outlines[g] = outline;
   let size = 0;
   for (const o of outlines) if (o) size += (o.length + 3) & ~3;
   const glyf = new Uint8Array(size);
@@ -156,5 +163,5 @@ export function joinFont(base, blocks) {
   tables.set("head", longHead);
   tables.set("loca", loca);
   tables.set("glyf", glyf);
-  return writeFont(tables);
+  return writeFont(tables, false);
 }

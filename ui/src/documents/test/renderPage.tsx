@@ -34,7 +34,9 @@ export function serveFont(cjk: Uint8Array = cjkFixture()): string[] {
     vi.fn(async (url: string) => {
       asked.push(String(url));
       const bytes = String(url).endsWith(".wasm") ? files.get("wasm") : files.get(String(url));
-      return bytes ? new Response(bytes as Uint8Array<ArrayBuffer>, { status: 200 }) : new Response("", { status: 404 });
+      return bytes
+        ? new Response(bytes as Uint8Array<ArrayBuffer>, { status: 200 })
+        : new Response("", { status: 404 });
     }),
   );
   return asked;
