@@ -76,6 +76,7 @@ function LetterEditor({
   const [saving, setSaving] = useState(false);
   const { toast, show } = useToast();
   const saver = useDocumentSaver();
+  usePdfPreload(data);
   const [today] = useState(() => new Date());
   const hasText = Object.values(sections).some((v) => typeof v === "string" && v !== "");
   const setFact = <K extends keyof LetterFacts>(key: K, value: LetterFacts[K]) =>

@@ -63,6 +63,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
   const [confirming, setConfirming] = useState(false);
   const { toast, show } = useToast();
   const saver = useDocumentSaver();
+  usePdfPreload(data);
 
   const painPre = visit.pain_scale_pre ?? null;
   const painPost = visit.pain_scale_post ?? null;

@@ -11,13 +11,14 @@ const loadBuilders = () => import("./pdf/builders");
 
 /**
  * jsPDF, the subsetter and the CJK font's base start loading when a page that builds documents opens,
- * so the first document waits for less; a failed load is tried again by the first save.
+ * and the fonts for the characters of `content` (the page's data) once it is there, so the first
+ * document waits for less; a failed load is tried again by the first save.
  */
-export function usePdfPreload(): void {
+export function usePdfPreload(content: unknown = null): void {
   useEffect(() => {
     loadBuilders().catch(() => {});
-    preloadPdfFonts();
-  }, []);
+    void preloadPdfFonts(content);
+  }, [content]);
 }
 
 /**

@@ -1,19 +1,19 @@
 import { describe, expect, it } from "vitest";
 import { clinic, cpt, icd10, patient, visit } from "../test/fixtures";
-import { readPdf, testFontFiles } from "../test/poppler";
+import { readPdf, subsetterWasm, testFontFiles } from "../test/poppler";
 import { servedFontFiles } from "../test/renderPage";
 import {
   buildSuperbillPdf,
   CJK_BASE_URL,
   CJK_BLOCKS_URL,
   loadPdfFonts,
+  preloadPdfFonts,
   PDF_FONT_FILES,
   PDF_FONT_URL,
 } from ".";
 import { BLOCK_GLYPHS, joinFont, readTables, splitFont } from "./fontBlocks.mjs";
 import { FontFile } from "./fontFile";
 import { Subsetter } from "./subset";
-import { subsetterWasm } from "../test/poppler";
 
 const whole = testFontFiles().cjk;
 const { base, blocks } = splitFont(whole);
@@ -136,6 +136,17 @@ describe("the fonts a document fetches", { timeout: 30_000 }, () => {
     const fonts = await loadPdfFonts(input, fetcher);
     expect(asked).toContain(PDF_FONT_URL + PDF_FONT_FILES.sans);
     expect(readPdf(buildSuperbillPdf(input, fonts).doc).text).toContain("Patient: 王 □");
+  });
+
+  it("preloaded with a page's data, leaves nothing to fetch for its document", async () => {
+    const { fetcher, asked } = server();
+    const input = superbill("赵敏", "Neck pain 颈痛");
+    await preloadPdfFonts({ patient: input.patient, codes: input.icd10Codes }, fetcher);
+    expect(asked).toContain(`${CJK_BLOCKS_URL}${blockOf(0x9888)}.bin`);
+    const before = asked.length;
+    const pdf = readPdf(buildSuperbillPdf(input, await loadPdfFonts(input, fetcher)).doc);
+    expect(asked.length).toBe(before);
+    expect(pdf.text).toContain("1. M54.5 — Neck pain 颈痛");
   });
 
   it("tries a block again on the next document when its reply was no block", async () => {

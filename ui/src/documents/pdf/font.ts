@@ -188,15 +188,16 @@ function loader(fetcher: Fetcher): Loader {
 }
 
 /**
- * Starts fetching the subsetter and the CJK face's base when a page that builds documents opens, and
- * has the subsetter cut once, so its code is compiled before the first document needs it.
+ * Starts fetching the subsetter and the CJK face's base when a page that builds documents opens, with
+ * what the characters of `content` (the page's data, once it has it) are drawn in, and has the
+ * subsetter cut once, so its code is compiled and the blocks put together before the first document.
+ * Settles when done; a failure is left for the document's own load to meet again.
  */
-export function preloadPdfFonts(fetcher: Fetcher = defaultFetch): void {
-  const { subsetter, cjk } = loader(fetcher).start();
-  Promise.all([subsetter, cjk])
-    .then(([started, face]) => {
-      face.attach(started);
-      face.cutter.cut(ALWAYS);
+export function preloadPdfFonts(content: unknown = null, fetcher: Fetcher = defaultFetch): Promise<void> {
+  return loader(fetcher)
+    .fonts(content)
+    .then((fonts) => {
+      fonts.cjk.cutter.cut(ALWAYS);
     })
     .catch(() => {});
 }
