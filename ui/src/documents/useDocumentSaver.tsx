@@ -9,6 +9,19 @@ export type Builders = typeof import("./pdf/builders");
 
 const loadBuilders = () => import("./pdf/builders");
 
+let warmed = false;
+
+// Once a page: jsPDF run on a one-line document when the page's data is there.
+function warmUpOnce(builders: Promise<Builders>, content: unknown): void {
+  if (warmed) return;
+  warmed = true;
+  Promise.all([builders, loadPdfFonts(content)])
+    .then(([b, fonts]) => b.warmUpPdf(fonts))
+    .catch(() => {
+      warmed = false;
+    });
+}
+
 /**
  * jsPDF, the subsetter and the CJK font's base start loading when a page that builds documents opens,
  * and the fonts for the characters of `content` (the page's data) once it is there, so the first
@@ -16,8 +29,10 @@ const loadBuilders = () => import("./pdf/builders");
  */
 export function usePdfPreload(content: unknown = null): void {
   useEffect(() => {
-    loadBuilders().catch(() => {});
+    const builders = loadBuilders();
+    builders.catch(() => {});
     void preloadPdfFonts(content);
+    if (content !== null) warmUpOnce(builders, content);
   }, [content]);
 }
 
