@@ -99,7 +99,7 @@ describe("the fonts a document fetches", { timeout: 30_000 }, () => {
     const { fetcher, asked } = server();
     const input = superbill("王晓梅", "Low back pain 腰痛");
     const fonts = await loadPdfFonts(input, fetcher);
-    const wanted = new Set([...codes("王晓梅腰痛█░")].map(blockOf));
+    const wanted = new Set([0, ...codes("王晓梅腰痛█░").map(blockOf)]);
     expect(asked.filter((u) => !u.endsWith(".wasm")).sort()).toEqual(
       [CJK_BASE_URL, ...[...wanted].map((n) => `${CJK_BLOCKS_URL}${n}.bin`)].sort(),
     );
@@ -122,9 +122,9 @@ describe("the fonts a document fetches", { timeout: 30_000 }, () => {
     const input = superbill(name);
     const fonts = await loadPdfFonts(input, fetcher);
     expect(asked).toContain(PDF_FONT_URL + file);
-    expect(asked.filter((u) => u.startsWith(CJK_BLOCKS_URL) && u !== CJK_BASE_URL)).toEqual([
-      `${CJK_BLOCKS_URL}${blockOf(0x2588)}.bin`,
-    ]);
+    expect(asked.filter((u) => u.startsWith(CJK_BLOCKS_URL) && u !== CJK_BASE_URL)).toEqual(
+      [0, blockOf(0x2588)].map((n) => `${CJK_BLOCKS_URL}${n}.bin`),
+    );
     const pdf = readPdf(buildSuperbillPdf(input, fonts).doc);
     expect(pdf.text).toContain(`Patient: ${name}`);
     expect(pdf.fonts).toContain(face);

@@ -43,9 +43,13 @@ export class BlockFace implements PdfFace {
     },
   };
 
-  /** The blocks, not yet here, that hold the font's glyphs for these characters. */
+  /**
+   * The blocks, not yet here, that hold the font's glyphs for these characters; with the first, the
+   * block of the glyph every cut carries (.notdef).
+   */
   missing(codePoints: Iterable<number>): number[] {
     const wanted = new Set<number>();
+    if (!this.blocks.has(0)) wanted.add(0);
     for (const c of codePoints) {
       const glyph = this.file.glyph(c);
       if (glyph === undefined) continue;
