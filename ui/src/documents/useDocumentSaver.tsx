@@ -11,16 +11,21 @@ const loadBuilders = () => import("./pdf/builders");
 
 let warmed = false;
 
-// Once a page: jsPDF run on a one-line document when the page's data is there.
+// Once a page: jsPDF run on a one-line document when the page's data is there, unless a real document
+// was asked for meanwhile (it would only wait behind the run).
 function warmUpOnce(builders: Promise<Builders>, content: unknown): void {
   if (warmed) return;
   warmed = true;
   Promise.all([builders, loadPdfFonts(content)])
-    .then(([b, fonts]) => b.warmUpPdf(fonts))
+    .then(([b, fonts]) => {
+      if (!building) b.warmUpPdf(fonts);
+    })
     .catch(() => {
       warmed = false;
     });
 }
+
+let building = false;
 
 /**
  * jsPDF, the subsetter and the CJK font's base start loading when a page that builds documents opens,
@@ -59,6 +64,7 @@ export function useDocumentSaver() {
       content: unknown,
       build: (builders: Builders, font: PdfFonts) => BuiltPdf,
     ): Promise<boolean> => {
+      building = true;
       const [builders, font] = await Promise.all([loadBuilders(), loadPdfFonts(content)]);
       const { doc, filename } = build(builders, font);
       const existing = await listClaimFiles(patientId);
