@@ -149,6 +149,18 @@ describe("the fonts a document fetches", { timeout: 30_000 }, () => {
     expect(pdf.text).toContain("1. M54.5 — Neck pain 颈痛");
   });
 
+  it("asks for each file once when the page's preload and documents want it at the same time", async () => {
+    const { fetcher, asked } = server();
+    const input = superbill("孙悦 Nguyễn");
+    await Promise.all([
+      preloadPdfFonts(input, fetcher),
+      loadPdfFonts(input, fetcher),
+      loadPdfFonts(input, fetcher),
+    ]);
+    expect(asked.filter((u) => u.startsWith(CJK_BLOCKS_URL)).length).toBeGreaterThan(2);
+    expect(asked.length).toBe(new Set(asked).size);
+  });
+
   it("tries a block again on the next document when its reply was no block", async () => {
     const { fetcher } = server();
     let broken = true;

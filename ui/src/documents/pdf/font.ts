@@ -86,6 +86,7 @@ class Loader {
   private subsetter: Promise<Subsetter> | null = null;
   private cjk: Promise<BlockFace> | null = null;
   private readonly pairs = new Map<"sans" | "arabic", Promise<Pair>>();
+  private readonly fetching = new Map<number, Promise<Uint8Array<ArrayBuffer>>>();
 
   constructor(private readonly fetcher: Fetcher) {}
 
@@ -165,11 +166,21 @@ class Loader {
     };
   }
 
+  // Each block is asked for once however many documents (and the page's own preload) want it at once;
+  // a failed one is asked for again by the next document.
   private async blocks(cjk: BlockFace, chars: number[]): Promise<void> {
     const missing = cjk.missing(chars);
     if (missing.length === 0) return;
     const blocks = await Promise.all(
-      missing.map((n) => fetchBytes(this.fetcher, `${CJK_BLOCKS_URL}${n}.bin`)),
+      missing.map((n) => {
+        let pending = this.fetching.get(n);
+        if (!pending) {
+          pending = fetchBytes(this.fetcher, `${CJK_BLOCKS_URL}${n}.bin`);
+          this.fetching.set(n, pending);
+          pending.finally(() => this.fetching.delete(n)).catch(() => {});
+        }
+        return pending;
+      }),
     );
     cjk.add(new Map(missing.map((n, i) => [n, blocks[i] as Uint8Array])));
   }
