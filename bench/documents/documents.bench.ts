@@ -2,18 +2,20 @@
 // superbill of one visit for a patient with a Chinese name, each with the embedded fonts beside the same
 // document in Helvetica alone, all written out as complete PDF bytes. Before Vitest's own timings it
 // prints the file sizes and the medians of RUNS builds of each with the ratios, and the first document
-// made with freshly loaded fonts beside a later one.
+// made with freshly loaded fonts beside a later one. The fonts come as the page gets them: the Latin
+// and Arabic faces whole, of the CJK face its base and the blocks of the documents' characters.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { bench, describe } from "vitest";
-import { buildClinicalReportPdf, buildSuperbillPdf, pdfBytes, pdfFontsFromBytes, PDF_FONT_FILES, type PdfFontFiles, type PdfFonts } from "../../ui/src/documents/pdf";
+import { buildClinicalReportPdf, buildSuperbillPdf, loadPdfFonts, pdfBytes, type PdfFonts } from "../../ui/src/documents/pdf";
 import { clinic, cpt, diagnosis, icd10, patient, soap, visit } from "../../ui/src/documents/test/fixtures";
 
 const RUNS = Number(process.env.LGV_BENCH_RUNS ?? 25);
 const ui = join(__dirname, "../../ui");
-const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
-const files = Object.fromEntries(keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))])) as unknown as PdfFontFiles;
-const wasm = readFileSync(join(ui, "node_modules/harfbuzzjs/dist/harfbuzz-subset.wasm"));
+const wasm = join(ui, "node_modules/harfbuzzjs/dist/harfbuzz-subset.wasm");
+// The page's fetch, answered from the files the UI build makes.
+const fetcher = (async (url: string) =>
+  new Response(readFileSync(url.endsWith(".wasm") ? wasm : join(ui, "public", url)))) as unknown as typeof fetch;
 
 const HERBS = ["人参", "白术", "茯苓", "炙甘草", "黄芪", "当归", "陈皮", "升麻", "柴胡", "生姜", "大枣", "半夏"];
 const visits = Array.from({ length: 50 }, (_, i) =>
@@ -41,9 +43,11 @@ const ms = (x: number) => `${x.toFixed(2)} ms`;
 
 // The first document of a page: the fonts read and handed to the subsetter, then built; then a later one.
 const start = performance.now();
-const fonts: PdfFonts = await pdfFontsFromBytes(files, wasm);
+const fonts: PdfFonts = await loadPdfFonts(base, fetcher);
 const first = time(() => pdfBytes(buildSuperbillPdf(base, fonts).doc)) + (performance.now() - start);
 const later = time(() => pdfBytes(buildSuperbillPdf(base, fonts).doc));
+
+for (const content of [vietnamese, arabic, report]) await loadPdfFonts(content, fetcher);
 
 const cases = {
   superbill: () => pdfBytes(buildSuperbillPdf(base, fonts).doc),

@@ -2,17 +2,21 @@
 // Makes the fonts that the PDF documents embed for text outside Helvetica's Latin set, each from a Debian
 // package, without screen bitmaps, hinting and layout tables, and cut to the scripts it is used for:
 //   lingvale-pdf.ttf            WenQuanYi Zen Hei (fonts-wqy-zenhei, GPL-2 with the font embedding
-//                               exception): the CJK ideographs and punctuation, the pain-trend bars
+//                               exception): the CJK ideographs and punctuation, the pain-trend bars;
+//                               7 MB, so it is kept in pdf-fonts/ for tests and benchmarks, and the page
+//                               gets it split (lingvale-pdf-cjk/: its base and blocks of outlines)
 //   lingvale-pdf-sans[-bold]    Liberation Sans (fonts-liberation2, OFL-1.1), Helvetica's metrics: Latin
 //                               with every diacritic (Vietnamese too), Greek, Cyrillic, Hebrew
 //   lingvale-pdf-arabic[-bold]  Noto Sans Arabic (fonts-noto-core, OFL-1.1): Arabic with its
 //                               presentation forms, which the documents draw once shaped
 // The page cuts each again to the characters of one document before it embeds it.
 //   node scripts/pdf-font.mjs            (writes public/fonts/lingvale-pdf*.ttf when missing or stale)
-import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import subsetFont from "subset-font";
+import { ARABIC_RANGES, SANS_RANGES } from "../src/documents/pdf/faceRanges.mjs";
+import { splitFont } from "../src/documents/pdf/fontBlocks.mjs";
 import { collectionFace } from "./collection-face.mjs";
 
 const ui = join(dirname(fileURLToPath(import.meta.url)), "..");
@@ -52,31 +56,16 @@ const cjkText = [
   codePage("gb2312", 0xa1, 0xa9, 0xa1, 0xfe), // GB 2312's symbol rows (Greek, Cyrillic, kana, numerals)
 ].join("");
 
-const sansText = [
-  range(0x20, 0x7e),
-  range(0xa0, 0x36f), // Latin-1, Latin Extended-A and -B, IPA, spacing and combining marks
-  range(0x370, 0x52f), // Greek, Cyrillic and its supplement
-  range(0x590, 0x5ff), // Hebrew
-  range(0x1e00, 0x1fff), // Latin Extended Additional (Vietnamese), Greek Extended
-  range(0x2000, 0x20cf), // punctuation, super- and subscripts, currency
-  range(0x2100, 0x214f),
-  range(0x25a0, 0x25ff), // geometric shapes: the mark for a missing character
-  range(0xfb1d, 0xfb4f), // Hebrew presentation forms
-].join("");
-
-const arabicText = [
-  range(0x20, 0x40),
-  range(0x600, 0x6ff),
-  range(0x750, 0x77f),
-  range(0x200c, 0x200f),
-  range(0xfb50, 0xfdff), // presentation forms A: Persian and Urdu letters, ligatures
-  range(0xfe70, 0xfeff), // presentation forms B: every contextual form, lam-alef
-].join("");
+const rangesText = (ranges) => ranges.map(([from, to]) => range(from, to)).join("");
+const sansText = rangesText(SANS_RANGES);
+const arabicText = rangesText(ARABIC_RANGES);
 
 const TRUETYPE = "/usr/share/fonts/truetype";
 const fonts = [
   {
     out: "lingvale-pdf.ttf",
+    folder: "pdf-fonts",
+    split: "lingvale-pdf-cjk",
     source: process.env.LGV_PDF_FONT_SOURCE ?? `${TRUETYPE}/wqy/wqy-zenhei.ttc`,
     pkg: "fonts-wqy-zenhei",
     text: cjkText,
@@ -107,10 +96,28 @@ const fonts = [
   },
 ];
 
+// The base and the blocks of outlines the page fetches, in a folder of their own made afresh.
+function writeSplit(whole, name) {
+  const folder = join(ui, "public", "fonts", name);
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const { base, blocks } = splitFont(readFileSync(whole));
+  blocks.forEach((block, i) => writeFileSync(join(folder, `${i}.bin`), block));
+  // Written last: its age tells the split is whole.
+  writeFileSync(join(folder, "base.bin"), base);
+  console.log(`pdf-font: wrote ${folder} (a base of ${base.length} bytes, ${blocks.length} blocks)`);
+}
+
 for (const font of fonts) {
-  const out = join(ui, "public", "fonts", font.out);
-  if (existsSync(out) && statSync(out).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source)))
+  const out = join(ui, font.folder ?? "public/fonts", font.out);
+  const fresh = (path) =>
+    existsSync(path) && statSync(path).mtimeMs >= Math.max(statSync(self).mtimeMs, mtime(font.source));
+  if (fresh(out)) {
+    const base = font.split && join(ui, "public", "fonts", font.split, "base.bin");
+    if (base && !(existsSync(base) && statSync(base).mtimeMs >= statSync(out).mtimeMs))
+      writeSplit(out, font.split);
     continue;
+  }
   if (!existsSync(font.source)) {
     console.error(
       `pdf-font: ${font.source} is missing (apt-get install ${font.pkg}, or run scripts/bootstrap)`,
@@ -127,4 +134,5 @@ for (const font of fonts) {
   mkdirSync(dirname(out), { recursive: true });
   writeFileSync(out, subset);
   console.log(`pdf-font: wrote ${out} (${subset.length} bytes)`);
+  if (font.split) writeSplit(out, font.split);
 }

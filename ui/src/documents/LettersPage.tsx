@@ -17,13 +17,14 @@ import { APPEAL_SECTIONS, PRIOR_AUTH_SECTIONS, sectionText } from "./pdf/letterT
 import { NoClinicNote } from "./NoClinicNote";
 import { loadedDraft, mergedDraft } from "./reportDraft";
 import { Toast, useToast } from "./Toast";
-import { useDocumentSaver } from "./useDocumentSaver";
+import { useDocumentSaver, usePdfPreload } from "./useDocumentSaver";
 import { foundVisit, useVisitBreadcrumb } from "./visitPage";
 
 const TOAST_MS = 4000;
 
 /** Prepares a prior-authorization request or an appeal letter for one visit. */
 export function LettersPage() {
+  usePdfPreload();
   const { t } = useI18n();
   const [params] = useSearchParams();
   const visitId = params.get("visitId") ?? "";
@@ -75,6 +76,7 @@ function LetterEditor({
   const [saving, setSaving] = useState(false);
   const { toast, show } = useToast();
   const saver = useDocumentSaver();
+  usePdfPreload(data);
   const [today] = useState(() => new Date());
   const hasText = Object.values(sections).some((v) => typeof v === "string" && v !== "");
   const setFact = <K extends keyof LetterFacts>(key: K, value: LetterFacts[K]) =>
@@ -151,13 +153,12 @@ function LetterEditor({
     try {
       const input = { patient, clinic, sections, insurerName: data.insurerName, today: new Date() };
       // The visit's own patient, whatever the address says, so a letter never lands in another patient's folder.
-      const saved = await saver.save(visit.patient_id, (pdf, font) =>
+      const appeal = { ...input, denialDate: facts.denialDate, claimReference: facts.claimReference };
+      const content = type === "prior_auth" ? input : appeal;
+      const saved = await saver.save(visit.patient_id, content, (pdf, font) =>
         type === "prior_auth"
           ? pdf.buildPriorAuthLetterPdf(input, font)
-          : pdf.buildAppealLetterPdf(
-              { ...input, denialDate: facts.denialDate, claimReference: facts.claimReference },
-              font,
-            ),
+          : pdf.buildAppealLetterPdf(appeal, font),
       );
       if (saved) afterStore(await storeDraft(sections), t("letter.savedToFolder"));
     } catch (failure) {

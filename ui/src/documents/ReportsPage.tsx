@@ -24,12 +24,13 @@ import { SoapEditors } from "./reports/SoapEditors";
 import { SuperbillEditors } from "./reports/SuperbillEditors";
 import { loadedDraft, mergedDraft } from "./reportDraft";
 import { Toast, useToast } from "./Toast";
-import { useDocumentSaver } from "./useDocumentSaver";
+import { useDocumentSaver, usePdfPreload } from "./useDocumentSaver";
 import { visitTag } from "./visitData";
 import { foundVisit, useVisitBreadcrumb } from "./visitPage";
 
 /** Prepares the superbill, SOAP note or clinical report of one visit and stores its PDF. */
 export function ReportsPage() {
+  usePdfPreload();
   const { t, locale } = useI18n();
   const [params] = useSearchParams();
   const visitId = params.get("visitId") ?? "";
@@ -62,6 +63,7 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
   const [confirming, setConfirming] = useState(false);
   const { toast, show } = useToast();
   const saver = useDocumentSaver();
+  usePdfPreload(data);
 
   const painPre = visit.pain_scale_pre ?? null;
   const painPost = visit.pain_scale_post ?? null;
@@ -139,11 +141,13 @@ function ReportEditor({ data, type, visitId }: { data: ReadyData; type: ReportTy
         fileTag: visitTag(visit, data.visits),
       };
       const note = { ...input, ...texts, painPre, painPost };
-      const saved = await saver.save(visit.patient_id, (pdf, font) =>
+      const clinical = { ...note, diag: data.diag, visitHistory: data.visits };
+      const content = type === "superbill" ? input : type === "clinical" ? clinical : note;
+      const saved = await saver.save(visit.patient_id, content, (pdf, font) =>
         type === "superbill"
           ? pdf.buildSuperbillPdf(input, font)
           : type === "clinical"
-            ? pdf.buildClinicalReportPdf({ ...note, diag: data.diag, visitHistory: data.visits }, font)
+            ? pdf.buildClinicalReportPdf(clinical, font)
             : pdf.buildSoapNotePdf(note, font),
       );
       if (saved) show(t("letter.savedToFolder"), { ms: null });

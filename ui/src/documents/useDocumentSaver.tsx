@@ -1,14 +1,49 @@
-import { useCallback, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { listClaimFiles } from "../host";
 import { useI18n } from "../i18n";
 import { ConfirmDialog } from "../layout";
 import type { BuiltPdf } from "./pdf/inputs";
-import { loadPdfFonts, type PdfFonts } from "./pdf/font";
+import { loadPdfFonts, preloadPdfFonts, type PdfFonts } from "./pdf/font";
 
 export type Builders = typeof import("./pdf/builders");
 
+const loadBuilders = () => import("./pdf/builders");
+
+let warmed = false;
+
+// Once a page: jsPDF run on a one-line document when the page's data is there, unless a real document
+// was asked for meanwhile (it would only wait behind the run).
+function warmUpOnce(builders: Promise<Builders>, content: unknown): void {
+  if (warmed) return;
+  warmed = true;
+  Promise.all([builders, loadPdfFonts(content)])
+    .then(([b, fonts]) => {
+      if (!building) b.warmUpPdf(fonts);
+    })
+    .catch(() => {
+      warmed = false;
+    });
+}
+
+let building = false;
+
 /**
- * Builds and stores a document. A file of the same name already in the patient's folder is replaced only
+ * jsPDF, the subsetter and the CJK font's base start loading when a page that builds documents opens,
+ * and the fonts for the characters of `content` (the page's data) once it is there, so the first
+ * document waits for less; a failed load is tried again by the first save.
+ */
+export function usePdfPreload(content: unknown = null): void {
+  useEffect(() => {
+    const builders = loadBuilders();
+    builders.catch(() => {});
+    void preloadPdfFonts(content);
+    if (content !== null) warmUpOnce(builders, content);
+  }, [content]);
+}
+
+/**
+ * Builds and stores a document; `content` is the builder's input, whose characters the fonts are
+ * fetched for. A file of the same name already in the patient's folder is replaced only
  * after the practitioner agrees, so a second letter of the day never silently takes the first one's place.
  * `save` answers false when the practitioner kept the old file.
  */
@@ -24,9 +59,13 @@ export function useDocumentSaver() {
   }, []);
 
   const save = useCallback(
-    async (patientId: string, build: (builders: Builders, font: PdfFonts) => BuiltPdf): Promise<boolean> => {
-      // jsPDF and the font come when the first document is built, so the page starts without them.
-      const [builders, font] = await Promise.all([import("./pdf/builders"), loadPdfFonts()]);
+    async (
+      patientId: string,
+      content: unknown,
+      build: (builders: Builders, font: PdfFonts) => BuiltPdf,
+    ): Promise<boolean> => {
+      building = true;
+      const [builders, font] = await Promise.all([loadBuilders(), loadPdfFonts(content)]);
       const { doc, filename } = build(builders, font);
       const existing = await listClaimFiles(patientId);
       if (existing.some((f) => f.filename === filename)) {

@@ -2,7 +2,14 @@ import { describe, expect, it } from "vitest";
 import { clinic, cpt, diagnosis, icd10, patient, soap, visit } from "../test/fixtures";
 import { readPdf, testFonts, type PdfReading } from "../test/poppler";
 import type { Icd10Code, CptCode } from "../types";
-import { buildClinicalReportPdf, buildSoapNotePdf, buildSuperbillPdf, documentFileName, painBar } from ".";
+import {
+  buildClinicalReportPdf,
+  buildSoapNotePdf,
+  buildSuperbillPdf,
+  documentFileName,
+  painBar,
+  warmUpPdf,
+} from ".";
 
 const A4 = /^595\.28 x 841\.89 pts \(A4\)/;
 const font = await testFonts();
@@ -22,6 +29,15 @@ const base = {
   treatmentStart: "09:00",
   treatmentEnd: "09:45",
 };
+
+describe("the run a documents page makes before its first document", () => {
+  it.each([
+    ["the embedded fonts", font],
+    ["Helvetica alone", null],
+  ])("writes a whole PDF in %s", (_, fonts) => {
+    expect(warmUpPdf(fonts)).toBeGreaterThan(1000);
+  });
+});
 
 describe("superbill", { timeout: 30_000 }, () => {
   it("prints the codes, the money and a Chinese name as written, on one A4 page with the font embedded as a subset", () => {

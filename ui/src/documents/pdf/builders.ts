@@ -4,3 +4,4 @@ export { buildSoapNotePdf } from "./soapNote";
 export { buildClinicalReportPdf } from "./clinicalReport";
 export { buildAppealLetterPdf, buildPriorAuthLetterPdf } from "./letter";
 export { pdfBytes, savePdfToPatientFolder } from "./save";
+export { warmUpPdf } from "./warmUp";

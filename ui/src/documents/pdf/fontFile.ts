@@ -6,11 +6,18 @@ const SFNT_VERSIONS = [0x00010000, 0x74727565 /* true */];
 export class FontFile {
   readonly bytes: Uint8Array;
   private readonly glyphs = new Map<number, number>();
+  private lookup: (codePoint: number) => number = () => 0;
   private readonly advances: Uint16Array;
   private readonly unitsPerEm: number;
 
-  /** Checks the bytes are a TrueType font (a missing asset would come back as the HTML page). */
-  constructor(bytes: Uint8Array) {
+  /**
+   * Checks the bytes are a TrueType font (a missing asset would come back as the HTML page).
+   * `drawable` tells which glyphs are at hand, for a font whose outlines come in blocks.
+   */
+  constructor(
+    bytes: Uint8Array,
+    private readonly drawable: (glyph: number) => boolean = () => true,
+  ) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     if (bytes.length < 12 || !SFNT_VERSIONS.includes(view.getUint32(0)))
       throw new Error("The document font could not be read");
@@ -40,7 +47,8 @@ export class FontFile {
     this.readCmap(view, table("cmap"));
   }
 
-  // The Unicode subtable: format 12 (every plane) where there is one, else format 4 (the BMP).
+  // The Unicode subtable: format 12 (every plane) where there is one, else format 4 (the BMP). It is
+  // looked into per character (a font of 20,000 characters is read in no time, most never asked for).
   private readCmap(view: DataView, cmap: number): void {
     const count = view.getUint16(cmap + 2);
     let best = -1;
@@ -57,48 +65,70 @@ export class FontFile {
       }
     }
     if (best < 0) throw new Error("The document font could not be read");
-    if (bestFormat === 12) {
-      const groups = view.getUint32(best + 12);
-      for (let i = 0; i < groups; i++) {
-        const at = best + 16 + i * 12;
-        const start = view.getUint32(at);
-        const end = view.getUint32(at + 4);
-        const glyph = view.getUint32(at + 8);
-        for (let c = start; c <= end; c++) this.glyphs.set(c, glyph + c - start);
+    this.lookup = bestFormat === 12 ? this.format12(view, best) : this.format4(view, best);
+  }
+
+  private format12(view: DataView, at: number): (c: number) => number {
+    const groups = view.getUint32(at + 12);
+    return (c) => {
+      let lo = 0;
+      let hi = groups - 1;
+      while (lo <= hi) {
+        const mid = (lo + hi) >> 1;
+        const group = at + 16 + mid * 12;
+        if (c < view.getUint32(group)) hi = mid - 1;
+        else if (c > view.getUint32(group + 4)) lo = mid + 1;
+        else return view.getUint32(group + 8) + c - view.getUint32(group);
       }
-      return;
-    }
-    const segments = view.getUint16(best + 6) / 2;
-    const ends = best + 14;
+      return 0;
+    };
+  }
+
+  private format4(view: DataView, at: number): (c: number) => number {
+    const segments = view.getUint16(at + 6) / 2;
+    const ends = at + 14;
     const starts = ends + segments * 2 + 2;
     const deltas = starts + segments * 2;
     const ranges = deltas + segments * 2;
-    for (let s = 0; s < segments; s++) {
-      const end = view.getUint16(ends + s * 2);
-      const start = view.getUint16(starts + s * 2);
-      const delta = view.getUint16(deltas + s * 2);
-      const rangeAt = ranges + s * 2;
-      const range = view.getUint16(rangeAt);
-      for (let c = start; c <= end && c !== 0xffff; c++) {
-        let glyph: number;
-        if (range === 0) glyph = (c + delta) & 0xffff;
-        else {
-          glyph = view.getUint16(rangeAt + range + (c - start) * 2);
-          if (glyph !== 0) glyph = (glyph + delta) & 0xffff;
-        }
-        if (glyph !== 0) this.glyphs.set(c, glyph);
+    return (c) => {
+      if (c > 0xfffe) return 0;
+      let lo = 0;
+      let hi = segments - 1;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (view.getUint16(ends + mid * 2) < c) lo = mid + 1;
+        else hi = mid;
       }
+      const start = view.getUint16(starts + lo * 2);
+      if (c < start || c > view.getUint16(ends + lo * 2)) return 0;
+      const delta = view.getUint16(deltas + lo * 2);
+      const rangeAt = ranges + lo * 2;
+      const range = view.getUint16(rangeAt);
+      if (range === 0) return (c + delta) & 0xffff;
+      const glyph = view.getUint16(rangeAt + range + (c - start) * 2);
+      return glyph === 0 ? 0 : (glyph + delta) & 0xffff;
+    };
+  }
+
+  /** The font's glyph for a character, whether or not its outline is at hand. */
+  glyph(codePoint: number): number | undefined {
+    let glyph = this.glyphs.get(codePoint);
+    if (glyph === undefined) {
+      glyph = this.lookup(codePoint);
+      this.glyphs.set(codePoint, glyph);
     }
+    return glyph === 0 ? undefined : glyph;
   }
 
   has(codePoint: number): boolean {
-    return this.glyphs.has(codePoint);
+    const glyph = this.glyph(codePoint);
+    return glyph !== undefined && this.drawable(glyph);
   }
 
   /** The advance of a character in ems (0 for one the font lacks). */
   advance(codePoint: number): number {
-    const glyph = this.glyphs.get(codePoint);
-    if (glyph === undefined) return 0;
+    const glyph = this.glyph(codePoint);
+    if (glyph === undefined || !this.drawable(glyph)) return 0;
     const last = this.advances.length - 1;
     return (this.advances[Math.min(glyph, last)] ?? 0) / this.unitsPerEm;
   }

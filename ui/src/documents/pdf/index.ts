@@ -11,6 +11,9 @@ export type { AppealLetterInput, LetterInput } from "./letter";
 export {
   loadPdfFonts,
   pdfFontsFromBytes,
+  preloadPdfFonts,
+  CJK_BASE_URL,
+  CJK_BLOCKS_URL,
   PDF_FONT_FILES,
   PDF_FONT_URL,
   SUBSET_WASM_URL,

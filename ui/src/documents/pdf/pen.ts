@@ -2,7 +2,8 @@ import { jsPDF } from "jspdf";
 import { autoTable, type RowInput } from "jspdf-autotable";
 import type { PdfFace, PdfFonts, Style } from "./font";
 import { binaryString } from "./fontFile";
-import { MISSING, Setter, shape, type Run } from "./setting";
+import { ALWAYS, charactersOf } from "./characters";
+import { Setter, shape, type Run } from "./setting";
 import { presentationFormsReadAsTyped } from "./toUnicode";
 
 export type { Style } from "./font";
@@ -16,24 +17,6 @@ export const WIDTH = 180;
 export const LINE = 4;
 
 presentationFormsReadAsTyped();
-
-// Characters every document may print beside those of its input: labels, the pain-trend bars, the mark.
-const ALWAYS = Array.from({ length: 0x5f }, (_, i) => 0x20 + i).concat(
-  Array.from(`█░${MISSING}`, (c) => c.charCodeAt(0)),
-);
-
-/** Every character of every text in the value, with Arabic also in the forms it will be drawn in. */
-function charactersOf(value: unknown, into: Set<number>): Set<number> {
-  if (typeof value === "string" || typeof value === "number") {
-    const text = String(value);
-    for (const ch of text + shape(text)) into.add(ch.codePointAt(0) ?? 0);
-  } else if (Array.isArray(value)) {
-    for (const v of value) charactersOf(v, into);
-  } else if (value && typeof value === "object" && !(value instanceof Date)) {
-    for (const v of Object.values(value)) charactersOf(v, into);
-  }
-  return into;
-}
 
 type TextOptions = NonNullable<Parameters<jsPDF["text"]>[3]>;
 type Cut = { name: string; has: Set<number> };
@@ -61,7 +44,7 @@ export class Pen {
     // Compressed streams: the embedded font's tables are mostly zeros and shrink to a third.
     this.doc = new jsPDF({ compress: true });
     this.setter = new Setter(fonts);
-    this.wanted = charactersOf(content, new Set(ALWAYS));
+    this.wanted = charactersOf(content, new Set(ALWAYS), shape);
     const doc = this.doc;
     this.drawText = doc.text.bind(doc);
     doc.text = ((text: string | string[], x: number, y: number, options?: TextOptions) => {

@@ -2,11 +2,11 @@
 // the line put in visual order, and each run measured with the metrics of the face that draws it.
 import bidiFactory from "bidi-js";
 import { jsPDF } from "jspdf";
+import { ARABIC, MISSING } from "./characters";
 import type { PdfFace, PdfFonts, Style } from "./font";
 import { HELVETICA } from "./helvetica";
 
-/** What a document prints for a character none of its fonts can draw (an emoji, a rare ideograph). */
-export const MISSING = "□";
+export { MISSING };
 
 /** A stretch of a line drawn in one face; `face` null is Helvetica. */
 export interface Run {
@@ -17,7 +17,6 @@ export interface Run {
 }
 
 const bidi = bidiFactory();
-const ARABIC = /[\u0600-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb50-\ufdff\ufe70-\ufeff]/;
 const RIGHT_TO_LEFT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufeff]/;
 const SPACE = /\s/;
 
@@ -36,8 +35,8 @@ export class Setter {
   private faceOf(c: number, style: Style): PdfFace | null | undefined {
     if (HELVETICA.normal.has(c) || !this.fonts) return null;
     const { sans, arabic, cjk } = this.fonts;
-    if (ARABIC.test(String.fromCharCode(c))) return arabic[style].file.has(c) ? arabic[style] : undefined;
-    if (sans[style].file.has(c)) return sans[style];
+    if (ARABIC.test(String.fromCharCode(c))) return arabic?.[style].file.has(c) ? arabic[style] : undefined;
+    if (sans?.[style].file.has(c)) return sans[style];
     if (cjk.file.has(c)) return cjk;
     return undefined;
   }
@@ -80,7 +79,7 @@ export class Setter {
 
   // A word with a letter Helvetica lacks (Nguyễn) is set wholly in the Latin face, not in two faces.
   private wholeWords(chars: string[], faces: (PdfFace | null)[], style: Style): void {
-    const sans = this.fonts?.sans[style];
+    const sans = this.fonts?.sans?.[style];
     if (!sans) return;
     let start = 0;
     for (let i = 0; i <= chars.length; i++) {

@@ -36,6 +36,8 @@ const tag = (s: string) => Array.from(s).reduce((a, c) => ((a << 8) | c.charCode
 /** A font held in the subsetter's memory for the page's life, cut as often as documents need it. */
 export interface SubsetFace {
   cut(codePoints: Iterable<number>): Uint8Array;
+  /** Gives the face's memory back; it cuts no more. */
+  dispose(): void;
 }
 
 export class Subsetter {
@@ -56,6 +58,10 @@ export class Subsetter {
     const face = hb.hb_face_create(blob, 0);
     hb.hb_blob_destroy(blob);
     return {
+      dispose: () => {
+        hb.hb_face_destroy(face);
+        hb.free(data);
+      },
       cut: (codePoints) => {
         const input = hb.hb_subset_input_create_or_fail();
         if (input === 0) throw new Error("The document font could not be cut");

@@ -85,12 +85,13 @@ export function readPdf(doc: jsPDF): PdfReading {
 
 const ui = join(__dirname, "../../..");
 
-/** The font files the page fetches, read from the files the UI build makes. */
-export function testFontFiles(): PdfFontFiles {
+/** The font files the page fetches, read from the files the UI build makes, and the CJK face whole. */
+export function testFontFiles(): PdfFontFiles & { cjk: Uint8Array<ArrayBuffer> } {
   const keys = Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[];
-  return Object.fromEntries(
+  const files = Object.fromEntries(
     keys.map((k) => [k, readFileSync(join(ui, "public/fonts", PDF_FONT_FILES[k]))]),
   ) as unknown as PdfFontFiles;
+  return { ...files, cjk: readFileSync(join(ui, "pdf-fonts/lingvale-pdf.ttf")) };
 }
 
 /** The CJK font cut to what the page tests print (made by scripts/pdf-test-font.mjs). */

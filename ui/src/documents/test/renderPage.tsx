@@ -4,28 +4,42 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { vi } from "vitest";
 import { I18nProvider } from "../../i18n";
 import { fakeHost, type HostAnswer } from "../../test/fakes";
-import { pdfBytes, PDF_FONT_FILES } from "../pdf";
+import { CJK_BASE_URL, CJK_BLOCKS_URL, pdfBytes, PDF_FONT_FILES, PDF_FONT_URL } from "../pdf";
+import { splitFont } from "../pdf/fontBlocks.mjs";
 import { cjkFixture, subsetterWasm, testFontFiles } from "./poppler";
 
-/** Serves the document fonts and the subsetter to the page's fetch, as the host serves the built assets. */
-export function serveFont() {
-  // The CJK font cut to the characters these tests print: the page's work is the same, on kilobytes.
-  const files = { ...testFontFiles(), cjk: cjkFixture() };
-  const wasm = subsetterWasm();
-  const served = (url: string) => {
-    if (url.endsWith(".wasm")) return wasm;
-    const key = (Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[]).find((k) =>
-      url.endsWith(`/${PDF_FONT_FILES[k]}`),
-    );
-    return key ? files[key] : null;
-  };
+/** Every font file and the subsetter by the address the page fetches it from, as the host serves them. */
+export function servedFontFiles(cjk: Uint8Array): Map<string, Uint8Array> {
+  const files = testFontFiles();
+  const { base, blocks } = splitFont(cjk);
+  return new Map<string, Uint8Array>([
+    ["wasm", subsetterWasm()],
+    ...(Object.keys(PDF_FONT_FILES) as (keyof typeof PDF_FONT_FILES)[]).map(
+      (k) => [PDF_FONT_URL + PDF_FONT_FILES[k], files[k]] as const,
+    ),
+    [CJK_BASE_URL, base],
+    ...blocks.map((b, i) => [`${CJK_BLOCKS_URL}${i}.bin`, b] as const),
+  ]);
+}
+
+/**
+ * Serves the document fonts and the subsetter to the page's fetch; answers the addresses asked for.
+ * The CJK font is the one cut to the characters these tests print: the page's work is the same, on kilobytes.
+ */
+export function serveFont(cjk: Uint8Array = cjkFixture()): string[] {
+  const files = servedFontFiles(cjk);
+  const asked: string[] = [];
   vi.stubGlobal(
     "fetch",
     vi.fn(async (url: string) => {
-      const bytes = served(String(url));
-      return bytes ? new Response(bytes, { status: 200 }) : new Response("", { status: 404 });
+      asked.push(String(url));
+      const bytes = String(url).endsWith(".wasm") ? files.get("wasm") : files.get(String(url));
+      return bytes
+        ? new Response(bytes as Uint8Array<ArrayBuffer>, { status: 200 })
+        : new Response("", { status: 404 });
     }),
   );
+  return asked;
 }
 
 export function renderPage(
