@@ -26,8 +26,7 @@ export const appOrigin = 'lgv://localhost';
 export const driverBinary = process.env.LGV_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 
 // The first load on a two-core machine with software GL takes long; waits poll, never sleep (wait.mjs).
-export const FIRST_LOAD_TIMEOUT_MS = 90_000;
-export { STEP_TIMEOUT_MS };
+const FIRST_LOAD_TIMEOUT_MS = 90_000;
 
 export async function freePort() {
   const server = net.createServer();
@@ -176,7 +175,7 @@ export async function startService(sandbox, { port = 8787, args = [] } = {}) {
   await waitFor(`lingvale-service on port ${port}`, async () => {
     if (child.exitCode !== null) throw new Error(`lingvale-service exited with ${child.exitCode}`);
     return portAccepts(port);
-  }, STEP_TIMEOUT_MS);
+  });
   return {
     port,
     url: `http://127.0.0.1:${port}/api`,
@@ -268,7 +267,7 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
 
   let driver;
   try {
-    await waitFor('WebKitWebDriver', () => portAccepts(port), STEP_TIMEOUT_MS);
+    await waitFor('WebKitWebDriver', () => portAccepts(port));
     driver = await new Builder()
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
@@ -343,7 +342,7 @@ export async function launchApp(sandbox, { extraArgs = [], binary = appBinary, b
          const place = () => JSON.stringify(el.getBoundingClientRect());
          const first = place();
          requestAnimationFrame(() => requestAnimationFrame(() => done(el.isConnected && place() === first)));`,
-        element), STEP_TIMEOUT_MS);
+        element));
       await element.click();
     },
 
