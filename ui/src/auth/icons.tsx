@@ -1,57 +1,39 @@
-import type { ReactNode } from "react";
-
-function Stroke({ children }: { children: ReactNode }) {
-  return (
-    <svg
-      width={16}
-      height={16}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={1.8}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-    >
-      {children}
-    </svg>
-  );
-}
+import { Outline } from "../layout";
 
 export const MailIcon = () => (
-  <Stroke>
+  <Outline>
     <rect x="3" y="5" width="18" height="14" rx="2" />
     <path d="M3 7l9 6 9-6" />
-  </Stroke>
+  </Outline>
 );
 
 export const LockIcon = () => (
-  <Stroke>
+  <Outline>
     <rect x="5" y="11" width="14" height="10" rx="2" />
     <path d="M8 11V7a4 4 0 0 1 8 0v4" />
-  </Stroke>
+  </Outline>
 );
 
 export const UserIcon = () => (
-  <Stroke>
+  <Outline>
     <circle cx="12" cy="8" r="4" />
     <path d="M4 21a8 8 0 0 1 16 0" />
-  </Stroke>
+  </Outline>
 );
 
 export const EyeIcon = () => (
-  <Stroke>
+  <Outline>
     <path d="M2 12s3.5-7 10-7 10 7 10 7-3.5 7-10 7S2 12 2 12z" />
     <circle cx="12" cy="12" r="3" />
-  </Stroke>
+  </Outline>
 );
 
 export const EyeOffIcon = () => (
-  <Stroke>
+  <Outline>
     <path d="M2 12s3.5-7 10-7c2 0 3.8.7 5.3 1.7M22 12s-3.5 7-10 7c-2 0-3.8-.7-5.3-1.7" />
     <path d="M9.9 9.9a3 3 0 0 0 4.2 4.2" />
     <path d="M3 3l18 18" />
-  </Stroke>
+  </Outline>
 );
 
 /** Google's four-colour G. */

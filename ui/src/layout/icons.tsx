@@ -2,7 +2,8 @@ import type { SVGProps } from "react";
 
 type IconProps = SVGProps<SVGSVGElement> & { size?: number };
 
-function Outline({ size = 16, children, ...rest }: IconProps) {
+/** A 24-unit line drawing in the text's colour: the frame every outline icon of the app is drawn in. */
+export function Outline({ size = 16, children, ...rest }: IconProps) {
   return (
     <svg
       width={size}

@@ -11,3 +11,4 @@ export { LanguageSwitch } from "./LanguageSwitch";
 export { PatientDirectoryProvider, usePatientDirectory, type PatientDirectoryView } from "./patientDirectory";
 export { NumberField, type NumberFieldProps } from "./NumberField";
 export { useWindowedRows } from "./useWindowedRows";
+export { Outline } from "./icons";
