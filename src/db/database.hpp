@@ -121,6 +121,9 @@ class Database {
   Result<void> scan_patient_plans(const std::string& patient_id, const RowSink& each);
   Result<void> scan_plan_sessions(const std::string& plan_id, const RowSink& each);
   Result<void> scan_sessions_in_range(const std::string& start, const std::string& end, const RowSink& each);
+  // How many rows the two session scans will hand out, at most (an index count, for sizing a buffer).
+  Result<std::int64_t> count_plan_sessions(const std::string& plan_id);
+  Result<std::int64_t> count_sessions_in_range(const std::string& start, const std::string& end);
 
   // ---- for the file store ----
   // The stored insurance-card file name of a patient: the insurance_card_front column when

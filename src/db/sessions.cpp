@@ -52,6 +52,20 @@ Result<void> Database::scan_sessions_in_range(const std::string& start, const st
   return detail::query_rows(each, conn_, range_sql(), start, end);
 }
 
+Result<std::int64_t> Database::count_plan_sessions(const std::string& plan_id) {
+  std::lock_guard lock(mutex_);
+  return detail::query_int64(conn_, "SELECT COUNT(*) FROM plan_sessions WHERE plan_id = ?1", plan_id);
+}
+
+// Without the join to patients: a session whose patient is gone is counted, never missed.
+Result<std::int64_t> Database::count_sessions_in_range(const std::string& start, const std::string& end) {
+  std::lock_guard lock(mutex_);
+  return detail::query_int64(conn_,
+                             "SELECT COUNT(*) FROM plan_sessions WHERE scheduled_date >= ?1 AND "
+                             "scheduled_date <= ?2",
+                             start, end);
+}
+
 Result<PlanSession> Database::add_plan_session(const std::string& plan_id, const std::string& patient_id,
                                                const std::string& kind, const std::string& scheduled_date,
                                                const OptText& scheduled_time, const OptInt& duration_min) {

@@ -258,10 +258,9 @@ constexpr std::array kCommands = {
           &run_rows<db::TreatmentPlan, &D::scan_patient_plans, kUncounted, Text<"patientId">>},
     Entry{"supersede_plan", &run<&D::supersede_plan, Text<"planId">>},
     Entry{"list_plan_sessions",
-          &run_rows<db::PlanSession, &D::scan_plan_sessions, kUncounted, Text<"planId">>},
-    Entry{
-        "list_sessions_in_range",
-        &run_rows<db::ScheduledSession, &D::scan_sessions_in_range, kUncounted, Text<"start">, Text<"end">>},
+          &run_rows<db::PlanSession, &D::scan_plan_sessions, &D::count_plan_sessions, Text<"planId">>},
+    Entry{"list_sessions_in_range", &run_rows<db::ScheduledSession, &D::scan_sessions_in_range,
+                                              &D::count_sessions_in_range, Text<"start">, Text<"end">>},
     Entry{"add_plan_session", &run<&D::add_plan_session, Text<"planId">, Text<"patientId">, Text<"kind">,
                                    Text<"scheduledDate">, OptText<"scheduledTime">, OptI32<"durationMin">>},
     Entry{"reschedule_session", &run<&D::reschedule_session, Text<"sessionId">, Text<"scheduledDate">,
