@@ -102,7 +102,10 @@ void run(int argc, char** argv) {
     database = std::move(*opened);
     return database->data_dir();
   };
-  hooks.page_call = [&](std::string_view request) { return page_call_text(database.get(), request); };
+  // Large lists cross the web view as columns; the injected invoke makes their rows again.
+  hooks.page_call = [&](std::string_view request) {
+    return page_call_text(database.get(), request, ListForm::columns);
+  };
   hooks.refusal = [](std::string_view message) { return error_envelope(message); };
 
   const int code = run_shell(*shell, hooks, options);

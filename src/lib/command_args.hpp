@@ -17,6 +17,10 @@
 
 namespace lgv {
 
+// How a list answer is written: as the JSON array of its records, or, for the page bridge, a large
+// list as columns (see list_columns.hpp).
+enum class ListForm { rows, columns };
+
 // What the page passed as a call's arguments: a parsed JSON value, or a raw byte payload that
 // is never read as JSON. Borrows the value; it must outlive the call.
 class CommandArgs {
@@ -27,18 +31,25 @@ class CommandArgs {
     return CommandArgs(&value, file_bytes);
   }
   static CommandArgs raw_bytes() { return CommandArgs(nullptr, nullptr); }
+  CommandArgs with_list_form(ListForm form) const {
+    CommandArgs copy = *this;
+    copy.list_form_ = form;
+    return copy;
+  }
 
   bool is_raw_bytes() const { return value_ == nullptr; }
   // The parsed value; only when !is_raw_bytes().
   const nlohmann::json& value() const { return *value_; }
   // The bytes that stand for the value's "fileBytes" array, when they were taken out of it.
   const TakenBytes* file_bytes() const { return file_bytes_; }
+  ListForm list_form() const { return list_form_; }
 
  private:
   CommandArgs(const nlohmann::json* value, const TakenBytes* file_bytes)
       : value_(value), file_bytes_(file_bytes) {}
   const nlohmann::json* value_;
   const TakenBytes* file_bytes_;
+  ListForm list_form_ = ListForm::rows;
 };
 
 template <class T>

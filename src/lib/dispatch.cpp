@@ -13,6 +13,7 @@
 #include "lib/handlers.hpp"
 #include "lib/input_records.hpp"
 #include "lib/json_write.hpp"
+#include "lib/list_columns.hpp"
 #include "lib/record_json.hpp"
 
 namespace lgv {
@@ -188,11 +189,31 @@ void reserve_answer(std::string& out, std::size_t bytes) {
 // spare, else from the size of this command's last answer. Reserved room that is never written
 // is never touched, so it costs no memory; growing by doubling instead would copy the answer again
 // and again into fresh pages.
+//
+// In the columns form the rows are gathered into columns instead, and a list of kColumnsFrom bytes
+// or more is written as `null` followed by the table's members (see dispatch.hpp).
 template <class Record, auto Scan, auto Count, class... Args>
 bool run_rows(db::Database& db, const CommandArgs& args, std::string_view cmd, std::string& out,
               std::string& error) {
   static std::atomic<std::size_t> last_size{0};
   return with_decoded<Args...>(args, cmd, error, [&](auto&&... values) {
+    if (args.list_form() == ListForm::columns) {
+      ListColumns table{field_names<Record>()};
+      std::string scratch;
+      auto listed = (db.*Scan)(
+          values..., [&](const db::RowView& row) { return write_row_cells<Record>(table, row, scratch); });
+      if (!listed) {
+        error = message_of(std::move(listed.error()));
+        return false;
+      }
+      if (table.rows_json_size() < kColumnsFrom) {
+        table.write_rows(out);
+      } else {
+        out += "null,";
+        table.write_table(out);
+      }
+      return true;
+    }
     const std::size_t start = out.size();
     std::size_t rows_ahead = 0;
     if constexpr (Count != nullptr) {

@@ -1,6 +1,7 @@
 // The command table: the one door through which the page reaches records and files.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,14 @@ struct CommandAnswer {
 std::optional<CommandAnswer> dispatch_command(db::Database* db, std::string_view name,
                                               const CommandArgs& args);
 
+// The lists that cross the page bridge as columns when the arguments ask for ListForm::columns:
+// those whose rows would take this many bytes of JSON or more. Smaller ones are written as rows.
+inline constexpr std::size_t kColumnsFrom = 32 * 1024;
+
 // The same, writing the answer where the caller wants it: nullopt when no command has the name;
 // true with the value's JSON appended to `out`; false with the message in `error` (and `out` holding
-// a partial answer to drop).
+// a partial answer to drop). A list written as columns appends `null,` and the table's members
+// ("rows":N,"keys":[…],"cols":[…]), for an envelope {"ok":true,"value":null,"rows":…}.
 std::optional<bool> dispatch_into(db::Database* db, std::string_view name, const CommandArgs& args,
                                   std::string& out, std::string& error);
 

@@ -54,7 +54,7 @@ std::string page_call_bytes(db::Database* db, std::string_view cmd) {
   return answer_call(db, cmd, CommandArgs::raw_bytes());
 }
 
-std::string page_call_text(db::Database* db, std::string_view request_text) {
+std::string page_call_text(db::Database* db, std::string_view request_text, ListForm lists) {
   auto parsed = parse_request(request_text);
   if (!parsed) return error_envelope("invalid request: not JSON");
   const nlohmann::json& request = parsed->value;
@@ -67,8 +67,9 @@ std::string page_call_text(db::Database* db, std::string_view request_text) {
   const auto args = obj.find("args");
   static const nlohmann::json kNoArgs = nlohmann::json::object();
   const TakenBytes* file_bytes = parsed->file_bytes ? &*parsed->file_bytes : nullptr;
-  return answer_call(db, cmd->second.get_ref<const std::string&>(),
-                     CommandArgs::json(args == obj.end() ? kNoArgs : args->second, file_bytes));
+  return answer_call(
+      db, cmd->second.get_ref<const std::string&>(),
+      CommandArgs::json(args == obj.end() ? kNoArgs : args->second, file_bytes).with_list_form(lists));
 }
 
 }  // namespace lgv

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/database.hpp"
+#include "lib/command_args.hpp"
 
 namespace lgv {
 
@@ -26,8 +27,10 @@ std::string page_call_bytes(db::Database* db, std::string_view cmd);
 
 // Takes the request text exactly as the bridge sends it, {"cmd": NAME, "args": ARGS}, where
 // ARGS may be any JSON value and a left-out "args" means {}. A text that is not such a
-// request answers {"ok":false,"error":"invalid request: ..."}.
-std::string page_call_text(db::Database* db, std::string_view request_text);
+// request answers {"ok":false,"error":"invalid request: ..."}. The window's bridge asks for
+// ListForm::columns: a large list then answers {"ok":true,"value":null,"rows":N,"keys":[…],"cols":[…]}
+// (see list_columns.hpp), which its injected invoke turns back into the list.
+std::string page_call_text(db::Database* db, std::string_view request_text, ListForm lists = ListForm::rows);
 
 // The two envelopes, for callers that answer on their own.
 std::string ok_envelope(std::string_view value_json);

@@ -113,11 +113,38 @@ db::Result<void> write_row_json(std::string& out, const db::RowView& row) {
   return {};
 }
 
-template db::Result<void> write_row_json<db::Patient>(std::string&, const db::RowView&);
-template db::Result<void> write_row_json<db::Visit>(std::string&, const db::RowView&);
-template db::Result<void> write_row_json<db::TreatmentPlan>(std::string&, const db::RowView&);
-template db::Result<void> write_row_json<db::PlanSession>(std::string&, const db::RowView&);
-template db::Result<void> write_row_json<db::ScheduledSession>(std::string&, const db::RowView&);
+template <class R>
+db::Result<void> write_row_cells(ListColumns& table, const db::RowView& row, std::string& scratch) {
+  db::Result<void> written;
+  db::all_fields<R>([&](const auto& f, std::size_t i) {
+    scratch.clear();
+    written =
+        write_column<typename std::remove_cvref_t<decltype(f)>::type>(scratch, row, static_cast<int>(i));
+    if (written) table.add(i, scratch);
+    return written.has_value();
+  });
+  if (!written) return written;
+  table.end_row();
+  return {};
+}
+
+template <class R>
+std::vector<std::string_view> field_names() {
+  std::vector<std::string_view> names;
+  db::for_each_field<R>([&](const auto& f) { names.emplace_back(f.name); });
+  return names;
+}
+
+#define LGV_LISTED_RECORD(R)                                                                    \
+  template db::Result<void> write_row_json<R>(std::string&, const db::RowView&);                \
+  template db::Result<void> write_row_cells<R>(ListColumns&, const db::RowView&, std::string&); \
+  template std::vector<std::string_view> field_names<R>();
+LGV_LISTED_RECORD(db::Patient)
+LGV_LISTED_RECORD(db::Visit)
+LGV_LISTED_RECORD(db::TreatmentPlan)
+LGV_LISTED_RECORD(db::PlanSession)
+LGV_LISTED_RECORD(db::ScheduledSession)
+#undef LGV_LISTED_RECORD
 
 void to_json(std::string& out, const db::Patient& r) {
   write_record(out, r);

@@ -7,6 +7,7 @@
 #include "db/records.hpp"
 #include "db/row_view.hpp"
 #include "lib/claim_file.hpp"
+#include "lib/list_columns.hpp"
 
 namespace lgv {
 
@@ -23,5 +24,13 @@ void to_json(std::string& out, const ClaimFile& r);
 // db::Patient, db::Visit, db::TreatmentPlan, db::PlanSession, db::ScheduledSession.
 template <class R>
 db::Result<void> write_row_json(std::string& out, const db::RowView& row);
+
+// The same row's values, one cell each, into a table of R's field names; `scratch` is working room.
+template <class R>
+db::Result<void> write_row_cells(ListColumns& table, const db::RowView& row, std::string& scratch);
+
+// R's field names in order, the keys of its JSON objects.
+template <class R>
+std::vector<std::string_view> field_names();
 
 }  // namespace lgv

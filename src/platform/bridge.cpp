@@ -6,7 +6,6 @@
 #include "platform/app_origin.hpp"
 #include "platform/bridge_script.hpp"
 #include "platform/gtk_parts.hpp"
-#include "platform/reply_table.hpp"
 
 namespace lgv::gtk {
 namespace {
@@ -33,7 +32,6 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     answer = (*data->page_call)(text ? std::string_view{text} : std::string_view{});
     g_free(text);
   }
-  if (auto table = table_reply(answer)) answer = std::move(*table);
   // From bytes the engine takes ASCII text in one copy; from a C string it first widens every
   // character to UTF-16, tens of milliseconds for a megabyte.
   auto* owned = new std::string(std::move(answer));

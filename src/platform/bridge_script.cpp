@@ -4,7 +4,7 @@ namespace lgv {
 
 // invoke sends one JSON string (much faster than a structured object for large byte arrays) and
 // settles with the envelope's value, or rejects with the error text itself, never an Error object.
-// A large list may come back as columns (see reply_table.hpp): rows() makes the rows JSON.parse
+// A large list may come back as columns (see lib/list_columns.hpp): rows() makes the rows JSON.parse
 // would have made, each key set in its order on a fresh object.
 const std::string_view bridge_script = R"js((function () {
   'use strict';

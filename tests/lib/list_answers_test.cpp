@@ -1,11 +1,13 @@
 // The list commands write each row's JSON straight from the statement. Their answers must be the
 // bytes the records' own JSON gives, envelope included, and a row the mapping refuses must fail the
-// list with the mapping's message.
+// list with the mapping's message. The page bridge's column form must stand for the same rows.
 #include <sqlite3.h>
 
 #include "db_fixture.hpp"
+#include "lib/dispatch.hpp"
 #include "lib/json_write.hpp"
 #include "lib/record_json.hpp"
+#include "table_rows.hpp"
 
 namespace lgv {
 namespace {
@@ -55,7 +57,9 @@ class ListAnswers : public test::DbFixture {
     const std::string by_plan = R"({"planId":")" + plan + R"("})";
     const std::string range = R"({"start":"2024-01-01","end":"2024-12-31"})";
     const auto answer = [&](const char* cmd, const std::string& args) {
-      return page_call(db(), cmd, nlohmann::json::parse(args));
+      const std::string rows = page_call(db(), cmd, nlohmann::json::parse(args));
+      expect_same_as_columns(cmd, args, rows);
+      return rows;
     };
     EXPECT_EQ(answer("list_patients", "{}"), records_answer(db().list_patients()));
     EXPECT_EQ(answer("list_visits", by_patient), records_answer(db().list_visits(patient)));
@@ -63,6 +67,24 @@ class ListAnswers : public test::DbFixture {
     EXPECT_EQ(answer("list_plan_sessions", by_plan), records_answer(db().list_plan_sessions(plan)));
     EXPECT_EQ(answer("list_sessions_in_range", range),
               records_answer(db().list_sessions_in_range("2024-01-01", "2024-12-31")));
+  }
+
+  // The bridge's answer to the same call: small lists and failures in the very same bytes, large lists
+  // as columns that stand for the same rows.
+  void expect_same_as_columns(const char* cmd, const std::string& args, const std::string& rows) {
+    const std::string request = R"({"cmd":")" + std::string{cmd} + R"(","args":)" + args + "}";
+    const std::string columns = page_call_text(&db(), request, ListForm::columns);
+    if (rows.size() < kColumnsFrom + 20) {
+      EXPECT_EQ(columns, rows) << cmd;
+      return;
+    }
+    const auto reply = nlohmann::ordered_json::parse(columns);
+    ASSERT_TRUE(reply.contains("cols")) << cmd;
+    EXPECT_EQ(reply.at("ok"), true);
+    EXPECT_EQ(reply.at("value"), nullptr);
+    EXPECT_EQ(test::rows_of_table(reply).dump(), nlohmann::ordered_json::parse(rows).at("value").dump())
+        << cmd;
+    EXPECT_LT(columns.size(), rows.size()) << cmd;
   }
 
   void tamper(const std::string& sql) {
@@ -78,6 +100,24 @@ class ListAnswers : public test::DbFixture {
 TEST_F(ListAnswers, SameBytesAsTheRecordsJson) {
   expect_same_answers();
   EXPECT_NE(db().list_patients().value().size(), 0u);
+}
+
+TEST_F(ListAnswers, LargeListsCrossTheBridgeAsColumnsOfTheSameRows) {
+  // A ten-year plan: 6,240 sessions, some with notes that need escaping, some completed.
+  const auto visit = db().list_visits(patient).value().front().id;
+  plan = db().create_treatment_plan({.patient_id = patient,
+                                     .created_visit_id = visit,
+                                     .started_on = "2024-05-01",
+                                     .weeks = 520,
+                                     .acupuncture_cadence = 5,
+                                     .herb_cadence_days = 1})
+             .value()
+             .id;
+  tamper(R"(UPDATE plan_sessions SET notes = 'Needle \ "retained" 🌿' || rowid WHERE rowid % 7 = 0)");
+  tamper("UPDATE plan_sessions SET completed_at = '2024-06-01T10:00:00Z' WHERE rowid % 5 = 0");
+  for (int i = 0; i < 400; ++i) db().create_patient({.name = "Patient " + std::to_string(i)}).value();
+  ASSERT_GT(page_call(db(), "list_plan_sessions", {{"planId", plan}}).size(), kColumnsFrom * 10);
+  expect_same_answers();
 }
 
 TEST_F(ListAnswers, RowsTheMappingRefusesFailTheListAlike) {
