@@ -16,8 +16,22 @@ import { SchedulePage } from "./plans/SchedulePage";
 
 // The document, claim, knowledge, analytics and settings screens load with their route (the PDF and
 // claim-file libraries, the reference tables), so the start script holds what a session opens with.
-const ReportsPage = lazy(() => import("./documents/ReportsPage").then((m) => ({ default: m.ReportsPage })));
-const LettersPage = lazy(() => import("./documents/LettersPage").then((m) => ({ default: m.LettersPage })));
+// Entering a documents route starts loading what its first PDF needs beside the page's own code.
+const withDocumentTools =
+  <M,>(load: () => Promise<M>) =>
+  () => {
+    void import("./documents/useDocumentSaver").then(
+      (m) => m.preloadDocumentTools(),
+      () => {},
+    );
+    return load();
+  };
+const ReportsPage = lazy(
+  withDocumentTools(() => import("./documents/ReportsPage").then((m) => ({ default: m.ReportsPage }))),
+);
+const LettersPage = lazy(
+  withDocumentTools(() => import("./documents/LettersPage").then((m) => ({ default: m.LettersPage }))),
+);
 const ClaimPage = lazy(() => import("./claims/ClaimPage").then((m) => ({ default: m.ClaimPage })));
 const ClaimFilesPage = lazy(() =>
   import("./claims/ClaimFilesPage").then((m) => ({ default: m.ClaimFilesPage })),

@@ -10,13 +10,14 @@ export type Builders = typeof import("./pdf/builders");
 const loadBuilders = () => import("./pdf/builders");
 
 let warmed = false;
+let building = false;
 
-// Once a page: jsPDF run on a one-line document when the page's data is there, unless a real document
-// was asked for meanwhile (it would only wait behind the run).
-function warmUpOnce(builders: Promise<Builders>, content: unknown): void {
+// Once a page: jsPDF run on a one-line document as soon as it and the fonts' base are here, unless a
+// real document was asked for meanwhile (it would only wait behind the run).
+function warmUpOnce(builders: Promise<Builders>): void {
   if (warmed) return;
   warmed = true;
-  Promise.all([builders, loadPdfFonts(content)])
+  Promise.all([builders, loadPdfFonts(null)])
     .then(([b, fonts]) => {
       if (!building) b.warmUpPdf(fonts);
     })
@@ -25,19 +26,23 @@ function warmUpOnce(builders: Promise<Builders>, content: unknown): void {
     });
 }
 
-let building = false;
-
 /**
- * jsPDF, the subsetter and the CJK font's base start loading when a page that builds documents opens,
- * and the fonts for the characters of `content` (the page's data) once it is there, so the first
- * document waits for less; a failed load is tried again by the first save.
+ * Starts what the first document of a page needs: jsPDF, the subsetter and the CJK font's base, and a
+ * warm-up run of jsPDF once they are here. Called as a documents route is entered, while the page's own
+ * code is still on its way, and again by the page; a failed load is tried again by the first save.
  */
+export function preloadDocumentTools(): void {
+  const builders = loadBuilders();
+  builders.catch(() => {});
+  void preloadPdfFonts(null);
+  warmUpOnce(builders);
+}
+
+/** The tools above, and the fonts for the characters of `content` (the page's data) once it is there. */
 export function usePdfPreload(content: unknown = null): void {
   useEffect(() => {
-    const builders = loadBuilders();
-    builders.catch(() => {});
-    void preloadPdfFonts(content);
-    if (content !== null) warmUpOnce(builders, content);
+    preloadDocumentTools();
+    if (content !== null) void preloadPdfFonts(content);
   }, [content]);
 }
 

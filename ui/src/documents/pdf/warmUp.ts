@@ -4,7 +4,8 @@ import type { PdfFonts } from "./font";
 import { Pen } from "./pen";
 import { pdfBytes } from "./save";
 
-const LINE = "Warm 腰痛 █░";
+// Characters the fonts always hold: the run needs no block fetched for a document.
+const LINE = "Warm 97810 █░";
 
 /** Builds and writes out a one-page document with a table in the embedded fonts, and drops it. */
 export function warmUpPdf(fonts: PdfFonts | null): number {
