@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../ratio_reporter.hpp"
+#include "base/large_block.hpp"
 #include "db/database.hpp"
 #include "lib/command_args.hpp"
 #include "lib/page_call.hpp"
@@ -203,6 +204,8 @@ void print_ratio(const lgv::bench::RatioReporter& reporter, const char* what, co
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator set up as the program sets it up.
+  lgv::keep_freed_heap();
   benchmark::Initialize(&argc, argv);
   lgv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../ratio_reporter.hpp"
+#include "base/large_block.hpp"
 #include "db/database.hpp"
 #include "db/dates.hpp"
 #include "db/ids.hpp"
@@ -402,6 +403,8 @@ void print_ratio(const lgv::bench::RatioReporter& reporter, const std::string& o
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator set up as the program sets it up.
+  lgv::keep_freed_heap();
   benchmark::Initialize(&argc, argv);
   lgv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,6 @@
 #include "base/large_block.hpp"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -8,6 +9,8 @@ namespace lgv {
 namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr int kKeptHeap = 256 << 20;
+constexpr int kHeapStep = 64 << 20;
 
 }  // namespace
 
@@ -17,6 +20,11 @@ void advise_huge_pages(const void* data, std::size_t bytes) {
   const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void keep_freed_heap() {
+  ::mallopt(M_TRIM_THRESHOLD, kKeptHeap);
+  ::mallopt(M_TOP_PAD, kHeapStep);
 }
 
 }  // namespace lgv

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/large_block.hpp"
 #include "lib/page_call.hpp"
 #include "lib/setup_hook.hpp"
 
@@ -38,6 +39,7 @@ int run_stdio() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lgv::keep_freed_heap();
   if (argc == 2 && std::string_view(argv[1]) == "stdio") return run_stdio();
   return usage();
 }
