@@ -11,6 +11,9 @@ namespace {
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 constexpr int kKeptHeap = 256 << 20;
 constexpr int kHeapStep = 64 << 20;
+// glibc's largest: what its own threshold would grow to after the first large block, which setting
+// the others stops it doing. Larger blocks (a vector of tens of thousands of records) are mapped.
+constexpr int kMappedFrom = 32 << 20;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ void advise_huge_pages(const void* data, std::size_t bytes) {
 void keep_freed_heap() {
   ::mallopt(M_TRIM_THRESHOLD, kKeptHeap);
   ::mallopt(M_TOP_PAD, kHeapStep);
+  ::mallopt(M_MMAP_THRESHOLD, kMappedFrom);
 }
 
 }  // namespace lgv

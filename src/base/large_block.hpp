@@ -13,10 +13,11 @@ namespace lgv {
 // It is advice: a kernel that cannot follow it changes nothing.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
-// Has the allocator keep what a long list frees at the top of its heap (up to 256 MiB) and grow the
-// heap in steps of 64 MiB, instead of handing the memory back after each list and faulting it in again,
-// 4 KiB at a time, for the next: for 50,000 records that cost more than building them. Memory never
-// touched costs nothing. Process-wide: a program calls it once, first thing in main.
+// Has the allocator keep what a long list frees at the top of its heap (up to 256 MiB), grow the heap
+// in steps of 64 MiB and take blocks up to 32 MiB from it, instead of handing the memory back after
+// each list and faulting it in again, 4 KiB at a time, for the next: for 50,000 records that cost more
+// than building them. Memory never touched costs nothing. Process-wide: a program calls it once, first
+// thing in main.
 void keep_freed_heap();
 
 }  // namespace lgv
