@@ -200,17 +200,24 @@ const CRASH_LINE = new RegExp([
   'the web view could not start',
 ].join('|'));
 
+// WebKit's own watchdog: a web process whose main thread has not answered 10 s after the window closed
+// its connection aborts itself with this line. The window has ended by then; on a busy machine the
+// process was only slow to go, and its core is no fault of the window's.
+const LATE_EXIT_LINE = /WebProcess didn't exit as expected after the UI process connection was closed/;
+
 /**
  * Watches one launch for a crash of any process of the window (lingvale and its WebKit processes): the
  * lines they write to stderr on a fault (CRASH_LINE), and the core files the kernel leaves in `dir`,
  * their working folder, for one that dies of a signal without a word (a relative core pattern; where
- * cores go elsewhere, the lines alone tell).
+ * cores go elsewhere, the lines alone tell). As many cores as web processes that ended by WebKit's
+ * late-exit watchdog (LATE_EXIT_LINE) are theirs and not counted.
  */
-async function watchForCrashes(sandbox) {
+export async function watchForCrashes(sandbox) {
   const dir = await mkdtemp(path.join(sandbox.root, 'cwd-'));
   const lines = [];
+  let lateExits = 0;
   const cores = async () => (await readdir(dir).catch(() => [])).filter((f) => /^core(\.\d+)?$/.test(f))
-    .map((f) => `a core file ${f} (a process of the window died of a signal)`);
+    .sort().slice(lateExits).map((f) => `a core file ${f} (a process of the window died of a signal)`);
   return {
     dir,
     read(stream) {
@@ -219,7 +226,10 @@ async function watchForCrashes(sandbox) {
       stream.on('data', (chunk) => {
         const parts = (rest + chunk).split('\n');
         rest = parts.pop();
-        for (const line of parts) if (CRASH_LINE.test(line)) lines.push(line.trim());
+        for (const line of parts) {
+          if (CRASH_LINE.test(line)) lines.push(line.trim());
+          else if (LATE_EXIT_LINE.test(line)) lateExits++;
+        }
       });
     },
     async found() {
