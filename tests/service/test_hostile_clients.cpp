@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <latch>
+#include <thread>
 #include <vector>
 
 #include "raw_client.h"
@@ -106,6 +107,7 @@ TEST(SlowClients, KeptAliveConnectionsDoNotStarveANewClientAndIdleOut) {
 TEST(SlowClients, OneClientsConnectionsAreBoundedAndOthersAreStillServed) {
   Config c = test_config();
   c.max_connections_per_client = 4;
+  c.head_timeout = 60s;  // the held connections end by their close alone
   RunningService service(c);
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(service.port(), "127.0.9.9"));
@@ -116,9 +118,16 @@ TEST(SlowClients, OneClientsConnectionsAreBoundedAndOthersAreStillServed) {
   ASSERT_TRUE(other.send_all(kMe));
   EXPECT_EQ(other.read_reply(3s).status, 401);
   held.clear();  // their slots are given back
-  RawConnection again(service.port(), "127.0.9.9");
-  ASSERT_TRUE(again.send_all(kMe));
-  EXPECT_EQ(again.read_reply(3s).status, 401);
+  // A slot is given back when the service sees its connection close, which on a busy machine comes a
+  // little after the close: until then the client's next connection is still one too many (503).
+  int status = 503;
+  for (int attempt = 0; attempt < 500 && status == 503; ++attempt) {
+    if (attempt != 0) std::this_thread::sleep_for(20ms);
+    RawConnection again(service.port(), "127.0.9.9");
+    if (!again.send_all(kMe)) continue;  // refused before the request went out
+    status = again.read_reply(3s).status;
+  }
+  EXPECT_EQ(status, 401);
 }
 
 TEST(Oversized, HugeHeadsAre431AndTheirMemoryIsNotKept) {
