@@ -9,33 +9,27 @@ export type Builders = typeof import("./pdf/builders");
 
 const loadBuilders = () => import("./pdf/builders");
 
-let warmed = false;
+let started = false;
 let building = false;
 
-// Once a page: jsPDF run on a one-line document as soon as it and the fonts' base are here, unless a
-// real document was asked for meanwhile (it would only wait behind the run).
-function warmUpOnce(builders: Promise<Builders>): void {
-  if (warmed) return;
-  warmed = true;
-  Promise.all([builders, loadPdfFonts(null)])
+/**
+ * Starts, once, what the first document of a page needs: jsPDF, the subsetter (cut once, so its code is
+ * compiled) and the CJK font's base, then a warm-up run of jsPDF on a one-line document, unless a real
+ * document was asked for meanwhile (it would only wait behind the run). Called as a documents route is
+ * entered, while the page's own code is still on its way, and again by the page; after a failed load
+ * the next call starts again, and the first save tries it too.
+ */
+export function preloadDocumentTools(): void {
+  if (started) return;
+  started = true;
+  void preloadPdfFonts(null);
+  Promise.all([loadBuilders(), loadPdfFonts(null)])
     .then(([b, fonts]) => {
       if (!building) b.warmUpPdf(fonts);
     })
     .catch(() => {
-      warmed = false;
+      started = false;
     });
-}
-
-/**
- * Starts what the first document of a page needs: jsPDF, the subsetter and the CJK font's base, and a
- * warm-up run of jsPDF once they are here. Called as a documents route is entered, while the page's own
- * code is still on its way, and again by the page; a failed load is tried again by the first save.
- */
-export function preloadDocumentTools(): void {
-  const builders = loadBuilders();
-  builders.catch(() => {});
-  void preloadPdfFonts(null);
-  warmUpOnce(builders);
 }
 
 /** The tools above, and the fonts for the characters of `content` (the page's data) once it is there. */
